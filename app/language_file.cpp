@@ -1,0 +1,39 @@
+#include <windows.h>
+
+#include "app/setup.h"
+#include "app/state.h"
+#include "app/strings.h"
+
+const wchar_t* UiText(StringId id) {
+    return UiTextFor(id, g_state.language);
+}
+
+void WriteLanguageFile(const wchar_t* folder, int language) {
+    if (language != LANGUAGE_ENGLISH && language != LANGUAGE_POLISH) return;
+    const wchar_t* code = UiTextFor(STR_LANGUAGE_CODE, language);
+    if (!code[0]) return;
+    wchar_t path[260];
+    if (!LanguageFilePath(folder, path, 260)) return;
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    char bytes[16];
+    int n = WideCharToMultiByte(CP_UTF8, 0, code, -1, bytes, sizeof bytes, nullptr, nullptr);
+    if (n > 1) {
+        DWORD written = 0;
+        WriteFile(file, bytes, static_cast<DWORD>(n - 1), &written, nullptr);
+    }
+    CloseHandle(file);
+}
+
+bool ReadLanguageFile(const wchar_t* folder, int* language) {
+    wchar_t path[260];
+    if (!LanguageFilePath(folder, path, 260)) return false;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    unsigned char bytes[16] = {};
+    DWORD read = 0;
+    if (!ReadFile(file, bytes, 15, &read, nullptr)) read = 0;
+    CloseHandle(file);
+    *language = LanguageFromFileBytes(bytes, read);
+    return true;
+}

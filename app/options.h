@@ -1,0 +1,18 @@
+// Command-line options of the setup program. Pure: no <windows.h>.
+#pragma once
+
+struct CommandLineOptions {
+    bool uninstall = false;
+    bool silent = false;
+    bool elevated = false;
+    bool removeData = false;
+    bool upgradeMode = false;
+};
+
+// Looks at every argument after the first (the program path). Each one is
+// matched whole and without regard to ASCII case; unknown ones are ignored.
+CommandLineOptions ParseOptions(int argc, const wchar_t* const* argv);
+
+// Parameters of the wizard's elevation relaunch: only the upgrade flag is
+// forwarded.
+const wchar_t* ElevationRelaunchParameters(bool upgradeMode);

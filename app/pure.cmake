@@ -1,0 +1,1 @@
+list(APPEND KAVRO_PURE_SOURCES app/text.cpp app/strings.cpp app/options.cpp)

@@ -1,0 +1,139 @@
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <gdiplus.h>
+
+#include "app/options.h"
+#include "app/setup.h"
+#include "app/state.h"
+#include "app/strings.h"
+#include "app/text.h"
+#include "install/registration.h"
+#include "remove/uninstaller.h"
+#include "wizard/brand_assets.h"
+#include "wizard/wizard.h"
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+bool IsProcessElevated() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    TOKEN_ELEVATION elevation = {};
+    DWORD size = 0;
+    bool elevated = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) &&
+                    elevation.TokenIsElevated != 0;
+    CloseHandle(token);
+    return elevated;
+}
+
+static CommandLineOptions ReadCommandLine() {
+    CommandLineOptions options;
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv) {
+        options = ParseOptions(argc, argv);
+        LocalFree(argv);
+    }
+    return options;
+}
+
+// Returns true when an elevated copy was started and this one should end.
+static bool RelaunchElevated(int showCommand) {
+    wchar_t path[260];
+    DWORD n = GetModuleFileNameW(nullptr, path, 260);
+    if (n > 0 && n < 260) {
+        SHELLEXECUTEINFOW request = {};
+        request.cbSize = sizeof request;
+        request.fMask = 0;
+        request.lpVerb = L"runas";
+        request.lpFile = path;
+        request.lpParameters = ElevationRelaunchParameters(g_state.upgradeMode);
+        request.nShow = showCommand;
+        if (ShellExecuteExW(&request)) return true;
+    }
+    MessageBoxW(nullptr,
+                L"Administrator rights are required to install KAVRO.\n\n"
+                L"Please run the installer again and choose \"Yes\" when prompted.",
+                INSTALLER_CAPTION, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+void PrepareUpgrade() {
+    if (FindInstalledLocation(g_state.previousLocation, 260) && g_state.previousLocation[0]) {
+        BuildText(g_state.installFolder, 260, {g_state.previousLocation});
+        int language = g_state.language;
+        if (ReadLanguageFile(g_state.previousLocation, &language)) g_state.language = language;
+        return;
+    }
+    wchar_t programFiles[MAX_PATH];
+    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, programFiles))) {
+        wchar_t folder[260];
+        if (BuildText(folder, 260, {programFiles, L"\\", PRODUCT_NAME}))
+            BuildText(g_state.installFolder, 260, {folder});
+    }
+}
+
+static void ReleaseBrandAssets() {
+    if (g_state.pictureImage) GdipDisposeImage(g_state.pictureImage);
+    g_state.pictureImage = nullptr;
+    if (g_state.wordmarkImage) GdipDisposeImage(g_state.wordmarkImage);
+    g_state.wordmarkImage = nullptr;
+    if (g_state.fontFamily) GdipDeleteFontFamily(g_state.fontFamily);
+    g_state.fontFamily = nullptr;
+    if (g_state.fontCollection) GdipDeletePrivateFontCollection(&g_state.fontCollection);
+    g_state.fontCollection = nullptr;
+}
+
+int RunSetup(HINSTANCE instance, int showCommand) {
+    g_state.instance = instance;
+    CommandLineOptions options = ReadCommandLine();
+    g_state.upgradeMode = options.upgradeMode;
+
+    if (options.uninstall) {
+        RunUninstaller(options.silent, options.elevated, options.removeData);
+        return 0;
+    }
+
+    if (!IsProcessElevated() && !options.elevated) {
+        RelaunchElevated(showCommand);
+        return 0;
+    }
+    g_state.perMachine = IsProcessElevated();
+
+    GdiplusStartupInput input = {};
+    input.GdiplusVersion = 1;
+    GdiplusStartup(&g_state.gdiplusToken, &input, nullptr);
+
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&icc);
+
+    LoadBrandFont(instance);
+    g_state.pictureImage = LoadImageResource(instance, 101);
+    g_state.wordmarkImage = LoadImageResource(instance, 104);
+
+    RegisterWizardClass(instance);
+    g_state.mainWindow = CreateWizardWindow(instance);
+    if (!g_state.mainWindow) {
+        GdiplusShutdown(g_state.gdiplusToken);
+        return 1;
+    }
+
+    SetWindowPos(g_state.mainWindow, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    ShowWindow(g_state.mainWindow, showCommand);
+    UpdateWindow(g_state.mainWindow);
+
+    if (g_state.upgradeMode) PrepareUpgrade();
+    ShowPage(g_state.upgradeMode ? PAGE_UPDATE : PAGE_LANGUAGE);
+
+    // The folder picker (BIF_NEWDIALOGSTYLE) needs an apartment on this thread.
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    int exitCode = RunMessageLoop();
+    if (SUCCEEDED(com)) CoUninitialize();
+
+    ReleaseBrandAssets();
+    GdiplusShutdown(g_state.gdiplusToken);
+    return exitCode;
+}

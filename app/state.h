@@ -1,0 +1,69 @@
+// The one process-wide record of the wizard, owned by the UI thread.
+// Workers read the fields the page flow keeps still while they run and
+// report only by posting MSG_INSTALL_FINISHED / MSG_PREVIOUS_REMOVED.
+#pragma once
+
+#include <windows.h>
+#include <gdiplus.h>
+
+#include "app/ids.h"
+
+struct InstallerState {
+    WizardPage currentPage = PAGE_LANGUAGE;
+    FocusId focusId = FOCUS_NEXT;
+    int language = 0;  // Language: 0 English, 1 Polish
+    bool upgradeMode = false;
+    bool perMachine = false;
+    bool busy = false;
+    bool previousRemovalFailed = false;
+    bool installSucceeded = false;
+    wchar_t previousLocation[260] = {};
+    wchar_t installFolder[260] = {};
+    wchar_t resultText[256] = {};
+
+    // InstallOptions
+    bool desktopIcon = true;
+    bool startMenuEntry = true;
+    bool runAtStartup = true;
+    bool launchAfterFinish = true;
+
+    HINSTANCE instance = nullptr;
+    HWND mainWindow = nullptr;
+    ULONG_PTR gdiplusToken = 0;
+
+    // Window, controls and their GDI objects.
+    HWND nextButton = nullptr;
+    HWND backButton = nullptr;
+    HWND licenseEdit = nullptr;
+    HWND folderEdit = nullptr;
+    HWND languageList = nullptr;
+    HFONT controlFont = nullptr;
+    HFONT licenseFont = nullptr;
+    HFONT buttonFont = nullptr;
+    HBRUSH panelBrush = nullptr;
+    HBRUSH fieldBrush = nullptr;
+    Gdiplus::GpBitmap* logoBitmap = nullptr;
+    HWND hoveredNavButton = nullptr;
+    bool appActive = true;
+    bool inSizeMove = false;
+
+    // Painting.
+    int animationPhase = 0;
+
+    // Pointer.
+    bool titleHover = false;
+    int titlePressed = 0;
+    int hoveredOptionRow = -1;
+    bool browseHover = false;
+    bool browsePressed = false;
+    bool mouseTracked = false;
+
+    // Brand assets.
+    void* fontData = nullptr;
+    Gdiplus::GpFontCollection* fontCollection = nullptr;
+    Gdiplus::GpFontFamily* fontFamily = nullptr;
+    Gdiplus::GpImage* pictureImage = nullptr;
+    Gdiplus::GpImage* wordmarkImage = nullptr;
+};
+
+extern InstallerState g_state;

@@ -1,0 +1,139 @@
+#include "app/strings.h"
+
+#include "app/text.h"
+
+// Source is UTF-8; the literals below carry … (U+2026), › (U+203A) and
+// the Polish letters as written.
+const wchar_t* const UiStrings[STRING_COUNT][2] = {
+    {L"en", L"pl"},
+    {L"English", L"Polski"},
+    {L"Select installation language", L"Wybierz język instalacji"},
+    {L"Choose the language for this installation:", L"Wybierz język tej instalacji:"},
+    {L"Previous version", L"Poprzednia wersja"},
+    {L"KAVRO is already installed on this computer. The previous version must be uninstalled before installing the new one.",
+     L"KAVRO jest już zainstalowane na tym komputerze. Poprzednią wersję trzeba odinstalować przed instalacją nowej."},
+    {L"Removing the previous version…", L"Usuwanie poprzedniej wersji…"},
+    {L"The previous version could not be removed. Please close KAVRO and run the installer again.",
+     L"Nie udało się usunąć poprzedniej wersji. Zamknij KAVRO i uruchom instalator ponownie."},
+    {L"End-User License Agreement", L"Umowa licencyjna użytkownika końcowego"},
+    {L"Installation options", L"Opcje instalacji"},
+    {L"Installation folder:", L"Katalog instalacji:"},
+    {L"Installing for all users.", L"Instalacja dla wszystkich użytkowników."},
+    {L"Installing for the current user.", L"Instalacja dla bieżącego użytkownika."},
+    {L"Add a desktop icon", L"Dodaj ikonę na pulpicie"},
+    {L"Add a Start Menu entry", L"Dodaj wpis w menu Start"},
+    {L"Launch KAVRO at system startup", L"Uruchamiaj KAVRO przy starcie systemu"},
+    {L"Installing", L"Instalowanie"},
+    {L"Copying files… this may take a moment.", L"Kopiowanie plików… To może chwilę potrwać."},
+    {L"Installation complete", L"Instalacja zakończona"},
+    {L"KAVRO was installed successfully.", L"KAVRO zostało pomyślnie zainstalowane."},
+    {L"Location: ", L"Lokalizacja: "},
+    {L"Installation failed.", L"Instalacja nie powiodła się."},
+    {L"Next", L"Dalej"},
+    {L"Back", L"Wstecz"},
+    {L"Accept", L"Akceptuję"},
+    {L"Install", L"Zainstaluj"},
+    {L"Finish", L"Zakończ"},
+    {L"Installing…", L"Instalowanie…"},
+    {L"Browse…", L"Przeglądaj…"},
+    {L"Uninstall and continue", L"Odinstaluj i kontynuuj"},
+    {L"Please enter an installation folder.", L"Podaj katalog instalacji."},
+    {L"The installation path is too long. Choose a shorter location.",
+     L"Ścieżka instalacji jest zbyt długa. Wybierz krótszą lokalizację."},
+    {L"Could not start the installation.", L"Nie udało się rozpocząć instalacji."},
+    {L"Are you sure you want to cancel the installation?", L"Czy na pewno chcesz przerwać instalację?"},
+    {L"Cancel installation", L"Anuluj instalację"},
+    {L"Please wait for the installation to finish.", L"Poczekaj na zakończenie instalacji."},
+    {L"Choose the installation folder for KAVRO:", L"Wybierz katalog instalacji KAVRO:"},
+    {L"Launch KAVRO now", L"Uruchom KAVRO teraz"},
+    {L"Update KAVRO", L"Aktualizacja KAVRO"},
+    {L"A new version of KAVRO is available. Do you want to update now? Your settings and data are kept.",
+     L"Dostępna jest nowa wersja KAVRO. Czy chcesz ją teraz zainstalować? Twoje ustawienia i dane zostaną zachowane."},
+    {L"Update", L"Zaktualizuj"},
+    {L"Updating", L"Aktualizowanie"},
+};
+
+const wchar_t* UiTextFor(StringId id, int language) {
+    return UiStrings[id][language == LANGUAGE_POLISH ? 1 : 0];
+}
+
+const wchar_t PRODUCT_NAME[] = L"KAVRO";
+const wchar_t PRODUCT_VERSION[] = L"1.0.0";
+const wchar_t PUBLISHER_NAME[] = L"KAVRO P.S.A.";
+const wchar_t PRODUCT_URL[] = L"https://www.kavro.example/";
+const wchar_t RUN_KEY_PATH[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const wchar_t UNINSTALL_KEY_PATH[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO";
+const wchar_t UNINSTALLER_FILE_NAME[] = L"uninstall.exe";
+const wchar_t MAIN_EXE_NAME[] = L"kavro.exe";
+const wchar_t INSTALLER_CAPTION[] = L"KAVRO Installer";
+const wchar_t UNINSTALL_CAPTION[] = L"KAVRO Uninstall";
+const wchar_t LANGUAGE_FILE_NAME[] = L"install-lang.txt";
+
+#define RULE16 L"────────────────"
+const wchar_t LICENSE_TEXT[] =
+    L"END-USER LICENSE AGREEMENT\r\n"
+    L"KAVRO — version 1.0\r\n"
+    RULE16 RULE16 RULE16 RULE16 L"\r\n"
+    L"\r\n"
+    L"PLEASE READ THIS AGREEMENT CAREFULLY BEFORE INSTALLING THE SOFTWARE.\r\n"
+    L"\r\n"
+    L"This End-User License Agreement (the \"Agreement\") is a legal agreement between you (the \"User\") and KAVRO P.S.A. (the \"Publisher\") for the KAVRO program, its files, documentation and any updates supplied with it (together, \"the Software\").\r\n"
+    L"\r\n"
+    L"1.  GRANT OF LICENSE\r\n"
+    L"\r\n"
+    L"The Publisher grants the User a non-exclusive, non-transferable licence to install and use the Software on computers that the User owns or controls, for personal or internal business purposes.\r\n"
+    L"\r\n"
+    L"2.  RESTRICTIONS\r\n"
+    L"\r\n"
+    L"The User shall not, except as the law expressly permits:\r\n"
+    L"  a) copy the Software other than for installation and one backup copy;\r\n"
+    L"  b) modify, translate, decompile, disassemble or otherwise reverse engineer\r\n"
+    L"     the Software;\r\n"
+    L"  c) rent, lease, lend, sell or sublicense the Software to any third party;\r\n"
+    L"  d) remove or alter any proprietary notices, labels or marks on the\r\n"
+    L"     Software;\r\n"
+    L"  e) use the Software to provide services to third parties on a time-sharing\r\n"
+    L"     or hosting basis.\r\n"
+    L"\r\n"
+    L"3.  INTELLECTUAL PROPERTY\r\n"
+    L"\r\n"
+    L"The Software is licensed, not sold. The Publisher and its licensors keep all title, copyright and other intellectual property rights in the Software.\r\n"
+    L"\r\n"
+    L"4.  DISCLAIMER OF WARRANTY\r\n"
+    L"\r\n"
+    L"The Software is provided \"as is\", without warranty of any kind, express or implied, including the warranties of merchantability, fitness for a particular purpose and non-infringement.\r\n"
+    L"\r\n"
+    L"5.  LIMITATION OF LIABILITY\r\n"
+    L"\r\n"
+    L"To the extent permitted by law, the Publisher shall not be liable for any indirect, incidental or consequential damages, loss of data or loss of profits arising from the use of or inability to use the Software.\r\n"
+    L"\r\n"
+    L"6.  TERM AND TERMINATION\r\n"
+    L"\r\n"
+    L"This Agreement is effective until terminated. It ends automatically if the User fails to comply with any of its terms; the User must then uninstall and destroy all copies of the Software.\r\n"
+    L"\r\n"
+    L"7.  GOVERNING LAW\r\n"
+    L"\r\n"
+    L"This Agreement is governed by the laws of the Republic of Poland, without regard to its conflict-of-laws rules; the courts of the Publisher's seat have jurisdiction.\r\n"
+    L"\r\n"
+    L"8.  MISCELLANEOUS\r\n"
+    L"\r\n"
+    L"If any provision of this Agreement is held invalid, the remaining provisions stay in force. This Agreement is the entire agreement between the parties concerning the Software.\r\n"
+    L"\r\n"
+    L"9.  THIRD-PARTY SOFTWARE\r\n"
+    L"\r\n"
+    L"The Software includes the Inter typeface, used under the SIL Open Font License 1.1; its licence terms apply to that component in place of this Agreement.\r\n"
+    L"\r\n"
+    L"By installing or using the Software you confirm that you have read this Agreement and accept its terms.\r\n"
+    L"\r\n"
+    L"© 2026 KAVRO P.S.A. All rights reserved.\r\n";
+#undef RULE16
+
+Language LanguageFromFileBytes(const unsigned char* bytes, size_t count) {
+    if (count >= 2 && (bytes[0] == 0x50 || bytes[0] == 0x70) && (bytes[1] == 0x4C || bytes[1] == 0x6C))
+        return LANGUAGE_POLISH;
+    return LANGUAGE_ENGLISH;
+}
+
+bool LanguageFilePath(const wchar_t* folder, wchar_t* out, size_t capacity) {
+    return BuildText(out, capacity, {folder, L"\\", LANGUAGE_FILE_NAME});
+}

@@ -1,0 +1,82 @@
+// Localized texts, product constants and the language file's content rules.
+// Pure: no <windows.h>.
+#pragma once
+
+#include <cstddef>
+
+enum Language : int { LANGUAGE_ENGLISH = 0, LANGUAGE_POLISH = 1 };
+
+enum StringId : int {
+    STR_LANGUAGE_CODE,
+    STR_LANGUAGE_NAME,
+    STR_SELECT_LANGUAGE_TITLE,
+    STR_SELECT_LANGUAGE_PROMPT,
+    STR_PREVIOUS_VERSION_TITLE,
+    STR_PREVIOUS_VERSION_FOUND,
+    STR_REMOVING_PREVIOUS,
+    STR_PREVIOUS_REMOVAL_FAILED,
+    STR_LICENSE_TITLE,
+    STR_OPTIONS_TITLE,
+    STR_FOLDER_LABEL,
+    STR_SCOPE_ALL_USERS,
+    STR_SCOPE_CURRENT_USER,
+    STR_OPTION_DESKTOP_ICON,
+    STR_OPTION_START_MENU,
+    STR_OPTION_STARTUP,
+    STR_INSTALLING_TITLE,
+    STR_INSTALLING_PROMPT,
+    STR_FINISHED_TITLE,
+    STR_INSTALL_SUCCEEDED,
+    STR_LOCATION_PREFIX,
+    STR_INSTALL_FAILED,
+    STR_BUTTON_NEXT,
+    STR_BUTTON_BACK,
+    STR_BUTTON_ACCEPT,
+    STR_BUTTON_INSTALL,
+    STR_BUTTON_FINISH,
+    STR_BUTTON_INSTALLING,
+    STR_BUTTON_BROWSE,
+    STR_BUTTON_UNINSTALL_CONTINUE,
+    STR_ERROR_FOLDER_EMPTY,
+    STR_ERROR_PATH_TOO_LONG,
+    STR_ERROR_START_FAILED,
+    STR_CONFIRM_CANCEL,
+    STR_CONFIRM_CANCEL_TITLE,
+    STR_PLEASE_WAIT,
+    STR_BROWSE_TITLE,
+    STR_OPTION_LAUNCH_NOW,
+    STR_UPDATE_TITLE,
+    STR_UPDATE_PROMPT,
+    STR_BUTTON_UPDATE,
+    STR_UPDATING_TITLE,
+    STRING_COUNT
+};
+
+extern const wchar_t* const UiStrings[STRING_COUNT][2];
+
+// The text of id in the given language; any language other than Polish
+// reads the English column.
+const wchar_t* UiTextFor(StringId id, int language);
+
+extern const wchar_t PRODUCT_NAME[];
+extern const wchar_t PRODUCT_VERSION[];
+extern const wchar_t PUBLISHER_NAME[];
+extern const wchar_t PRODUCT_URL[];
+extern const wchar_t RUN_KEY_PATH[];
+extern const wchar_t UNINSTALL_KEY_PATH[];
+extern const wchar_t UNINSTALLER_FILE_NAME[];
+extern const wchar_t MAIN_EXE_NAME[];
+extern const wchar_t LICENSE_TEXT[];
+
+// Texts shown in English whatever the language.
+extern const wchar_t INSTALLER_CAPTION[];
+extern const wchar_t UNINSTALL_CAPTION[];
+
+extern const wchar_t LANGUAGE_FILE_NAME[];
+
+// The language named by the first bytes of a language file: Polish when the
+// first two bytes are P/p and L/l, English for anything else.
+Language LanguageFromFileBytes(const unsigned char* bytes, size_t count);
+
+// folder + "\install-lang.txt" into out (260 characters); false when it does not fit.
+bool LanguageFilePath(const wchar_t* folder, wchar_t* out, size_t capacity);

@@ -1,0 +1,42 @@
+#include "app/text.h"
+
+wchar_t AsciiLower(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+bool AsciiEqualNoCase(const wchar_t* a, const wchar_t* b) {
+    for (;; ++a, ++b) {
+        if (AsciiLower(*a) != AsciiLower(*b)) return false;
+        if (*a == 0) return true;
+    }
+}
+
+bool AsciiEqualNoCaseN(const wchar_t* a, const wchar_t* b, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+        if (a[i] == 0) return true;
+    }
+    return true;
+}
+
+size_t TextLength(const wchar_t* s) {
+    size_t n = 0;
+    while (s[n]) ++n;
+    return n;
+}
+
+bool BuildText(wchar_t* out, size_t capacity, std::initializer_list<const wchar_t*> parts) {
+    if (capacity == 0) return false;
+    size_t used = 0;
+    for (const wchar_t* part : parts) {
+        for (const wchar_t* p = part; *p; ++p) {
+            if (used + 1 >= capacity) {
+                out[0] = 0;
+                return false;
+            }
+            out[used++] = *p;
+        }
+    }
+    out[used] = 0;
+    return true;
+}

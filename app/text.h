@@ -1,0 +1,20 @@
+// Small text helpers over UTF-16 buffers, free of <windows.h> so that the
+// pure logic built on them also compiles natively (where wchar_t is 32 bits).
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+
+// The case-insensitive comparison that options and folder checks mean:
+// ASCII letters only, everything else compared as is.
+wchar_t AsciiLower(wchar_t c);
+bool AsciiEqualNoCase(const wchar_t* a, const wchar_t* b);
+// True when the first n characters of a and b match ignoring ASCII case.
+bool AsciiEqualNoCaseN(const wchar_t* a, const wchar_t* b, size_t n);
+
+size_t TextLength(const wchar_t* s);
+
+// Concatenates parts into out (capacity in characters, terminator included).
+// Returns false and leaves out empty when the result would not fit, so that
+// no step ever runs with a cut path.
+bool BuildText(wchar_t* out, size_t capacity, std::initializer_list<const wchar_t*> parts);

@@ -1,0 +1,3 @@
+#include "remove/uninstaller.h"
+
+void RunUninstaller(bool, bool, bool) {}

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/options.h"
+
+namespace {
+
+CommandLineOptions Parse(std::vector<const wchar_t*> args) {
+    args.insert(args.begin(), L"C:\\Downloads\\KavroInstaller.exe");
+    return ParseOptions(static_cast<int>(args.size()), args.data());
+}
+
+struct Case {
+    std::vector<const wchar_t*> args;
+    bool uninstall, silent, elevated, removeData, upgrade;
+};
+
+TEST(ParseOptions, MatchesWholeArgumentsIgnoringCaseAndPosition) {
+    const Case cases[] = {
+        {{}, false, false, false, false, false},
+        {{L"--uninstall"}, true, false, false, false, false},
+        {{L"--UnInstall", L"--SILENT"}, true, true, false, false, false},
+        {{L"--silent", L"--uninstall"}, true, true, false, false, false},
+        {{L"--uninstall", L"--silent", L"--silent", L"--uninstall"}, true, true, false, false, false},
+        {{L"--elevated", L"--upgrade"}, false, false, true, false, true},
+        {{L"--RemoveData", L"/S", L"setup.log", L"--uninstall"}, true, false, false, true, false},
+        // Whole-argument match: prefixes, suffixes, single hyphens and '=' forms are no options.
+        {{L"--uninstal", L"--uninstallx", L"-uninstall", L"--silent=1", L"uninstall", L" --upgrade"},
+         false, false, false, false, false},
+        // The program path itself is never an option.
+        {{L"--upgrade"}, false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        CommandLineOptions o = Parse(c.args);
+        std::wstring shown;
+        for (auto a : c.args) shown += std::wstring(a) + L" ";
+        SCOPED_TRACE(std::string(shown.begin(), shown.end()));
+        EXPECT_EQ(o.uninstall, c.uninstall);
+        EXPECT_EQ(o.silent, c.silent);
+        EXPECT_EQ(o.elevated, c.elevated);
+        EXPECT_EQ(o.removeData, c.removeData);
+        EXPECT_EQ(o.upgradeMode, c.upgrade);
+    }
+}
+
+TEST(ParseOptions, FirstArgumentIsNeverAnOption) {
+    const wchar_t* argv[] = {L"--uninstall"};
+    EXPECT_FALSE(ParseOptions(1, argv).uninstall);
+}
+
+TEST(ParseOptions, NonAsciiCaseFoldingDoesNotMatch) {
+    // Only ASCII letters fold: a Turkish dotted capital I is not an 'i'.
+    const wchar_t* argv[] = {L"x", L"--\u0130nstall", L"--S\u0130LENT"};
+    CommandLineOptions o = ParseOptions(3, argv);
+    EXPECT_FALSE(o.silent);
+    EXPECT_FALSE(o.uninstall);
+}
+
+TEST(ElevationRelaunch, ForwardsOnlyTheUpgradeFlag) {
+    EXPECT_STREQ(ElevationRelaunchParameters(false), L"--elevated");
+    EXPECT_STREQ(ElevationRelaunchParameters(true), L"--elevated --upgrade");
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Test helpers over the Wine prefix: a scratch folder removed afterwards,
+// and registry keys reset to a known state.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const wchar_t* name = L"kavro-test") {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        path_ = temp;
+        if (!path_.empty() && path_.back() == L'\\') path_.pop_back();
+        path_ += L"\\";
+        path_ += name;
+        path_ += L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter_++);
+        Remove();
+        CreateDirectoryW(path_.c_str(), nullptr);
+    }
+    ~ScratchFolder() { Remove(); }
+    const std::wstring& path() const { return path_; }
+    std::wstring Child(const std::wstring& name) const { return path_ + L"\\" + name; }
+    bool WriteFile(const std::wstring& name, const std::string& bytes) const {
+        HANDLE f = CreateFileW(Child(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (f == INVALID_HANDLE_VALUE) return false;
+        DWORD n = 0;
+        BOOL ok = ::WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+        CloseHandle(f);
+        return ok && n == bytes.size();
+    }
+
+private:
+    void Remove() {
+        std::wstring from = path_ + L'\0';
+        SHFILEOPSTRUCTW op = {};
+        op.wFunc = FO_DELETE;
+        op.pFrom = from.c_str();
+        op.fFlags = FOF_NO_UI;
+        SHFileOperationW(&op);
+    }
+    std::wstring path_;
+    static inline int counter_ = 0;
+};
+
+inline void DeleteKeyTree(HKEY hive, const wchar_t* path) { RegDeleteTreeW(hive, path); RegDeleteKeyW(hive, path); }
+
+inline void SetStringValue(HKEY hive, const wchar_t* path, const wchar_t* name, const std::wstring& data,
+                           DWORD type = REG_SZ) {
+    HKEY key;
+    if (RegCreateKeyExW(hive, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) return;
+    RegSetValueExW(key, name, 0, type, reinterpret_cast<const BYTE*>(data.c_str()),
+                   static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
