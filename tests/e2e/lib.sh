@@ -1,0 +1,71 @@
+# Shared by the end-to-end scripts: the real KavroInstaller.exe under Wine,
+# on the display and in the prefix that tools/run-tests prepared.
+set -euo pipefail
+: "${WINEPREFIX:?}" "${DISPLAY:?}" "${KAVRO_BUILD:?}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+E2E_ROOT="$WINEPREFIX/drive_c/kavro-e2e"
+E2E_WROOT='C:\kavro-e2e'
+E2E_PIDS=()
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+note() { echo "-- $*"; }
+
+# wait_for SECONDS DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
+wait_for() {
+    local limit=$1 what=$2; shift 2
+    local deadline=$(( $(date +%s%N) + limit * 1000000000 ))
+    until "$@" >/dev/null 2>&1; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || fail "timed out after ${limit}s waiting for: $what"
+        sleep 0.05
+    done
+}
+
+# e2e_init NAME: a clean folder C:\kavro-e2e\NAME holding a copy of the setup
+# program, and the test-support programs in C:\kavro-e2e\support.
+e2e_init() {
+    E2E_NAME=$1
+    E2E_DIR="$E2E_ROOT/$E2E_NAME"
+    E2E_WDIR="$E2E_WROOT\\$E2E_NAME"
+    rm -rf "$E2E_DIR"
+    mkdir -p "$E2E_DIR" "$E2E_ROOT/support"
+    cp "$KAVRO_BUILD/KavroInstaller.exe" "$E2E_DIR/"
+    cp "$KAVRO_BUILD"/support/*.exe "$E2E_ROOT/support/"
+    E2E_EXE="$E2E_WDIR\\KavroInstaller.exe"
+    trap e2e_cleanup EXIT
+}
+
+# Ends what this script started, by pid.
+e2e_cleanup() {
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # A window left behind by a failed script would confuse the next one.
+    winquery close KavroInstallerWnd >/dev/null 2>&1 || true
+}
+
+winquery() { wine "$E2E_WROOT\\support\\kavro_winquery.exe" "$@" | tr -d '\r'; }
+lowlaunch() { wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" "$@"; }
+
+# start_setup ARGS...: starts the setup program in the background; its pid
+# (the wine process, whose exit code is the program's) goes to SETUP_PID.
+start_setup() {
+    wine "$E2E_EXE" "$@" &
+    SETUP_PID=$!
+    E2E_PIDS+=("$SETUP_PID")
+}
+
+# wait_exit PID SECONDS: waits for a background process and sets EXIT_CODE.
+wait_exit() {
+    local pid=$1 limit=$2
+    wait_for "$limit" "process $pid to end" bash -c "! kill -0 $pid"
+    set +e; wait "$pid"; EXIT_CODE=$?; set -e
+}
+
+window_visible() { winquery find KavroInstallerWnd | awk '{exit !($7 == 1)}'; }
+wait_window() { wait_for "${1:-30}" "the wizard window" window_visible; }
+no_window() { ! winquery find KavroInstallerWnd >/dev/null 2>&1; }
+
+# pixel X Y: the colour at screen coordinates as #RRGGBB.
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | sed -n 's/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1
+}

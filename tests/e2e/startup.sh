@@ -1,0 +1,32 @@
+# The wizard window appears as the program's own, centred, and the process
+# ends with 0 when it is closed; the uninstaller mode opens no window.
+source "$(dirname "$0")/lib.sh"
+e2e_init startup
+
+start_setup
+wait_window 30
+read -r hwnd pid x y w h visible title < <(winquery find KavroInstallerWnd)
+note "window $hwnd pid $pid at $x,$y size ${w}x$h title '$title'"
+[ "$title" = "KAVRO Installer" ] || fail "title '$title'"
+[ "$w" = 800 ] && [ "$h" = 552 ] || fail "size ${w}x$h"
+screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
+sw=${screen%x*}; sh=${screen#*x}
+[ "$x" = $(( (sw - 800) / 2 )) ] && [ "$y" = $(( (sh - 552) / 2 )) ] || fail "not centred on ${sw}x$sh: $x,$y"
+# The whole window is client area: X sees exactly 800x552 at the same place.
+geometry=$(xdotool search --name '^KAVRO Installer$' getwindowgeometry --shell | tr '\n' ' ')
+note "X window: $geometry"
+echo "$geometry" | grep -q 'WIDTH=800 HEIGHT=552' || fail "X window geometry $geometry"
+
+winquery close KavroInstallerWnd
+wait_exit "$SETUP_PID" 20
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after closing"
+
+# Uninstaller mode from a download folder: any letter case, no window, exit 0.
+e2e_init startup-uninstall
+echo "keep me" > "$E2E_DIR/notes.txt"
+start_setup --UnInstall --Silent
+wait_exit "$SETUP_PID" 60
+[ "$EXIT_CODE" = 0 ] || fail "uninstaller mode exit code $EXIT_CODE"
+no_window || fail "the uninstaller mode left a window"
+[ -f "$E2E_DIR/notes.txt" ] && [ -f "$E2E_DIR/KavroInstaller.exe" ] || fail "files of the download folder were removed"
+echo "startup: ok"
