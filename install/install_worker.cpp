@@ -1,9 +1,73 @@
 #include "install/install_worker.h"
 
-#include "app/state.h"
+#include <objbase.h>
+#include <shlobj.h>
 
-// Placeholder until the installation steps land: reports failure.
+#include "app/setup.h"
+#include "app/state.h"
+#include "app/strings.h"
+#include "app/text.h"
+#include "install/environment_path.h"
+#include "install/package.h"
+#include "install/registration.h"
+#include "install/shortcuts.h"
+
+const wchar_t INSTALL_TEXT_PACKAGE_FAILED[] = L"Failed to extract the package from the installer.";
+const wchar_t INSTALL_TEXT_EXTRACT_FAILED[] =
+    L"Failed to extract files to the target directory.\nCheck that you have write access to the chosen location.";
+const wchar_t INSTALL_TEXT_UNINSTALLER_WARNING[] = L"Installed, but the uninstaller could not be registered.";
+const wchar_t INSTALL_TEXT_STARTUP_WARNING[] = L"Installed, but could not add it to startup.";
+
+static void SetResultText(const wchar_t* text) {
+    // Bounded to the field; every worker text fits.
+    BuildText(g_state.resultText, 256, {text});
+}
+
+static void CreateShortcutIn(int csidl, const wchar_t* targetPath, const wchar_t* workingFolder) {
+    wchar_t link[260];
+    if (ShortcutFilePath(csidl, link)) CreateShortcut(link, targetPath, workingFolder);
+}
+
+// The steps after the files are in place; none of them fails the installation.
+static void FinishInstallation(HKEY hive, const wchar_t* folder) {
+    WriteLanguageFile(folder, g_state.language);
+    if (!RegisterUninstaller(hive, folder)) SetResultText(INSTALL_TEXT_UNINSTALLER_WARNING);
+    AddToPath(hive, folder);
+
+    wchar_t mainProgram[260];
+    if (!FindMainExecutable(folder, mainProgram, 260)) BuildText(mainProgram, 260, {MAIN_EXE_NAME});
+    wchar_t targetPath[260];
+    if (!BuildText(targetPath, 260, {folder, L"\\", mainProgram})) return;
+
+    if (g_state.startMenuEntry)
+        CreateShortcutIn(g_state.perMachine ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS, targetPath, folder);
+    if (g_state.desktopIcon)
+        CreateShortcutIn(g_state.perMachine ? CSIDL_COMMON_DESKTOPDIRECTORY : CSIDL_DESKTOPDIRECTORY, targetPath,
+                         folder);
+    // A later warning replaces an earlier one.
+    if (g_state.runAtStartup && !AddAutostart(targetPath)) SetResultText(INSTALL_TEXT_STARTUP_WARNING);
+}
+
 DWORD WINAPI InstallWorker(LPVOID) {
-    PostMessageW(g_state.mainWindow, MSG_INSTALL_FINISHED, 0, 0);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    HKEY hive = g_state.perMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    g_state.resultText[0] = 0;
+    const wchar_t* folder = g_state.installFolder;
+
+    bool succeeded = false;
+    wchar_t zipPath[260];
+    bool havePath = PackageFilePath(zipPath);
+    if (!havePath || !WritePackageFile(zipPath)) {
+        SetResultText(INSTALL_TEXT_PACKAGE_FAILED);
+    } else if (!ExtractPackage(zipPath, folder)) {
+        SetResultText(INSTALL_TEXT_EXTRACT_FAILED);
+    } else {
+        FinishInstallation(hive, folder);
+        succeeded = true;
+    }
+
+    if (havePath) DeleteFileW(zipPath);  // also when it was never created
+    CoUninitialize();
+    PostMessageW(g_state.mainWindow, MSG_INSTALL_FINISHED, succeeded ? 1 : 0, 0);
     return 0;
 }

@@ -3,5 +3,16 @@
 
 #include <windows.h>
 
-// Thread entry for CreateThread; posts MSG_INSTALL_FINISHED when done.
+// Thread entry for CreateThread (the parameter is ignored). Installs into
+// g_state.installFolder in a fixed order: the package's files, the language
+// file, the uninstall registration, Path, the shortcuts and the run value.
+// Only the first two steps can fail the installation. Ends by posting
+// MSG_INSTALL_FINISHED (wParam 1 success, 0 failure) to g_state.mainWindow,
+// with the failure or warning text in g_state.resultText.
 DWORD WINAPI InstallWorker(LPVOID parameter);
+
+// The worker's texts, English in both languages.
+extern const wchar_t INSTALL_TEXT_PACKAGE_FAILED[];
+extern const wchar_t INSTALL_TEXT_EXTRACT_FAILED[];
+extern const wchar_t INSTALL_TEXT_UNINSTALLER_WARNING[];
+extern const wchar_t INSTALL_TEXT_STARTUP_WARNING[];

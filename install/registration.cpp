@@ -2,6 +2,7 @@
 
 #include "app/strings.h"
 #include "app/text.h"
+#include "install/registration_text.h"
 
 bool FindInstalledLocation(wchar_t* location, size_t capacity) {
     location[0] = 0;
@@ -18,4 +19,77 @@ bool FindInstalledLocation(wchar_t* location, size_t capacity) {
     }
     RegCloseKey(key);
     return true;
+}
+
+static void SetText(HKEY key, const wchar_t* name, const wchar_t* text) {
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                   static_cast<DWORD>((TextLength(text) + 1) * sizeof(wchar_t)));
+}
+
+static void SetNumber(HKEY key, const wchar_t* name, DWORD number) {
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+}
+
+bool RegisterUninstaller(HKEY hive, const wchar_t* installFolder) {
+    wchar_t self[260];
+    DWORD length = GetModuleFileNameW(nullptr, self, 260);
+    if (length == 0 || length >= 260) return false;  // 260 means the path was cut
+    wchar_t uninstaller[260];
+    if (!BuildText(uninstaller, 260, {installFolder, L"\\", UNINSTALLER_FILE_NAME})) return false;
+    if (!CopyFileW(self, uninstaller, FALSE)) return false;
+
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(hive, UNINSTALL_KEY_PATH, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return false;
+    // The uninstaller path is at most 259 characters, so none of these can be cut.
+    wchar_t icon[268], uninstall[292], quietUninstall[308], date[16];
+    BuildText(icon, 268, {uninstaller, L",0"});
+    BuildText(uninstall, 292, {L"\"", uninstaller, L"\" --uninstall"});
+    BuildText(quietUninstall, 308, {L"\"", uninstaller, L"\" --uninstall --silent"});
+
+    SetText(key, L"DisplayName", PRODUCT_NAME);
+    SetText(key, L"DisplayVersion", PRODUCT_VERSION);
+    SetText(key, L"Publisher", PUBLISHER_NAME);
+    SetText(key, L"DisplayIcon", icon);
+    SetText(key, L"InstallLocation", installFolder);
+    SetText(key, L"UninstallString", uninstall);
+    SetText(key, L"QuietUninstallString", quietUninstall);
+    SetText(key, L"URLInfoAbout", PRODUCT_URL);
+    SetNumber(key, L"NoModify", 1);
+    SetNumber(key, L"NoRepair", 1);
+    // Measured now, so the total includes uninstall.exe and the language file.
+    SetNumber(key, L"EstimatedSize", EstimatedSizeKiB(ComputeFolderSize(installFolder)));
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    FormatInstallDate(now.wYear, now.wMonth, now.wDay, date, 16);
+    SetText(key, L"InstallDate", date);
+    RegCloseKey(key);
+    return true;
+}
+
+unsigned long long ComputeFolderSize(const wchar_t* folder) {
+    wchar_t pattern[260];
+    if (!BuildText(pattern, 260, {folder, L"\\*"})) return 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    unsigned long long total = 0;
+    do {
+        if (AsciiEqualNoCase(found.cFileName, L".") || AsciiEqualNoCase(found.cFileName, L"..")) continue;
+        wchar_t child[260];
+        // Overlong children are skipped, which also bounds the depth.
+        if (!BuildText(child, 260, {folder, L"\\", found.cFileName})) continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            total += ComputeFolderSize(child);
+        else
+            total += (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) + found.nFileSizeLow;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return total;
+}
+
+void DeleteUninstallKey() {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
+    RegDeleteTreeW(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
 }

@@ -1,0 +1,111 @@
+#include "install/environment_path.h"
+
+#include "app/text.h"
+#include "install/path_edit.h"
+
+static const wchar_t MACHINE_ENVIRONMENT_KEY[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+static const wchar_t USER_ENVIRONMENT_KEY[] = L"Environment";
+
+static HKEY OpenEnvironmentKey(HKEY hive) {
+    const wchar_t* path = hive == HKEY_LOCAL_MACHINE ? MACHINE_ENVIRONMENT_KEY : USER_ENVIRONMENT_KEY;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(hive, path, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) != ERROR_SUCCESS) return nullptr;
+    return key;
+}
+
+static wchar_t* AllocateText(size_t characters) {
+    return static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, characters * sizeof(wchar_t)));
+}
+
+static void FreeText(wchar_t* text) {
+    if (text) HeapFree(GetProcessHeap(), 0, text);
+}
+
+wchar_t* ReadPathValue(HKEY key, DWORD* type) {
+    DWORD valueType = 0;
+    DWORD size = 0;
+    if (RegQueryValueExW(key, L"Path", nullptr, &valueType, nullptr, &size) == ERROR_SUCCESS && size != 0) {
+        BYTE* data = static_cast<BYTE*>(HeapAlloc(GetProcessHeap(), 0, size + 2));
+        if (!data) return nullptr;
+        DWORD read = size;
+        if (RegQueryValueExW(key, L"Path", nullptr, &valueType, data, &read) != ERROR_SUCCESS) {
+            HeapFree(GetProcessHeap(), 0, data);
+            return nullptr;
+        }
+        // The stored text may lack its terminator; read <= size keeps this in the block.
+        wchar_t* text = reinterpret_cast<wchar_t*>(data);
+        text[read / 2] = 0;
+        *type = valueType;
+        return text;
+    }
+    wchar_t* empty = AllocateText(1);
+    if (!empty) return nullptr;
+    empty[0] = 0;
+    *type = REG_EXPAND_SZ;
+    return empty;
+}
+
+static LONG WritePathValue(HKEY key, const wchar_t* text, DWORD typeRead) {
+    DWORD type = (typeRead == REG_SZ || typeRead == REG_EXPAND_SZ) ? typeRead : REG_EXPAND_SZ;
+    return RegSetValueExW(key, L"Path", 0, type, reinterpret_cast<const BYTE*>(text),
+                          static_cast<DWORD>((TextLength(text) + 1) * sizeof(wchar_t)));
+}
+
+void BroadcastEnvironmentChange() {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"),
+                        SMTO_ABORTIFHUNG, 3000, &result);
+}
+
+bool AddToPath(HKEY hive, const wchar_t* folder) {
+    HKEY key = OpenEnvironmentKey(hive);
+    if (!key) return false;
+    DWORD type = 0;
+    wchar_t* text = ReadPathValue(key, &type);
+    if (!text) {
+        RegCloseKey(key);
+        return false;
+    }
+    if (PathHasEntry(text, folder)) {
+        FreeText(text);
+        RegCloseKey(key);
+        return true;
+    }
+    wchar_t* updated = AllocateText(PathAppendCapacity(text, folder));
+    if (!updated) {
+        FreeText(text);
+        RegCloseKey(key);
+        return false;
+    }
+    AppendPathEntry(text, folder, updated);
+    bool written = WritePathValue(key, updated, type) == ERROR_SUCCESS;
+    FreeText(updated);
+    FreeText(text);
+    RegCloseKey(key);
+    if (!written) return false;
+    BroadcastEnvironmentChange();
+    return true;
+}
+
+void RemoveFromPath(HKEY hive, const wchar_t* folder) {
+    HKEY key = OpenEnvironmentKey(hive);
+    if (!key) return;
+    DWORD type = 0;
+    wchar_t* text = ReadPathValue(key, &type);
+    if (!text) {
+        RegCloseKey(key);
+        return;
+    }
+    // Removing never lengthens the text.
+    wchar_t* updated = AllocateText(TextLength(text) + 1);
+    if (updated) {
+        if (RemovePathEntries(text, folder, updated)) {
+            WritePathValue(key, updated, type);
+            // Announced whether or not the write succeeded.
+            BroadcastEnvironmentChange();
+        }
+        FreeText(updated);
+    }
+    FreeText(text);
+    RegCloseKey(key);
+}

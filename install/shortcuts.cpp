@@ -1,0 +1,84 @@
+#include "install/shortcuts.h"
+
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include "app/strings.h"
+#include "app/text.h"
+
+bool FindMainExecutable(const wchar_t* folder, wchar_t* name, size_t capacity) {
+    WIN32_FIND_DATAW found;
+    wchar_t probe[260];
+    if (BuildText(probe, 260, {folder, L"\\", MAIN_EXE_NAME})) {
+        HANDLE search = FindFirstFileW(probe, &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            FindClose(search);
+            // The stored spelling, which may differ from kavro.exe in case.
+            return BuildText(name, capacity, {found.cFileName});
+        }
+    }
+    wchar_t pattern[260];
+    if (!BuildText(pattern, 260, {folder, L"\\*.exe"})) return false;
+    HANDLE search = FindFirstFileW(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool result = false;
+    do {
+        if (AsciiEqualNoCase(found.cFileName, UNINSTALLER_FILE_NAME)) continue;
+        result = BuildText(name, capacity, {found.cFileName});
+        break;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return result;
+}
+
+void CreateShortcut(const wchar_t* linkPath, const wchar_t* targetPath, const wchar_t* workingFolder) {
+    IShellLinkW* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link))) ||
+        !link)
+        return;
+    link->SetPath(targetPath);
+    link->SetWorkingDirectory(workingFolder);
+    link->SetIconLocation(targetPath, 0);
+    link->SetDescription(PRODUCT_NAME);
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) && file) {
+        file->Save(linkPath, TRUE);
+        file->Release();
+    }
+    link->Release();
+}
+
+bool ShortcutFilePath(int csidl, wchar_t* out) {
+    wchar_t folder[MAX_PATH];
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder))) return false;
+    return BuildText(out, 260, {folder, L"\\", PRODUCT_NAME, L".lnk"});
+}
+
+bool AddAutostart(const wchar_t* targetPath) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return false;
+    wchar_t data[262];
+    bool written = false;
+    if (BuildText(data, 262, {L"\"", targetPath, L"\""}))
+        written = RegSetValueExW(key, PRODUCT_NAME, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
+                                 static_cast<DWORD>((TextLength(data) + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return written;
+}
+
+void DeleteShortcuts() {
+    const int folders[] = {CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, CSIDL_COMMON_DESKTOPDIRECTORY,
+                           CSIDL_DESKTOPDIRECTORY};
+    for (int csidl : folders) {
+        wchar_t link[260];
+        if (ShortcutFilePath(csidl, link)) DeleteFileW(link);
+    }
+}
+
+void RemoveAutostart(HKEY hive) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(hive, RUN_KEY_PATH, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    RegDeleteValueW(key, PRODUCT_NAME);
+    RegCloseKey(key);
+}

@@ -1,0 +1,29 @@
+// The product's entry points outside its folder: Start-menu and desktop
+// shortcuts and the run-at-logon value; and which program is the product's.
+#pragma once
+
+#include <windows.h>
+
+// The main program's file name (as the file system stores it) in folder:
+// kavro.exe in any letter case, else the first other .exe the listing gives
+// that is not uninstall.exe. False when there is none; callers then use
+// MAIN_EXE_NAME.
+bool FindMainExecutable(const wchar_t* folder, wchar_t* name, size_t capacity);
+
+// Creates or replaces one .lnk file pointing at targetPath (icon 0 of the
+// target, description "KAVRO"). Silent on failure. Needs COM on the thread.
+void CreateShortcut(const wchar_t* linkPath, const wchar_t* targetPath, const wchar_t* workingFolder);
+
+// The shortcut file "<shell folder>\KAVRO.lnk" of a CSIDL folder into out
+// (260 characters); false when the folder is unknown or the path does not fit.
+bool ShortcutFilePath(int csidl, wchar_t* out);
+
+// HKCU Run value "KAVRO" = "\"targetPath\"". True when written; the Run key
+// is not created when missing.
+bool AddAutostart(const wchar_t* targetPath);
+
+// Deletes KAVRO.lnk from the common and per-user Programs folders, then the
+// common and per-user desktops. Never reports anything.
+void DeleteShortcuts();
+// Deletes the Run value "KAVRO" under hive; silent.
+void RemoveAutostart(HKEY hive);
