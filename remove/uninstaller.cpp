@@ -1,3 +1,111 @@
 #include "remove/uninstaller.h"
 
-void RunUninstaller(bool, bool, bool) {}
+#include <windows.h>
+#include <shellapi.h>
+
+#include "app/setup.h"
+#include "app/strings.h"
+#include "app/text.h"
+#include "install/environment_path.h"
+#include "install/registration.h"
+#include "install/shortcuts.h"
+#include "remove/removal.h"
+#include "remove/safety_logic.h"
+#include "remove/uninstaller_logic.h"
+
+static int Ask(bool silent, const wchar_t* text, UINT style) {
+    if (silent) return 0;
+    return MessageBoxW(nullptr, text, UNINSTALL_CAPTION, style);
+}
+
+static void Tell(bool silent, const wchar_t* text, UINT style) {
+    Ask(silent, text, style);
+}
+
+// True when the product's main program lies in folder: only then is the
+// folder an installation that may be deleted as a whole.
+static bool HoldsProduct(const wchar_t* folder) {
+    wchar_t probe[260];
+    return BuildText(probe, 260, {folder, L"\\", MAIN_EXE_NAME}) && GetFileAttributesW(probe) != INVALID_FILE_ATTRIBUTES;
+}
+
+// True when the registered installation is this folder.
+static bool IsRegisteredLocation(const wchar_t* folder) {
+    wchar_t location[260];
+    return FindInstalledLocation(location, 260) && location[0] && IsSameFolder(location, folder);
+}
+
+// Starts the elevated second instance with the answers. False when it could
+// not be started (the user declined the prompt, among other reasons).
+static bool RelaunchElevated(const wchar_t* programPath, bool silent, bool removeData) {
+    SHELLEXECUTEINFOW request = {};
+    request.cbSize = sizeof request;
+    request.fMask = 0;
+    request.lpVerb = L"runas";
+    request.lpFile = programPath;
+    request.lpParameters = UninstallRelaunchParameters(silent, removeData);
+    request.nShow = SW_SHOWNORMAL;
+    return ShellExecuteExW(&request) != FALSE;
+}
+
+// What a folder without the product gets when it is the registered one: the
+// registration alone goes, every file stays.
+static void RemoveRegistrationOnly() {
+    DeleteShortcuts();
+    RemoveAutostart(HKEY_LOCAL_MACHINE);
+    RemoveAutostart(HKEY_CURRENT_USER);
+    DeleteUninstallKey();
+}
+
+static CleanupScriptResult RemoveInstallation(const wchar_t* folder, bool removeData, bool allUsers) {
+    CloseRunningInstances(folder);
+    RemoveAutostart(HKEY_LOCAL_MACHINE);
+    RemoveAutostart(HKEY_CURRENT_USER);
+    DeleteShortcuts();
+    RemoveFromPath(HKEY_LOCAL_MACHINE, folder);
+    RemoveFromPath(HKEY_CURRENT_USER, folder);
+    if (removeData) RemoveAppData(allUsers);
+    return WriteCleanupScript(folder);
+}
+
+void RunUninstaller(bool silent, bool elevated, bool removeData) {
+    wchar_t programPath[260];
+    DWORD n = GetModuleFileNameW(nullptr, programPath, 260);
+    if (n == 0 || n >= 260) return;
+    wchar_t folder[260];
+    if (!ProgramFolder(programPath, folder, 260)) return;
+
+    if (IsUnsafeInstallDirectory(folder)) {
+        Tell(silent, UNINSTALL_TEXT_INVALID_FOLDER, MB_OK | MB_ICONERROR);
+        return;
+    }
+    // Started from a folder that holds no installation (the setup program in
+    // a download folder, say), nothing in it may be deleted.
+    bool product = HoldsProduct(folder);
+    if (!product && !IsRegisteredLocation(folder)) {
+        Tell(silent, UNINSTALL_TEXT_INVALID_FOLDER, MB_OK | MB_ICONERROR);
+        return;
+    }
+    bool underProgramFiles = IsUnderProgramFiles(folder);
+
+    if (product && !silent && !elevated) {
+        wchar_t confirmation[512];
+        if (!FormatUninstallConfirmation(folder, confirmation, 512)) return;
+        if (Ask(false, confirmation, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+        removeData = Ask(false, DataQuestionText(underProgramFiles), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    }
+
+    if (underProgramFiles && !elevated && !IsProcessElevated()) {
+        if (!RelaunchElevated(programPath, silent, product && removeData))
+            Tell(silent, UNINSTALL_TEXT_NEEDS_ADMIN, MB_OK | MB_ICONERROR);
+        return;
+    }
+
+    if (!product) {
+        RemoveRegistrationOnly();
+        Tell(silent, UNINSTALL_TEXT_DONE, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const wchar_t* outcome = CleanupOutcomeText(RemoveInstallation(folder, removeData, underProgramFiles));
+    if (outcome) Tell(silent, outcome, outcome == UNINSTALL_TEXT_DONE ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
+}

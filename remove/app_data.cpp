@@ -1,0 +1,74 @@
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include "app/strings.h"
+#include "app/text.h"
+#include "remove/removal.h"
+
+static const wchar_t PROFILE_LIST_KEY[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+
+void DeleteTree(const wchar_t* path) {
+    if (!path || !path[0] || TextLength(path) >= 260) return;
+    if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return;
+    // The shell takes a list of paths ended by two zeros.
+    wchar_t from[262] = {};
+    BuildText(from, 262, {path});
+    SHFILEOPSTRUCTW operation = {};
+    operation.hwnd = nullptr;
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from;
+    operation.pTo = nullptr;
+    // No progress, no questions, no error boxes, and no FOF_ALLOWUNDO: gone for good.
+    operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI;
+    SHFileOperationW(&operation);
+}
+
+static void DeleteProductFolderIn(const wchar_t* parent, const wchar_t* subfolder) {
+    wchar_t path[260];
+    if (BuildText(path, 260, {parent, subfolder, PRODUCT_NAME})) DeleteTree(path);
+}
+
+static void RemoveCurrentUserData() {
+    const int folders[] = {CSIDL_APPDATA, CSIDL_LOCAL_APPDATA};
+    for (int id : folders) {
+        wchar_t folder[260];
+        if (SUCCEEDED(SHGetFolderPathW(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, folder)))
+            DeleteProductFolderIn(folder, L"\\");
+    }
+}
+
+static void RemoveProfileData(HKEY profiles, const wchar_t* name) {
+    HKEY profile = nullptr;
+    if (RegOpenKeyExW(profiles, name, 0, KEY_READ, &profile) != ERROR_SUCCESS) return;
+    wchar_t value[260];
+    DWORD bytes = 518;
+    if (RegQueryValueExW(profile, L"ProfileImagePath", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &bytes) ==
+        ERROR_SUCCESS) {
+        value[bytes / 2] = 0;  // bytes <= 518, so the index is at most 259
+        wchar_t folder[260];
+        DWORD n = ExpandEnvironmentStringsW(value, folder, 260);
+        if (n > 0 && n <= 260) {
+            DeleteProductFolderIn(folder, L"\\AppData\\Roaming\\");
+            DeleteProductFolderIn(folder, L"\\AppData\\Local\\");
+        }
+    }
+    RegCloseKey(profile);
+}
+
+static void RemoveAllUsersData() {
+    HKEY profiles = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, PROFILE_LIST_KEY, 0, KEY_READ, &profiles) != ERROR_SUCCESS) return;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256];
+        DWORD length = 256;
+        if (RegEnumKeyExW(profiles, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        RemoveProfileData(profiles, name);
+    }
+    RegCloseKey(profiles);
+}
+
+void RemoveAppData(bool allUsers) {
+    if (allUsers) RemoveAllUsersData();
+    else RemoveCurrentUserData();
+}

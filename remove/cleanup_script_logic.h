@@ -1,0 +1,31 @@
+// The text of the deferred cleanup script. Pure: no <windows.h>.
+#pragma once
+
+#include <cstddef>
+
+// The script's text buffer, in characters.
+const size_t CLEANUP_SCRIPT_CAPACITY = 2048;
+
+// value with every '%' doubled and, when it holds a '!', every '^' and '!'
+// preceded by '^', so that the command interpreter (with delayed expansion
+// on) reads it literally. False, out empty, when it does not fit.
+bool EscapeScriptValue(const wchar_t* value, wchar_t* out, size_t capacity);
+
+// The 14-line script (CR LF after every line) that removes folder, then,
+// once it is gone, the uninstall key keyPath under HKLM and HKCU, and
+// finally deletes itself. False, out empty, when it does not fit.
+bool BuildCleanupScript(const wchar_t* folder, const wchar_t* keyPath, wchar_t* out, size_t capacity);
+
+// tempFolder (ending with a separator) + "kavro_cleanup.bat".
+bool CleanupScriptPath(const wchar_t* tempFolder, wchar_t* out, size_t capacity);
+
+// cmd.exe /c "scriptPath"
+bool CleanupCommandLine(const wchar_t* scriptPath, wchar_t* out, size_t capacity);
+
+// What starting the cleanup script came to.
+enum CleanupScriptResult : int {
+    CLEANUP_STARTED = 0,           // written and its process started
+    CLEANUP_FILE_NOT_CREATED = 1,  // the file could not be created (or there is no temporary folder)
+    CLEANUP_NOT_STARTED = 2,       // written, but its process could not be started
+    CLEANUP_PATH_TOO_LONG = 3,     // the script's path does not fit 260 characters
+};

@@ -1,0 +1,1 @@
+list(APPEND KAVRO_PURE_SOURCES remove/safety_logic.cpp remove/cleanup_script_logic.cpp remove/uninstaller_logic.cpp)

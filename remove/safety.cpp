@@ -1,0 +1,41 @@
+#include <windows.h>
+#include <shlobj.h>
+
+#include "remove/removal.h"
+#include "remove/safety_logic.h"
+
+// Folders that must never be removed as a whole, in the order they are tried.
+static const int REFUSED_FOLDERS[] = {
+    CSIDL_LOCAL_APPDATA,   CSIDL_APPDATA,  CSIDL_PROFILE, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86,
+    CSIDL_WINDOWS,         CSIDL_SYSTEM,   CSIDL_PROGRAM_FILES_COMMON,
+};
+static const int PROGRAM_FILES_FOLDERS[] = {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86};
+
+// Fetches each folder into its row of buffers; a failed fetch leaves null.
+static void FetchFolders(const int* ids, size_t count, wchar_t (*buffers)[260], const wchar_t** folders) {
+    for (size_t i = 0; i < count; ++i) {
+        folders[i] = nullptr;
+        if (SUCCEEDED(SHGetFolderPathW(nullptr, ids[i], nullptr, SHGFP_TYPE_CURRENT, buffers[i])))
+            folders[i] = buffers[i];
+    }
+}
+
+bool IsUnsafeInstallDirectory(const wchar_t* path) {
+    if (!path) return true;
+    const size_t count = sizeof REFUSED_FOLDERS / sizeof REFUSED_FOLDERS[0];
+    wchar_t buffers[count][260];
+    const wchar_t* folders[count];
+    FetchFolders(REFUSED_FOLDERS, count, buffers, folders);
+    wchar_t temp[260];
+    DWORD n = GetTempPathW(260, temp);
+    return IsRefusedFolder(path, folders, count, (n > 0 && n < 260) ? temp : nullptr);
+}
+
+bool IsUnderProgramFiles(const wchar_t* folder) {
+    if (!folder) return false;
+    const size_t count = sizeof PROGRAM_FILES_FOLDERS / sizeof PROGRAM_FILES_FOLDERS[0];
+    wchar_t buffers[count][260];
+    const wchar_t* folders[count];
+    FetchFolders(PROGRAM_FILES_FOLDERS, count, buffers, folders);
+    return IsFolderAtOrUnder(folder, folders, count);
+}

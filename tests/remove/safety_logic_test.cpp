@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "remove/safety_logic.h"
+
+namespace {
+
+std::string Narrow(const wchar_t* s) {
+    if (!s) return "(null)";
+    std::string out;
+    for (; *s; ++s) out += (*s < 128) ? static_cast<char>(*s) : '?';
+    return out;
+}
+
+// The shell folders as Wine reports them, in the order of the refused list.
+const wchar_t* const kRefused[] = {
+    L"C:\\users\\me\\AppData\\Local",
+    L"C:\\users\\me\\AppData\\Roaming",
+    L"C:\\users\\me",
+    L"C:\\Program Files",
+    L"C:\\Program Files (x86)",
+    L"C:\\windows",
+    L"C:\\windows\\system32",
+    L"C:\\Program Files\\Common Files",
+};
+const wchar_t kTemp[] = L"C:\\users\\me\\AppData\\Local\\Temp\\";
+
+TEST(IsRefusedFolder, RefusesShortPathsShellFoldersAndTheTemporaryFolderOnly) {
+    struct Case { const wchar_t* path; bool refused; } cases[] = {
+        {nullptr, true},
+        {L"", true},
+        {L"C:", true},
+        {L"C:\\", true},
+        {L"C:/", true},
+        {L"C:\\\\", true},  // a drive root with its separator doubled is still the root
+        {L"C:\\a", false},
+        {L"C:\\a\\", false},
+        // Every shell folder, in other letter case and with one trailing separator.
+        {L"c:\\users\\me\\appdata\\local", true},
+        {L"C:\\USERS\\ME\\APPDATA\\ROAMING", true},
+        {L"C:\\users\\me\\", true},
+        {L"c:\\program files", true},
+        {L"C:\\Program Files\\", true},
+        {L"C:\\Program Files/", true},
+        {L"C:\\PROGRAM FILES (X86)", true},
+        {L"C:\\Windows", true},
+        {L"C:\\Windows\\", true},
+        {L"C:\\Windows\\System32", true},
+        {L"C:\\Program Files\\Common Files", true},
+        // The temporary folder is fetched with its separator and matches without it.
+        {L"C:\\users\\me\\AppData\\Local\\Temp", true},
+        {L"C:\\users\\me\\AppData\\Local\\TEMP\\", true},
+        // Only equality counts: folders inside refused ones are allowed.
+        {L"C:\\Program Files\\KAVRO", false},
+        {L"C:\\users\\me\\AppData\\Local\\KAVRO", false},
+        {L"C:\\users\\me\\AppData\\Local\\Temp\\KAVRO", false},
+        {L"C:\\users\\me\\AppData", false},
+        {L"C:\\Windows\\\\", false},  // only one trailing separator is ignored
+        {L"C:\\Windowsx", false},
+        {L"D:\\Windows", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.path));
+        EXPECT_EQ(IsRefusedFolder(c.path, kRefused, 8, kTemp), c.refused);
+    }
+}
+
+TEST(IsRefusedFolder, PassesOverFoldersThatCouldNotBeFetched) {
+    const wchar_t* const partial[] = {nullptr, L"C:\\windows", nullptr};
+    EXPECT_TRUE(IsRefusedFolder(L"C:\\Windows", partial, 3, nullptr));
+    EXPECT_FALSE(IsRefusedFolder(L"C:\\Program Files", partial, 3, nullptr));
+    // No temporary folder, or an empty one: the test is left out.
+    EXPECT_FALSE(IsRefusedFolder(L"C:\\users\\me\\AppData\\Local\\Temp", partial, 3, nullptr));
+    EXPECT_FALSE(IsRefusedFolder(L"C:\\users\\me\\AppData\\Local\\Temp", partial, 3, L""));
+    EXPECT_TRUE(IsRefusedFolder(L"C:\\tmp", partial, 3, L"C:\\tmp/"));
+}
+
+TEST(IsFolderAtOrUnder, MatchesTheFolderItselfAndEverythingBeneath) {
+    const wchar_t* const roots[] = {L"C:\\Program Files", L"C:\\Program Files (x86)"};
+    struct Case { const wchar_t* folder; bool firstOnly; bool both; } cases[] = {
+        {L"C:\\Program Files", true, true},
+        {L"C:\\Program Files\\KAVRO", true, true},
+        {L"C:\\Program Files/KAVRO", true, true},
+        {L"c:\\PROGRAM FILES\\kavro\\bin", true, true},
+        {L"C:\\Program Files\\", true, true},
+        {L"C:\\Program FilesKAVRO", false, false},
+        {L"C:\\Program File", false, false},
+        {L"D:\\Apps\\KAVRO", false, false},
+        {L"D:\\Program Files\\KAVRO", false, false},
+        // The (x86) folder: its character after "C:\Program Files" is a blank.
+        {L"C:\\Program Files (x86)\\KAVRO", false, true},
+        {L"C:\\Program Files (x86)", false, true},
+        {L"", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.folder));
+        EXPECT_EQ(IsFolderAtOrUnder(c.folder, roots, 1), c.firstOnly);
+        EXPECT_EQ(IsFolderAtOrUnder(c.folder, roots, 2), c.both);
+    }
+    const wchar_t* const unknown[] = {L"", nullptr};
+    EXPECT_FALSE(IsFolderAtOrUnder(L"C:\\Program Files\\KAVRO", unknown, 2));
+}
+
+TEST(IsPathInsideFolder, MatchesImagesInTheFolderAndItsSubfoldersOnly) {
+    const wchar_t folder[] = L"C:\\Apps\\KAVRO";
+    struct Case { const wchar_t* image; bool inside; } cases[] = {
+        {L"C:\\Apps\\KAVRO\\kavro.exe", true},
+        {L"c:\\apps\\kavro\\bin\\tool.exe", true},
+        {L"C:\\Apps\\KAVRO/kavro.exe", true},
+        {L"C:\\Apps\\KAVRO2\\kavro.exe", false},
+        {L"C:\\Apps\\KAVRO.exe", false},
+        {L"C:\\Apps\\KAVRO", false},
+        {L"C:\\Apps", false},
+        {L"D:\\Apps\\KAVRO\\kavro.exe", false},
+        {L"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.image));
+        EXPECT_EQ(IsPathInsideFolder(c.image, folder, FolderLengthWithoutSeparator(folder)), c.inside);
+    }
+    // A folder given with a trailing separator matches the same images.
+    const wchar_t withSeparator[] = L"C:\\Apps\\KAVRO\\";
+    EXPECT_EQ(FolderLengthWithoutSeparator(withSeparator), 13u);
+    EXPECT_TRUE(IsPathInsideFolder(L"C:\\Apps\\KAVRO\\kavro.exe", withSeparator, 13));
+    EXPECT_FALSE(IsPathInsideFolder(L"C:\\Apps\\KAVRO2\\kavro.exe", withSeparator, 13));
+}
+
+TEST(IsSameFolder, IgnoresAsciiCaseAndOneTrailingSeparator) {
+    struct Case { const wchar_t* a; const wchar_t* b; bool same; } cases[] = {
+        {L"C:\\Apps\\KAVRO", L"C:\\Apps\\KAVRO", true},
+        {L"c:\\apps\\kavro", L"C:\\APPS\\KAVRO\\", true},
+        {L"C:\\Apps\\KAVRO/", L"C:\\Apps\\KAVRO", true},
+        {L"C:\\Apps\\KAVRO", L"C:\\Apps\\KAVRO2", false},
+        {L"C:\\Apps\\KAVRO\\\\", L"C:\\Apps\\KAVRO", false},
+        {L"C:\\Apps\\KAVRO", L"", false},
+        // Only ASCII letters fold.
+        {L"C:\\Apps\\\u0141", L"C:\\Apps\\\u0142", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.a) + " / " + Narrow(c.b));
+        EXPECT_EQ(IsSameFolder(c.a, c.b), c.same);
+        EXPECT_EQ(IsSameFolder(c.b, c.a), c.same);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "remove/uninstaller_logic.h"
+
+namespace {
+
+TEST(UninstallRelaunch, CarriesTheAnswersInAFixedOrder) {
+    EXPECT_STREQ(UninstallRelaunchParameters(false, false), L"--uninstall --elevated");
+    EXPECT_STREQ(UninstallRelaunchParameters(true, false), L"--uninstall --elevated --silent");
+    EXPECT_STREQ(UninstallRelaunchParameters(false, true), L"--uninstall --elevated --removedata");
+    EXPECT_STREQ(UninstallRelaunchParameters(true, true), L"--uninstall --elevated --silent --removedata");
+}
+
+TEST(ProgramFolder, CutsAtTheLastBackslash) {
+    struct Case { const wchar_t* path; bool ok; const wchar_t* folder; } cases[] = {
+        {L"C:\\Program Files\\KAVRO\\uninstall.exe", true, L"C:\\Program Files\\KAVRO"},
+        {L"C:\\uninstall.exe", true, L"C:"},
+        {L"\\\\server\\share\\KAVRO\\uninstall.exe", true, L"\\\\server\\share\\KAVRO"},
+        {L"C:\\Apps/KAVRO\\uninstall.exe", true, L"C:\\Apps/KAVRO"},
+        {L"C:/Apps/uninstall.exe", false, L""},
+        {L"uninstall.exe", false, L""},
+        {L"", false, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        wchar_t folder[260] = L"junk";
+        EXPECT_EQ(ProgramFolder(c.path, folder, 260), c.ok);
+        EXPECT_STREQ(folder, c.folder);
+    }
+}
+
+TEST(UninstallTexts, AreTheFixedEnglishMessages) {
+    wchar_t text[512];
+    ASSERT_TRUE(FormatUninstallConfirmation(L"C:\\Program Files\\KAVRO", text, 512));
+    EXPECT_STREQ(text, L"Are you sure you want to uninstall KAVRO?\n\nAll files will be removed from:\nC:\\Program Files\\KAVRO");
+    EXPECT_STREQ(DataQuestionText(true),
+                 L"Also remove KAVRO application data and settings for ALL users?\n\nThis deletes each user's "
+                 L"AppData\\Roaming\\KAVRO and AppData\\Local\\KAVRO and cannot be undone.");
+    EXPECT_STREQ(DataQuestionText(false),
+                 L"Also remove KAVRO application data and settings?\n\nThis deletes AppData\\Roaming\\KAVRO and "
+                 L"AppData\\Local\\KAVRO and cannot be undone.");
+    EXPECT_STREQ(CleanupOutcomeText(CLEANUP_STARTED), L"KAVRO has been uninstalled.");
+    EXPECT_STREQ(CleanupOutcomeText(CLEANUP_FILE_NOT_CREATED), L"Could not prepare the uninstall.");
+    EXPECT_STREQ(CleanupOutcomeText(CLEANUP_NOT_STARTED), L"Could not start the uninstall.");
+    EXPECT_EQ(CleanupOutcomeText(CLEANUP_PATH_TOO_LONG), nullptr);
+    EXPECT_STREQ(UNINSTALL_TEXT_INVALID_FOLDER, L"Uninstall aborted: invalid installation directory.");
+    EXPECT_STREQ(UNINSTALL_TEXT_NEEDS_ADMIN, L"Uninstalling from Program Files requires administrator rights.");
+}
+
+TEST(UninstallTexts, ConfirmationFitsTheLongestFolder) {
+    std::wstring folder = L"C:\\" + std::wstring(256, L'k');
+    wchar_t text[512];
+    EXPECT_TRUE(FormatUninstallConfirmation(folder.c_str(), text, 512));
+}
+
+}  // namespace
