@@ -1,0 +1,39 @@
+# DLLs that are not among the system's Known DLLs are loaded late, on first
+# use, through delay-import libraries. By then wWinMain has restricted the
+# DLL search to System32, so a DLL planted beside the setup program in a
+# download folder is never loaded. The .def files are made from MinGW's own
+# import libraries; comctl32's subclass functions are imported by ordinal.
+find_program(KAVRO_DLLTOOL NAMES ${TOOLCHAIN_PREFIX}-dlltool x86_64-w64-mingw32-dlltool REQUIRED)
+find_program(KAVRO_NM NAMES ${TOOLCHAIN_PREFIX}-nm x86_64-w64-mingw32-nm REQUIRED)
+set(KAVRO_DELAY_DIR ${CMAKE_BINARY_DIR}/delayload)
+file(MAKE_DIRECTORY ${KAVRO_DELAY_DIR})
+
+function(kavro_delay_library dll)
+  set(def ${KAVRO_DELAY_DIR}/${dll}.def)
+  set(lib ${KAVRO_DELAY_DIR}/lib${dll}_delay.a)
+  execute_process(COMMAND ${KAVRO_NM} /usr/x86_64-w64-mingw32/lib/lib${dll}.a
+                  OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "I __imp_[A-Za-z0-9_]+" imports "${symbols}")
+  set(lines "LIBRARY ${dll}.dll\nEXPORTS\n")
+  foreach(entry ${imports})
+    string(REPLACE "I __imp_" "" name ${entry})
+    if(dll STREQUAL "comctl32" AND name STREQUAL "SetWindowSubclass")
+      string(APPEND lines "SetWindowSubclass @410 NONAME\n")
+    elseif(dll STREQUAL "comctl32" AND name STREQUAL "DefSubclassProc")
+      string(APPEND lines "DefSubclassProc @413 NONAME\n")
+    else()
+      string(APPEND lines "${name}\n")
+    endif()
+  endforeach()
+  file(WRITE ${def} "${lines}")
+  if(NOT EXISTS ${lib} OR ${def} IS_NEWER_THAN ${lib})
+    execute_process(COMMAND ${KAVRO_DLLTOOL} --input-def ${def} --dllname ${dll}.dll --output-delaylib ${lib}
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  set(KAVRO_DELAY_LIBS ${KAVRO_DELAY_LIBS} ${lib} PARENT_SCOPE)
+endfunction()
+
+set(KAVRO_DELAY_LIBS)
+foreach(dll dwmapi comctl32 gdiplus)
+  kavro_delay_library(${dll})
+endforeach()

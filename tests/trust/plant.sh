@@ -1,0 +1,23 @@
+# DLLs planted beside the setup program are never loaded: the wizard starts
+# normally and no marker appears, while a program without the protection,
+# started from the same folder, does load them.
+source "${KAVRO_SOURCE:?}/tests/e2e/lib.sh"
+e2e_init plant
+planted="dwmapi uxtheme version gdiplus comctl32"
+for dll in $planted; do cp "$KAVRO_BUILD/trust/kavro_marker.dll" "$E2E_DIR/$dll.dll"; done
+cp "$KAVRO_BUILD/trust/kavro_plant_probe.exe" "$E2E_DIR/"
+
+# Control: the prefix does prefer the planted copy for an unprotected load.
+out=$(wine "$E2E_WDIR\\kavro_plant_probe.exe" dwmapi.dll | tr -d '\r')
+[ "$out" = loaded ] && [ -f "$E2E_DIR/dwmapi.dll.loaded" ] || fail "control load did not pick the planted DLL ($out)"
+rm -f "$E2E_DIR"/*.loaded
+
+start_setup
+wait_window 30
+# The window has painted (GDI+, DWM and the subclassed buttons are in use).
+winquery close KavroInstallerWnd
+wait_exit "$SETUP_PID" 20
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE with planted DLLs beside the program"
+loaded=$(cd "$E2E_DIR" && ls *.loaded 2>/dev/null || true)
+[ -z "$loaded" ] || fail "planted DLLs were loaded: $loaded"
+echo "plant: ok"
