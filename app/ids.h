@@ -27,6 +27,10 @@ enum FocusId : int {
     FOCUS_LANGUAGE_LIST = 10,
 };
 
+// The drawn title-bar buttons and check rows the pointer is over or pressing.
+enum TitleButton : int { TITLE_NONE = 0, TITLE_MINIMIZE = 1, TITLE_CLOSE = 2 };
+enum OptionRow : int { ROW_NONE = 0, ROW_DESKTOP_ICON = 1, ROW_START_MENU = 2, ROW_STARTUP = 3, ROW_LAUNCH_NOW = 4 };
+
 // WM_APP is 0x8000; spelled out so this header stays free of <windows.h>.
 const unsigned MSG_INSTALL_FINISHED = 0x8000 + 1;
 const unsigned MSG_PREVIOUS_REMOVED = 0x8000 + 2;

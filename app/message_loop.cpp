@@ -2,6 +2,8 @@
 
 #include "app/setup.h"
 #include "app/state.h"
+#include "wizard/page_rules.h"
+#include "wizard/wizard.h"
 
 int RunMessageLoop() {
     MSG message;
@@ -14,9 +16,69 @@ int RunMessageLoop() {
 }
 
 FocusId CurrentFocusId() {
+    HWND focus = GetFocus();
+    if (focus) {
+        if (focus == g_state.nextButton) return FOCUS_NEXT;
+        if (focus == g_state.backButton) return FOCUS_BACK;
+        if (focus == g_state.folderEdit) return FOCUS_FOLDER_EDIT;
+        if (focus == g_state.licenseEdit) return FOCUS_LICENSE_TEXT;
+        if (focus == g_state.languageList) return FOCUS_LANGUAGE_LIST;
+    }
     return g_state.focusId;
 }
 
-bool HandleNavigationKey(const MSG*) {
-    return false;
+static HWND WindowForFocus(FocusId focus) {
+    switch (focus) {
+    case FOCUS_LICENSE_TEXT: return g_state.licenseEdit;
+    case FOCUS_FOLDER_EDIT: return g_state.folderEdit;
+    case FOCUS_BACK: return g_state.backButton;
+    case FOCUS_NEXT: return g_state.nextButton;
+    case FOCUS_LANGUAGE_LIST: return g_state.languageList;
+    default: return g_state.mainWindow;
+    }
+}
+
+static void OnTab() {
+    int step = (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : +1;
+    FocusId order[8];
+    size_t count = TabOrder(g_state.currentPage, g_state.busy, g_state.installSucceeded, order);
+    if (count == 0) return;
+    FocusId next = NextTabFocus(order, count, CurrentFocusId(), step);
+    g_state.focusId = next;
+    SetFocus(WindowForFocus(next));
+    InvalidateRect(g_state.mainWindow, nullptr, FALSE);
+}
+
+static void OnEnter() {
+    HWND back = g_state.backButton;
+    if (GetFocus() == back && IsWindowVisible(back) && IsWindowEnabled(back))
+        SendMessageW(g_state.mainWindow, WM_COMMAND, ID_BACK, reinterpret_cast<LPARAM>(back));
+    else if (IsWindowEnabled(g_state.nextButton))
+        SendMessageW(g_state.mainWindow, WM_COMMAND, ID_NEXT, reinterpret_cast<LPARAM>(g_state.nextButton));
+}
+
+static bool OnSpace() {
+    if (GetFocus() != g_state.mainWindow) return false;
+    bool* option = nullptr;
+    switch (SpaceActionFor(g_state.focusId)) {
+    case SPACE_TOGGLE_DESKTOP_ICON: option = &g_state.desktopIcon; break;
+    case SPACE_TOGGLE_START_MENU: option = &g_state.startMenuEntry; break;
+    case SPACE_TOGGLE_STARTUP: option = &g_state.runAtStartup; break;
+    case SPACE_TOGGLE_LAUNCH_NOW: option = &g_state.launchAfterFinish; break;
+    case SPACE_BROWSE: BrowseForFolder(g_state.mainWindow); return true;
+    case SPACE_PASS: return false;
+    }
+    *option = !*option;
+    InvalidateRect(g_state.mainWindow, nullptr, FALSE);
+    return true;
+}
+
+bool HandleNavigationKey(const MSG* message) {
+    switch (message->wParam) {
+    case VK_TAB: OnTab(); return true;
+    case VK_RETURN: OnEnter(); return true;
+    case VK_ESCAPE: SendMessageW(g_state.mainWindow, WM_CLOSE, 0, 0); return true;
+    case VK_SPACE: return OnSpace();
+    default: return false;
+    }
 }

@@ -48,12 +48,12 @@ struct InstallerState {
     bool inSizeMove = false;
 
     // Painting.
-    int animationPhase = 0;
+    double animationPhase = 0.0;
 
     // Pointer.
-    bool titleHover = false;
-    int titlePressed = 0;
-    int hoveredOptionRow = -1;
+    TitleButton titleHover = TITLE_NONE;
+    TitleButton titlePressed = TITLE_NONE;
+    OptionRow hoveredOptionRow = ROW_NONE;
     bool browseHover = false;
     bool browsePressed = false;
     bool mouseTracked = false;

@@ -1,13 +1,27 @@
 #include <windows.h>
+#include <commctrl.h>
+#include <dwmapi.h>
+#include <gdiplus.h>
 
+#include "app/setup.h"
 #include "app/state.h"
 #include "app/strings.h"
+#include "wizard/brand_assets.h"
+#include "wizard/layout.h"
 #include "wizard/wizard.h"
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
 
 static const wchar_t WIZARD_CLASS[] = L"KavroInstallerWnd";
 static const int WIZARD_WIDTH = 800;
 static const int WIZARD_HEIGHT = 552;
 static const int IDI_APP = 102;
+static const UINT_PTR ANIMATION_TIMER = 1;
+
+static HICON LoadAppIcon(HINSTANCE instance, int size) {
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
 
 void RegisterWizardClass(HINSTANCE instance) {
     WNDCLASSEXW wc = {};
@@ -15,8 +29,8 @@ void RegisterWizardClass(HINSTANCE instance) {
     wc.style = 0;
     wc.lpfnWndProc = WizardWindowProc;
     wc.hInstance = instance;
-    wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 64, 64, LR_DEFAULTCOLOR));
-    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+    wc.hIcon = LoadAppIcon(instance, 64);
+    wc.hIconSm = LoadAppIcon(instance, 32);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = nullptr;
     wc.lpszClassName = WIZARD_CLASS;
@@ -31,34 +45,251 @@ HWND CreateWizardWindow(HINSTANCE instance) {
                            nullptr, instance, nullptr);
 }
 
-void ShowPage(WizardPage page) {
-    g_state.currentPage = page;
-    InvalidateRect(g_state.mainWindow, nullptr, TRUE);
+static HFONT MakeFont(int height, int weight) {
+    return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, FF_SWISS | DEFAULT_PITCH, L"Inter");
 }
 
-void DefaultInstallFolder() {}
+static HWND MakeChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int id) {
+    return CreateWindowExW(0, cls, text, style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), g_state.instance, nullptr);
+}
+
+static LRESULT CALLBACK NavButtonSubclassProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                              DWORD_PTR) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEMOVE:
+        if (g_state.hoveredNavButton != button) {
+            g_state.hoveredNavButton = button;
+            TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, button, 0};
+            TrackMouseEvent(&track);
+            InvalidateRect(button, nullptr, FALSE);
+        }
+        break;
+    case WM_MOUSELEAVE:
+        if (g_state.hoveredNavButton == button) {
+            g_state.hoveredNavButton = nullptr;
+            InvalidateRect(button, nullptr, FALSE);
+        }
+        break;
+    }
+    return DefSubclassProc(button, message, wParam, lParam);
+}
+
+static void MakeLogo() {
+    HICON icon = LoadAppIcon(g_state.instance, 128);
+    if (!icon) return;
+    GpBitmap* fromIcon = nullptr;
+    GdipCreateBitmapFromHICON(icon, &fromIcon);
+    DestroyIcon(icon);
+    if (!fromIcon) return;
+    g_state.logoBitmap = BrightnessToAlpha(fromIcon);
+    GdipDisposeImage(fromIcon);
+}
+
+static void OnCreate(HWND window) {
+    g_state.controlFont = MakeFont(15, 400);
+    g_state.licenseFont = MakeFont(13, 400);
+    g_state.buttonFont = MakeFont(15, 600);
+    g_state.panelBrush = CreateSolidBrush(RGB(0x1C, 0x1D, 0x20));
+    g_state.fieldBrush = CreateSolidBrush(RGB(0x26, 0x27, 0x2B));
+
+    g_state.licenseEdit = MakeChild(window, L"EDIT", LICENSE_TEXT,
+                                    WS_CHILD | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY,
+                                    ID_LICENSE_TEXT);
+    SendMessageW(g_state.licenseEdit, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.licenseFont), 0);
+
+    DefaultInstallFolder();
+    g_state.folderEdit = MakeChild(window, L"EDIT", g_state.installFolder, WS_CHILD | ES_AUTOHSCROLL, ID_FOLDER_EDIT);
+    SendMessageW(g_state.folderEdit, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.controlFont), 0);
+
+    g_state.languageList = MakeChild(window, L"LISTBOX", L"",
+                                     WS_CHILD | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+                                         LBS_NOINTEGRALHEIGHT,
+                                     ID_LANGUAGE_LIST);
+    SendMessageW(g_state.languageList, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.controlFont), 0);
+    SendMessageW(g_state.languageList, LB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(UiTextFor(STR_LANGUAGE_NAME, LANGUAGE_ENGLISH)));
+    SendMessageW(g_state.languageList, LB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(UiTextFor(STR_LANGUAGE_NAME, LANGUAGE_POLISH)));
+    SendMessageW(g_state.languageList, LB_SETCURSEL, static_cast<WPARAM>(g_state.language), 0);
+
+    g_state.nextButton = MakeChild(window, L"BUTTON", L"Next  \u203A", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, ID_NEXT);
+    g_state.backButton = MakeChild(window, L"BUTTON", L"\u2039  Back", WS_CHILD | BS_OWNERDRAW, ID_BACK);
+    SetWindowSubclass(g_state.nextButton, NavButtonSubclassProc, 0, 0);
+    SetWindowSubclass(g_state.backButton, NavButtonSubclassProc, 0, 0);
+
+    BOOL dark = TRUE;
+    DwmSetWindowAttribute(window, 20 /* DWMWA_USE_IMMERSIVE_DARK_MODE */, &dark, sizeof dark);
+    DWORD corner = 2; /* DWMWCP_ROUND */
+    DwmSetWindowAttribute(window, 33 /* DWMWA_WINDOW_CORNER_PREFERENCE */, &corner, sizeof corner);
+    COLORREF border = RGB(0x26, 0x27, 0x2B);
+    DwmSetWindowAttribute(window, 34 /* DWMWA_BORDER_COLOR */, &border, sizeof border);
+    MARGINS margins = {1, 1, 1, 1};
+    DwmExtendFrameIntoClientArea(window, &margins);
+
+    MakeLogo();
+    SetTimer(window, ANIMATION_TIMER, 33, nullptr);
+}
+
+void LayoutNavButtons() {
+    RECT client;
+    GetClientRect(g_state.mainWindow, &client);
+    wchar_t caption[80] = {};
+    int length = GetWindowTextW(g_state.nextButton, caption, 80);
+    SIZE extent = {};
+    HDC dc = GetDC(g_state.mainWindow);
+    HGDIOBJ old = SelectObject(dc, g_state.buttonFont ? g_state.buttonFont : g_state.controlFont);
+    GetTextExtentPoint32W(dc, caption, length, &extent);
+    SelectObject(dc, old);
+    ReleaseDC(g_state.mainWindow, dc);
+    PixelRect next, back;
+    LayoutNavRects(client.right, client.bottom, extent.cx, &next, &back);
+    SetWindowPos(g_state.nextButton, nullptr, next.x, next.y, next.width, next.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(g_state.backButton, nullptr, back.x, back.y, back.width, back.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+static void Place(HWND control, const PixelRect& r) {
+    SetWindowPos(control, nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+static void OnSize(LPARAM lParam) {
+    int width = LOWORD(lParam), height = HIWORD(lParam);
+    LayoutNavButtons();
+    Place(g_state.licenseEdit, LicenseEditRect(width, height));
+    Place(g_state.folderEdit, FolderEditRect(width, height));
+    Place(g_state.languageList, LanguageListRect(width, height));
+}
+
+static void OnDestroy(HWND window) {
+    KillTimer(window, ANIMATION_TIMER);
+    if (g_state.logoBitmap) GdipDisposeImage(g_state.logoBitmap);
+    g_state.logoBitmap = nullptr;
+    DeleteObject(g_state.panelBrush);
+    g_state.panelBrush = nullptr;
+    DeleteObject(g_state.fieldBrush);
+    g_state.fieldBrush = nullptr;
+    HFONT* fonts[] = {&g_state.controlFont, &g_state.licenseFont, &g_state.buttonFont};
+    for (HFONT* font : fonts) {
+        if (*font) DeleteObject(*font);
+        *font = nullptr;
+    }
+    PostQuitMessage(0);
+}
+
+static LRESULT OnHitTest(HWND window, LPARAM lParam) {
+    POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ScreenToClient(window, &p);
+    RECT client;
+    GetClientRect(window, &client);
+    return IsCaptionPoint(p.x, p.y, client.right) ? HTCAPTION : HTCLIENT;
+}
+
+static LRESULT OnControlColor(WPARAM wParam, LPARAM lParam) {
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    SetTextColor(dc, RGB(0xF2, 0xF1, 0xED));
+    if (reinterpret_cast<HWND>(lParam) == g_state.folderEdit) {
+        SetBkColor(dc, RGB(0x26, 0x27, 0x2B));
+        return reinterpret_cast<LRESULT>(g_state.fieldBrush);
+    }
+    SetBkColor(dc, RGB(0x1C, 0x1D, 0x20));
+    return reinterpret_cast<LRESULT>(g_state.panelBrush);
+}
 
 LRESULT CALLBACK WizardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_CREATE:
+        // Child handlers run before CreateWindowExW returns: they need the handle.
+        g_state.mainWindow = window;
+        OnCreate(window);
+        return 0;
+    case WM_DESTROY:
+        OnDestroy(window);
+        return 0;
+    case WM_SIZE:
+        OnSize(lParam);
+        return 0;
+    case WM_PAINT:
+        PaintWindow(window);
+        return 0;
+    case WM_TIMER:
+        OnAnimationTimer(window, wParam);
+        return 0;
+    case WM_CLOSE:
+        OnCloseRequest(window);
+        return 0;
+    case WM_COMMAND: {
+        int id = LOWORD(wParam);
+        if (id == ID_NEXT || id == ID_BACK || id == ID_LANGUAGE_LIST) return OnWizardCommand(window, wParam, lParam);
+        break;
+    }
+    case MSG_INSTALL_FINISHED:
+        OnInstallFinished(wParam);
+        return 0;
+    case MSG_PREVIOUS_REMOVED:
+        OnPreviousRemoved(wParam);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_NCCALCSIZE:
         if (wParam) return 0;
         break;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        HBRUSH ground = CreateSolidBrush(RGB(0x12, 0x13, 0x15));
-        FillRect(dc, &ps.rcPaint, ground);
-        DeleteObject(ground);
-        EndPaint(window, &ps);
+    case WM_NCHITTEST:
+        return OnHitTest(window, lParam);
+    case WM_GETMINMAXINFO: {
+        MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {WIZARD_WIDTH, WIZARD_HEIGHT};
+        info->ptMaxTrackSize = {WIZARD_WIDTH, WIZARD_HEIGHT};
         return 0;
     }
-    case WM_CLOSE:
-        DestroyWindow(window);
+    case WM_ACTIVATEAPP:
+        g_state.appActive = wParam != 0;
+        if (g_state.appActive) InvalidateRect(window, nullptr, FALSE);
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
+    case WM_ENTERSIZEMOVE:
+        g_state.inSizeMove = true;
+        return 0;
+    case WM_EXITSIZEMOVE:
+        g_state.inSizeMove = false;
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+        return OnControlColor(wParam, lParam);
+    case WM_DRAWITEM: {
+        const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlType == ODT_BUTTON) {
+            DrawNavButton(item);
+            return TRUE;
+        }
+        if (item->CtlID == static_cast<UINT>(ID_LANGUAGE_LIST)) {
+            DrawLanguageItem(item);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_MEASUREITEM: {
+        MEASUREITEMSTRUCT* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (item->CtlID == static_cast<UINT>(ID_LANGUAGE_LIST)) {
+            item->itemHeight = 30;
+            return TRUE;
+        }
+        break;
+    }
+    case WM_MOUSEMOVE:
+        OnMouseMove(window, lParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnLeftButtonDown(window, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        OnLeftButtonUp(window, lParam);
+        return 0;
+    case WM_MOUSELEAVE:
+        OnMouseLeave(window);
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "wizard/page_rules.h"
+
+namespace {
+
+TEST(PageConfig, EveryPageMatchesThePageTable) {
+    struct Row {
+        WizardPage page;
+        bool license, folder, list, back, next;
+        StringId caption;
+        bool arrow;
+        FocusId focus;
+    };
+    const Row rows[] = {
+        {PAGE_LANGUAGE, false, false, true, false, true, STR_BUTTON_NEXT, true, FOCUS_LANGUAGE_LIST},
+        {PAGE_PREVIOUS_VERSION, false, false, false, true, true, STR_BUTTON_UNINSTALL_CONTINUE, false, FOCUS_NEXT},
+        {PAGE_WELCOME, false, false, false, false, true, STR_BUTTON_NEXT, true, FOCUS_NEXT},
+        {PAGE_LICENSE, true, false, false, true, true, STR_BUTTON_ACCEPT, true, FOCUS_NEXT},
+        {PAGE_OPTIONS, false, true, false, true, true, STR_BUTTON_INSTALL, false, FOCUS_NEXT},
+        {PAGE_INSTALLING, false, false, false, false, false, STR_BUTTON_INSTALLING, false, FOCUS_NONE},
+        {PAGE_FINISHED, false, false, false, false, true, STR_BUTTON_FINISH, false, FOCUS_NEXT},
+        {PAGE_UPDATE, false, false, false, false, true, STR_BUTTON_UPDATE, false, FOCUS_NEXT},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.page);
+        PageConfig c = PageConfigFor(r.page);
+        EXPECT_EQ(c.showLicense, r.license);
+        EXPECT_EQ(c.showFolder, r.folder);
+        EXPECT_EQ(c.showLanguageList, r.list);
+        EXPECT_EQ(c.backVisible, r.back);
+        EXPECT_EQ(c.nextEnabled, r.next);
+        EXPECT_EQ(c.nextCaption, r.caption);
+        EXPECT_EQ(c.nextArrow, r.arrow);
+        EXPECT_EQ(c.focus, r.focus);
+    }
+}
+
+TEST(PageConfig, ArrowCaptionIsTwoSpacesAndTheSingleGuillemet) {
+    wchar_t out[64];
+    ASSERT_TRUE(ArrowCaption(L"Dalej", out, 64));
+    EXPECT_EQ(std::wstring(out), std::wstring(L"Dalej  \u203A"));
+    std::wstring longText(61, L'x');
+    EXPECT_FALSE(ArrowCaption(longText.c_str(), out, 64));
+    EXPECT_TRUE(ArrowCaption(std::wstring(60, L'x').c_str(), out, 64));
+}
+
+TEST(PageFlowRules, BackExistsOnlyOnThreePages) {
+    WizardPage target;
+    ASSERT_TRUE(BackTarget(PAGE_PREVIOUS_VERSION, &target));
+    EXPECT_EQ(target, PAGE_LANGUAGE);
+    ASSERT_TRUE(BackTarget(PAGE_LICENSE, &target));
+    EXPECT_EQ(target, PAGE_WELCOME);
+    ASSERT_TRUE(BackTarget(PAGE_OPTIONS, &target));
+    EXPECT_EQ(target, PAGE_LICENSE);
+    for (WizardPage p : {PAGE_LANGUAGE, PAGE_WELCOME, PAGE_INSTALLING, PAGE_FINISHED, PAGE_UPDATE})
+        EXPECT_FALSE(BackTarget(p, &target)) << p;
+}
+
+TEST(PageFlowRules, CloseIsRefusedWhileWorkingImmediateOnFinishedAndConfirmedElsewhere) {
+    EXPECT_EQ(CloseRule(PAGE_INSTALLING, false), CLOSE_REFUSE);
+    EXPECT_EQ(CloseRule(PAGE_PREVIOUS_VERSION, true), CLOSE_REFUSE);
+    EXPECT_EQ(CloseRule(PAGE_UPDATE, true), CLOSE_REFUSE);
+    EXPECT_EQ(CloseRule(PAGE_FINISHED, false), CLOSE_NOW);
+    EXPECT_EQ(CloseRule(PAGE_FINISHED, true), CLOSE_REFUSE);
+    for (WizardPage p : {PAGE_LANGUAGE, PAGE_PREVIOUS_VERSION, PAGE_WELCOME, PAGE_LICENSE, PAGE_OPTIONS, PAGE_UPDATE})
+        EXPECT_EQ(CloseRule(p, false), CLOSE_CONFIRM) << p;
+}
+
+TEST(PageFlowRules, FolderOf243IsAcceptedAnd244Refused) {
+    EXPECT_EQ(CheckInstallFolder(0), FOLDER_EMPTY);
+    EXPECT_EQ(CheckInstallFolder(1), FOLDER_OK);
+    EXPECT_EQ(CheckInstallFolder(243), FOLDER_OK);
+    EXPECT_EQ(CheckInstallFolder(244), FOLDER_TOO_LONG);
+    EXPECT_EQ(CheckInstallFolder(259), FOLDER_TOO_LONG);
+}
+
+std::vector<int> Order(WizardPage page, bool busy = false, bool succeeded = false) {
+    FocusId out[8];
+    size_t n = TabOrder(page, busy, succeeded, out);
+    return std::vector<int>(out, out + n);
+}
+
+TEST(TabOrder, ListsPerPage) {
+    EXPECT_EQ(Order(PAGE_LANGUAGE), (std::vector<int>{10, 8}));
+    EXPECT_EQ(Order(PAGE_PREVIOUS_VERSION), (std::vector<int>{8, 7}));
+    EXPECT_EQ(Order(PAGE_PREVIOUS_VERSION, true), std::vector<int>{});
+    EXPECT_EQ(Order(PAGE_WELCOME), std::vector<int>{8});
+    EXPECT_EQ(Order(PAGE_LICENSE), (std::vector<int>{1, 7, 8}));
+    EXPECT_EQ(Order(PAGE_OPTIONS), (std::vector<int>{8, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(Order(PAGE_INSTALLING), std::vector<int>{});
+    EXPECT_EQ(Order(PAGE_FINISHED, false, true), (std::vector<int>{9, 8}));
+    EXPECT_EQ(Order(PAGE_FINISHED, false, false), std::vector<int>{8});
+    EXPECT_EQ(Order(PAGE_UPDATE), std::vector<int>{8});
+}
+
+TEST(TabOrder, WalksAndWrapsBothWays) {
+    FocusId order[8];
+    size_t n = TabOrder(PAGE_OPTIONS, false, false, order);
+    std::vector<int> forward;
+    FocusId f = FOCUS_NEXT;
+    for (int i = 0; i < 7; ++i) forward.push_back(f = NextTabFocus(order, n, f, +1));
+    EXPECT_EQ(forward, (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(NextTabFocus(order, n, FOCUS_NEXT, -1), FOCUS_BACK);
+}
+
+TEST(TabOrder, UnknownFocusCountsAsFirstEntry) {
+    FocusId order[8];
+    size_t n = TabOrder(PAGE_PREVIOUS_VERSION, false, false, order);
+    EXPECT_EQ(NextTabFocus(order, n, FOCUS_NONE, +1), FOCUS_BACK);
+    EXPECT_EQ(NextTabFocus(order, n, FOCUS_NONE, -1), FOCUS_BACK);
+    n = TabOrder(PAGE_LICENSE, false, false, order);
+    EXPECT_EQ(NextTabFocus(order, n, FOCUS_NONE, +1), FOCUS_BACK);  // second entry
+    EXPECT_EQ(NextTabFocus(order, n, FOCUS_NONE, -1), FOCUS_NEXT);  // last entry
+    n = TabOrder(PAGE_WELCOME, false, false, order);
+    EXPECT_EQ(NextTabFocus(order, n, FOCUS_NONE, +1), FOCUS_NEXT);
+    EXPECT_EQ(NextTabFocus(order, n, FOCUS_NONE, -1), FOCUS_NEXT);
+}
+
+TEST(SpaceKey, TogglesDrawnBoxesOpensBrowseAndPassesTheRest) {
+    EXPECT_EQ(SpaceActionFor(FOCUS_DESKTOP_ICON), SPACE_TOGGLE_DESKTOP_ICON);
+    EXPECT_EQ(SpaceActionFor(FOCUS_START_MENU), SPACE_TOGGLE_START_MENU);
+    EXPECT_EQ(SpaceActionFor(FOCUS_STARTUP), SPACE_TOGGLE_STARTUP);
+    EXPECT_EQ(SpaceActionFor(FOCUS_LAUNCH_NOW), SPACE_TOGGLE_LAUNCH_NOW);
+    EXPECT_EQ(SpaceActionFor(FOCUS_BROWSE), SPACE_BROWSE);
+    for (FocusId f : {FOCUS_NONE, FOCUS_LICENSE_TEXT, FOCUS_FOLDER_EDIT, FOCUS_BACK, FOCUS_NEXT, FOCUS_LANGUAGE_LIST})
+        EXPECT_EQ(SpaceActionFor(f), SPACE_PASS) << f;
+}
+
+}  // namespace

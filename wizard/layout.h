@@ -1,0 +1,43 @@
+// Geometry of the wizard window: child-control rectangles, the push-button
+// layout, hit zones of the drawn elements and the progress segment. Pure.
+#pragma once
+
+#include "app/ids.h"
+
+struct PixelRect {
+    int x, y, width, height;
+};
+
+const int TITLE_HEIGHT = 32;
+const int FOOTER_HEIGHT = 74;
+const int TITLE_BUTTONS_WIDTH = 92;  // minimize and close, 46 each
+
+PixelRect LicenseEditRect(int width, int height);
+PixelRect FolderEditRect(int width, int height);
+PixelRect LanguageListRect(int width, int height);
+
+// Next grows with its caption (text width + 44, at least 132) and ends 18
+// pixels from the right and bottom edges; Back keeps 8 pixels to its left.
+void LayoutNavRects(int right, int bottom, int captionWidth, PixelRect* next, PixelRect* back);
+
+// WM_NCHITTEST: the top 32 rows left of the title buttons drag the window.
+bool IsCaptionPoint(int x, int y, int width);
+
+// Pointer zones in client coordinates, bounds inclusive.
+TitleButton TitleButtonAt(int x, int y, int width);
+bool InBrowseZone(int x, int y, int width);
+OptionRow OptionsRowAt(int x, int y);  // the three rows of the Options page
+bool InLaunchNowZone(int x, int y);
+
+// The row and Browse state the pointer gives on a page.
+OptionRow PointerRow(WizardPage page, bool installSucceeded, int x, int y);
+bool PointerOverBrowse(WizardPage page, int x, int y, int width);
+
+// Left edge of the swinging progress segment for a phase: between 30 and
+// 30 + trackLength - segmentLength.
+float ProgressSegmentX(double phase, float trackLength, float segmentLength);
+const double ANIMATION_STEP = 0.029;
+
+// Corner diameter of a rounded rectangle: 2r, at most the shorter side,
+// a negative radius counting as 0.
+float CornerDiameter(float width, float height, float radius);

@@ -1,0 +1,229 @@
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include "app/setup.h"
+#include "app/state.h"
+#include "app/strings.h"
+#include "app/text.h"
+#include "install/install_worker.h"
+#include "install/registration.h"
+#include "install/shortcuts.h"
+#include "remove/previous_removal.h"
+#include "wizard/page_rules.h"
+#include "wizard/wizard.h"
+
+static void SetCaption(HWND button, StringId id, bool arrow) {
+    wchar_t caption[64];
+    if (!arrow || !ArrowCaption(UiText(id), caption, 64)) BuildText(caption, 64, {UiText(id)});
+    SetWindowTextW(button, caption);
+}
+
+static HWND FocusWindow(FocusId focus) {
+    switch (focus) {
+    case FOCUS_LICENSE_TEXT: return g_state.licenseEdit;
+    case FOCUS_FOLDER_EDIT: return g_state.folderEdit;
+    case FOCUS_BACK: return g_state.backButton;
+    case FOCUS_NEXT: return g_state.nextButton;
+    case FOCUS_LANGUAGE_LIST: return g_state.languageList;
+    default: return g_state.mainWindow;
+    }
+}
+
+void ShowPage(WizardPage page) {
+    g_state.currentPage = page;
+    PageConfig config = PageConfigFor(page);
+    ShowWindow(g_state.licenseEdit, config.showLicense ? SW_SHOW : SW_HIDE);
+    ShowWindow(g_state.folderEdit, config.showFolder ? SW_SHOW : SW_HIDE);
+    ShowWindow(g_state.languageList, config.showLanguageList ? SW_SHOW : SW_HIDE);
+    if (config.backVisible) {
+        ShowWindow(g_state.backButton, SW_SHOW);
+        EnableWindow(g_state.backButton, TRUE);
+    } else {
+        ShowWindow(g_state.backButton, SW_HIDE);
+    }
+    EnableWindow(g_state.nextButton, config.nextEnabled ? TRUE : FALSE);
+    SetCaption(g_state.nextButton, config.nextCaption, config.nextArrow);
+    SetCaption(g_state.backButton, STR_BUTTON_BACK, false);
+    LayoutNavButtons();
+    g_state.focusId = config.focus;
+    SetFocus(FocusWindow(config.focus));
+    InvalidateRect(g_state.mainWindow, nullptr, TRUE);
+}
+
+void DefaultInstallFolder() {
+    wchar_t folder[MAX_PATH];
+    int csidl = g_state.perMachine ? CSIDL_PROGRAM_FILES : CSIDL_LOCAL_APPDATA;
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder))) return;
+    if (g_state.perMachine)
+        BuildText(g_state.installFolder, 260, {folder, L"\\", PRODUCT_NAME});
+    else
+        BuildText(g_state.installFolder, 260, {folder, L"\\Programs\\", PRODUCT_NAME});
+}
+
+static bool StartThread(LPTHREAD_START_ROUTINE entry) {
+    HANDLE thread = CreateThread(nullptr, 0, entry, nullptr, 0, nullptr);
+    if (!thread) return false;
+    CloseHandle(thread);
+    return true;
+}
+
+static void SetResultText(StringId id) { BuildText(g_state.resultText, 256, {UiText(id)}); }
+
+void StartInstallWorker() {
+    ShowPage(PAGE_INSTALLING);
+    if (StartThread(InstallWorker)) return;
+    g_state.installSucceeded = false;
+    SetResultText(STR_ERROR_START_FAILED);
+    ShowPage(PAGE_FINISHED);
+}
+
+void StartPreviousRemoval() {
+    g_state.previousRemovalFailed = false;
+    g_state.busy = true;
+    EnableWindow(g_state.nextButton, FALSE);
+    if (g_state.currentPage == PAGE_PREVIOUS_VERSION) EnableWindow(g_state.backButton, FALSE);
+    g_state.focusId = FOCUS_NONE;
+    SetFocus(g_state.mainWindow);
+    InvalidateRect(g_state.mainWindow, nullptr, TRUE);
+    if (StartThread(PreviousRemovalWorker)) return;
+
+    g_state.busy = false;
+    if (g_state.currentPage == PAGE_PREVIOUS_VERSION) {
+        g_state.previousRemovalFailed = true;
+        EnableWindow(g_state.nextButton, TRUE);
+        EnableWindow(g_state.backButton, TRUE);
+        InvalidateRect(g_state.mainWindow, nullptr, TRUE);
+    } else {
+        StartInstallWorker();
+    }
+}
+
+void LaunchProduct() {
+    wchar_t name[260];
+    if (!FindMainExecutable(g_state.installFolder, name, 260)) BuildText(name, 260, {MAIN_EXE_NAME});
+    wchar_t path[260];
+    if (!BuildText(path, 260, {g_state.installFolder, L"\\", name})) return;
+    if (g_state.perMachine) {
+        // Through the shell, so the product does not inherit the elevated token.
+        wchar_t quoted[262];
+        if (!BuildText(quoted, 262, {L"\"", path, L"\""})) return;
+        ShellExecuteW(nullptr, nullptr, L"explorer.exe", quoted, nullptr, SW_SHOWNORMAL);
+    } else {
+        ShellExecuteW(nullptr, L"open", path, nullptr, g_state.installFolder, SW_SHOWNORMAL);
+    }
+}
+
+static int SelectedLanguage() {
+    LRESULT selection = SendMessageW(g_state.languageList, LB_GETCURSEL, 0, 0);
+    return selection == 0 || selection == 1 ? static_cast<int>(selection) : -1;
+}
+
+static void OnLanguageList(HWND window, int code) {
+    if (code == LBN_SELCHANGE) {
+        int selection = SelectedLanguage();
+        if (selection < 0 || selection == g_state.language) return;
+        g_state.language = selection;
+        SetCaption(g_state.nextButton, STR_BUTTON_NEXT, true);
+        SetCaption(g_state.backButton, STR_BUTTON_BACK, false);
+        LayoutNavButtons();
+        InvalidateRect(window, nullptr, FALSE);
+    } else if (code == LBN_DBLCLK) {
+        SendMessageW(window, WM_COMMAND, ID_NEXT, 0);
+    }
+}
+
+static void Warn(HWND window, StringId id) {
+    MessageBoxW(window, UiText(id), INSTALLER_CAPTION, MB_OK | MB_ICONWARNING);
+}
+
+static void OnNext(HWND window) {
+    switch (g_state.currentPage) {
+    case PAGE_LANGUAGE: {
+        int selection = SelectedLanguage();
+        if (selection >= 0) g_state.language = selection;
+        bool installed = FindInstalledLocation(g_state.previousLocation, 260);
+        ShowPage(installed ? PAGE_PREVIOUS_VERSION : PAGE_WELCOME);
+        break;
+    }
+    case PAGE_PREVIOUS_VERSION: StartPreviousRemoval(); break;
+    case PAGE_WELCOME: ShowPage(PAGE_LICENSE); break;
+    case PAGE_LICENSE: ShowPage(PAGE_OPTIONS); break;
+    case PAGE_OPTIONS: {
+        int length = GetWindowTextW(g_state.folderEdit, g_state.installFolder, 260);
+        if (length < 0) length = 0;
+        switch (CheckInstallFolder(static_cast<size_t>(length))) {
+        case FOLDER_EMPTY: Warn(window, STR_ERROR_FOLDER_EMPTY); break;
+        case FOLDER_TOO_LONG: Warn(window, STR_ERROR_PATH_TOO_LONG); break;
+        case FOLDER_OK: StartInstallWorker(); break;
+        }
+        break;
+    }
+    case PAGE_INSTALLING: break;
+    case PAGE_FINISHED:
+        if (g_state.installSucceeded && g_state.launchAfterFinish) LaunchProduct();
+        DestroyWindow(window);
+        break;
+    case PAGE_UPDATE:
+        if (g_state.previousLocation[0])
+            StartPreviousRemoval();
+        else
+            StartInstallWorker();
+        break;
+    }
+}
+
+LRESULT OnWizardCommand(HWND window, WPARAM wParam, LPARAM) {
+    switch (LOWORD(wParam)) {
+    case ID_LANGUAGE_LIST: OnLanguageList(window, HIWORD(wParam)); break;
+    case ID_NEXT: OnNext(window); break;
+    case ID_BACK: {
+        WizardPage target;
+        if (BackTarget(g_state.currentPage, &target)) ShowPage(target);
+        break;
+    }
+    }
+    return 0;
+}
+
+void OnCloseRequest(HWND window) {
+    switch (CloseRule(g_state.currentPage, g_state.busy)) {
+    case CLOSE_REFUSE:
+        MessageBoxW(window, UiText(STR_PLEASE_WAIT), INSTALLER_CAPTION, MB_OK | MB_ICONINFORMATION);
+        break;
+    case CLOSE_NOW: DestroyWindow(window); break;
+    case CLOSE_CONFIRM:
+        if (MessageBoxW(window, UiText(STR_CONFIRM_CANCEL), UiText(STR_CONFIRM_CANCEL_TITLE),
+                        MB_YESNO | MB_ICONQUESTION) == IDYES)
+            DestroyWindow(window);
+        break;
+    }
+}
+
+void OnInstallFinished(WPARAM succeeded) {
+    g_state.installSucceeded = succeeded != 0;
+    ShowPage(PAGE_FINISHED);
+}
+
+void OnPreviousRemoved(WPARAM removed) {
+    g_state.busy = false;
+    if (removed) {
+        if (g_state.upgradeMode)
+            StartInstallWorker();
+        else
+            ShowPage(PAGE_WELCOME);
+        return;
+    }
+    if (g_state.upgradeMode) {
+        g_state.installSucceeded = false;
+        SetResultText(STR_PREVIOUS_REMOVAL_FAILED);
+        ShowPage(PAGE_FINISHED);
+        return;
+    }
+    g_state.previousRemovalFailed = true;
+    EnableWindow(g_state.nextButton, TRUE);
+    EnableWindow(g_state.backButton, TRUE);
+    g_state.focusId = FOCUS_NEXT;
+    SetFocus(g_state.nextButton);
+    InvalidateRect(g_state.mainWindow, nullptr, TRUE);
+}

@@ -1,0 +1,47 @@
+// Page configuration, tab orders, close rules and the folder checks of the
+// page flow: pure, no <windows.h>.
+#pragma once
+
+#include <cstddef>
+
+#include "app/ids.h"
+#include "app/strings.h"
+
+// What ShowPage puts on screen for one page.
+struct PageConfig {
+    bool showLicense;
+    bool showFolder;
+    bool showLanguageList;
+    bool backVisible;
+    bool nextEnabled;
+    StringId nextCaption;
+    bool nextArrow;  // caption in the arrow form "text  ›"
+    FocusId focus;   // also which window takes the Windows focus
+};
+PageConfig PageConfigFor(WizardPage page);
+
+// text + "  ›" into out; false (out empty) when it does not fit.
+bool ArrowCaption(const wchar_t* text, wchar_t* out, size_t capacity);
+
+// The page Back leads to; false when Back does nothing on page.
+bool BackTarget(WizardPage page, WizardPage* target);
+
+enum CloseAction { CLOSE_REFUSE, CLOSE_NOW, CLOSE_CONFIRM };
+CloseAction CloseRule(WizardPage page, bool busy);
+
+enum FolderCheck { FOLDER_OK, FOLDER_EMPTY, FOLDER_TOO_LONG };
+// The Options page's two checks on the folder text's length: room must stay
+// for the longest file name the installation appends.
+FolderCheck CheckInstallFolder(size_t length);
+
+// The Tab cycle of a page into out (room for 8); returns its length, 0 when
+// Tab does nothing on the page.
+size_t TabOrder(WizardPage page, bool busy, bool installSucceeded, FocusId* out);
+// The entry step (+1 or -1) places after current, wrapping; a current id
+// that is not in the list counts as position 0.
+FocusId NextTabFocus(const FocusId* order, size_t count, FocusId current, int step);
+
+// What Space does for a drawn element that holds the focus.
+enum SpaceAction { SPACE_PASS, SPACE_TOGGLE_DESKTOP_ICON, SPACE_TOGGLE_START_MENU, SPACE_TOGGLE_STARTUP,
+                   SPACE_TOGGLE_LAUNCH_NOW, SPACE_BROWSE };
+SpaceAction SpaceActionFor(FocusId focus);
