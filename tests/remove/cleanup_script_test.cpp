@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "app/strings.h"
+#include "remove/cleanup_script_logic.h"
+#include "remove/removal.h"
+#include "tests/remove/removal_support.h"
+
+namespace {
+
+std::wstring ScriptPath() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + L"kavro_cleanup.bat";
+}
+
+bool KeyExists(HKEY hive) {
+    HKEY key;
+    if (RegOpenKeyExW(hive, UNINSTALL_KEY_PATH, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::string ReadBytes(const std::wstring& path) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return "(missing)";
+    std::string bytes(8192, '\0');
+    DWORD n = 0;
+    ReadFile(f, &bytes[0], 8192, &n, nullptr);
+    CloseHandle(f);
+    bytes.resize(n);
+    return bytes;
+}
+
+// The script text for folder in the OEM code page, as the interpreter reads it.
+std::string ExpectedBytes(const std::wstring& folder) {
+    wchar_t text[CLEANUP_SCRIPT_CAPACITY];
+    EXPECT_TRUE(BuildCleanupScript(folder.c_str(), UNINSTALL_KEY_PATH, text, CLEANUP_SCRIPT_CAPACITY));
+    char bytes[4096];
+    int n = WideCharToMultiByte(CP_OEMCP, 0, text, -1, bytes, sizeof bytes, nullptr, nullptr);
+    return std::string(bytes, n > 0 ? n - 1 : 0);
+}
+
+class CleanupScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeleteFileW(ScriptPath().c_str());
+        for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+            SetStringValue(hive, UNINSTALL_KEY_PATH, L"DisplayName", PRODUCT_NAME);
+    }
+    void TearDown() override {
+        for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) DeleteKeyTree(hive, UNINSTALL_KEY_PATH);
+    }
+    // The script deletes itself as its last step.
+    bool WaitForScriptEnd(int limitMs) {
+        return WaitUntil([] { return !Exists(ScriptPath()); }, limitMs);
+    }
+};
+
+TEST_F(CleanupScriptTest, RemovesTheFolderThenBothKeysThenItself) {
+    ScratchFolder dir(L"kavro-script");
+    // Blanks and a letter outside ASCII; a sibling whose name is a prefix of it.
+    const std::wstring folder = dir.Child(L"KAVRO test \u00e9");
+    const std::wstring sibling = dir.Child(L"KAVRO test");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\bin").c_str(), nullptr);
+    CreateDirectoryW(sibling.c_str(), nullptr);
+    for (const std::wstring& file : {folder + L"\\kavro.exe", folder + L"\\bin\\tool.dll", sibling + L"\\keep.txt"})
+        CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+
+    ASSERT_EQ(WriteCleanupScript(folder.c_str()), CLEANUP_STARTED);
+    ASSERT_TRUE(WaitForScriptEnd(20000));
+    EXPECT_FALSE(Exists(folder));
+    EXPECT_TRUE(Exists(sibling + L"\\keep.txt"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER));
+}
+
+TEST_F(CleanupScriptTest, FolderHeldForTheWholeLoopKeepsTheKeysAndTheScriptStillGoes) {
+    ScratchFolder dir(L"kavro-script");
+    const std::wstring folder = dir.Child(L"KAVRO");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    HANDLE held = CreateFileW((folder + L"\\kavro.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    // The script of an earlier uninstall, longer than the new one.
+    HANDLE old = CreateFileW(ScriptPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    std::string junk(5000, 'x');
+    DWORD n = 0;
+    WriteFile(old, junk.data(), static_cast<DWORD>(junk.size()), &n, nullptr);
+    CloseHandle(old);
+
+    ASSERT_EQ(WriteCleanupScript(folder.c_str()), CLEANUP_STARTED);
+    // The loop lasts about 40 s, so the file can be read meanwhile: it was
+    // replaced whole, in the OEM code page, without a terminating zero.
+    std::string bytes = ReadBytes(ScriptPath());
+    EXPECT_EQ(bytes, ExpectedBytes(folder));
+    EXPECT_EQ(bytes.find('\0'), std::string::npos);
+
+    EXPECT_TRUE(WaitForScriptEnd(60000));
+    EXPECT_TRUE(Exists(folder + L"\\kavro.exe"));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER));
+    CloseHandle(held);
+}
+
+// Restores an environment variable at the end of a scope.
+struct SavedVariable {
+    const wchar_t* name;
+    wchar_t value[4096];
+    bool present;
+    explicit SavedVariable(const wchar_t* n) : name(n) {
+        present = GetEnvironmentVariableW(name, value, 4096) > 0;
+    }
+    ~SavedVariable() { SetEnvironmentVariableW(name, present ? value : nullptr); }
+};
+
+TEST_F(CleanupScriptTest, UnusableTemporaryFolderWritesAndStartsNothing) {
+    SavedVariable tmp(L"TMP"), temp(L"TEMP");
+    SetEnvironmentVariableW(L"TMP", L"C:\\no-such-kavro-temp");
+    SetEnvironmentVariableW(L"TEMP", L"C:\\no-such-kavro-temp");
+    EXPECT_EQ(WriteCleanupScript(L"C:\\Apps\\KAVRO"), CLEANUP_FILE_NOT_CREATED);
+
+    // A temporary folder of 243 characters leaves no room for the script's name.
+    std::wstring deep = L"C:\\" + std::wstring(239, L't');
+    SetEnvironmentVariableW(L"TMP", deep.c_str());
+    SetEnvironmentVariableW(L"TEMP", deep.c_str());
+    wchar_t reported[MAX_PATH];
+    ASSERT_EQ(GetTempPathW(MAX_PATH, reported), 243u);
+    EXPECT_EQ(WriteCleanupScript(L"C:\\Apps\\KAVRO"), CLEANUP_PATH_TOO_LONG);
+}
+
+}  // namespace

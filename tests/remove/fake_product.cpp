@@ -1,0 +1,50 @@
+// remove_fake_product: stands in for programs running from an installation
+// folder in the removal tests.
+//   (no argument)        a hidden top-level window; WM_CLOSE ends it with code 7
+//   --stubborn           the same window, but WM_CLOSE is ignored
+//   --windowless         no window at all; runs until it is ended
+//   --close-own-folder   runs CloseRunningInstances on its own folder, exits with 5
+#include <windows.h>
+
+#include "remove/removal.h"
+#include "remove/uninstaller_logic.h"
+
+static bool g_stubborn = false;
+
+static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        if (!g_stubborn) DestroyWindow(window);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        PostQuitMessage(7);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+    if (lstrcmpiW(commandLine, L"--windowless") == 0) {
+        Sleep(INFINITE);
+        return 1;
+    }
+    if (lstrcmpiW(commandLine, L"--close-own-folder") == 0) {
+        wchar_t path[260];
+        wchar_t folder[260];
+        GetModuleFileNameW(nullptr, path, 260);
+        if (!ProgramFolder(path, folder, 260)) return 1;
+        CloseRunningInstances(folder);
+        return 5;
+    }
+    g_stubborn = lstrcmpiW(commandLine, L"--stubborn") == 0;
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = L"KavroRemoveTestWindow";
+    RegisterClassW(&windowClass);
+    CreateWindowExW(0, windowClass.lpszClassName, L"kavro fake product", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                    nullptr, instance, nullptr);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "app/strings.h"
+#include "remove/previous_removal.h"
+#include "tests/remove/removal_support.h"
+
+namespace {
+
+const wchar_t MACHINE_ENVIRONMENT[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+const int SHORTCUT_FOLDERS[] = {CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, CSIDL_COMMON_DESKTOPDIRECTORY,
+                                CSIDL_DESKTOPDIRECTORY};
+
+std::wstring ShortcutPath(int csidl) {
+    wchar_t folder[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder);
+    return std::wstring(folder) + L"\\KAVRO.lnk";
+}
+
+bool ValueExists(HKEY hive, const wchar_t* key, const wchar_t* name) {
+    return RegGetValueW(hive, key, name, RRF_RT_ANY | RRF_NOEXPAND, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::wstring ReadString(HKEY hive, const wchar_t* key, const wchar_t* name) {
+    wchar_t data[4096] = {};
+    DWORD size = sizeof data;
+    if (RegGetValueW(hive, key, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, data, &size) !=
+        ERROR_SUCCESS)
+        return L"(none)";
+    return data;
+}
+
+// A registered installation's traces outside its folder, put in place and
+// inspected; the machine Path is restored afterwards.
+class PreviousRemovalTest : public ::testing::Test {
+protected:
+    std::wstring machinePath, userPath;
+    std::wstring localData;
+    void SetUp() override {
+        machinePath = ReadString(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path");
+        userPath = ReadString(HKEY_CURRENT_USER, L"Environment", L"Path");
+        wchar_t local[MAX_PATH];
+        SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local);
+        localData = std::wstring(local) + L"\\KAVRO";
+    }
+    void TearDown() override {
+        SetStringValue(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path", machinePath, REG_EXPAND_SZ);
+        if (userPath == L"(none)") {
+            HKEY key;
+            if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Environment", 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+                RegDeleteValueW(key, L"Path");
+                RegCloseKey(key);
+            }
+        } else {
+            SetStringValue(HKEY_CURRENT_USER, L"Environment", L"Path", userPath, REG_EXPAND_SZ);
+        }
+        for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) DeleteKeyTree(hive, UNINSTALL_KEY_PATH);
+        for (int csidl : SHORTCUT_FOLDERS) DeleteFileW(ShortcutPath(csidl).c_str());
+        RemoveDirectoryW((localData + L"\\").c_str());
+        DeleteFileW((localData + L"\\settings.ini").c_str());
+        RemoveDirectoryW(localData.c_str());
+    }
+    void Register(const std::wstring& location) {
+        for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+            SetStringValue(hive, UNINSTALL_KEY_PATH, L"InstallLocation", location);
+            SetStringValue(hive, RUN_KEY_PATH, PRODUCT_NAME, L"\"" + location + L"\\kavro.exe\"");
+        }
+        for (int csidl : SHORTCUT_FOLDERS) {
+            std::wstring link = ShortcutPath(csidl);
+            std::wstring folder = link.substr(0, link.find_last_of(L'\\'));
+            SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+            CloseHandle(CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        }
+        SetStringValue(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path", machinePath + L";" + location, REG_EXPAND_SZ);
+        SetStringValue(HKEY_CURRENT_USER, L"Environment", L"Path", L"C:\\tools;" + location, REG_EXPAND_SZ);
+        SHCreateDirectoryExW(nullptr, localData.c_str(), nullptr);
+        CloseHandle(CreateFileW((localData + L"\\settings.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                                nullptr));
+    }
+    void ExpectRegistrationGone() {
+        for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+            HKEY key;
+            EXPECT_NE(RegOpenKeyExW(hive, UNINSTALL_KEY_PATH, 0, KEY_READ, &key), ERROR_SUCCESS);
+            EXPECT_FALSE(ValueExists(hive, RUN_KEY_PATH, PRODUCT_NAME));
+        }
+        for (int csidl : SHORTCUT_FOLDERS) EXPECT_FALSE(Exists(ShortcutPath(csidl))) << csidl;
+    }
+    void ExpectKeysKept() {
+        for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+            EXPECT_TRUE(ValueExists(hive, UNINSTALL_KEY_PATH, L"InstallLocation"));
+    }
+};
+
+// Runs the worker on its thread, as the page flow does, and returns the
+// wParam of its message, or -1 when none came within limitMs.
+int RunWorker(const std::wstring& location, int limitMs) {
+    g_state = InstallerState();
+    lstrcpynW(g_state.previousLocation, location.c_str(), 260);
+    g_state.mainWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, PreviousRemovalWorker, nullptr, 0, nullptr);
+    CloseHandle(thread);
+    int result = -1;
+    WaitUntil(
+        [&] {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == MSG_PREVIOUS_REMOVED && message.hwnd == g_state.mainWindow) {
+                    EXPECT_EQ(message.lParam, 0);
+                    result = static_cast<int>(message.wParam);
+                }
+            }
+            return result != -1;
+        },
+        limitMs);
+    DestroyWindow(g_state.mainWindow);
+    return result;
+}
+
+TEST_F(PreviousRemovalTest, MissingFolderRemovesTheRegistrationAndSucceeds) {
+    ScratchFolder dir(L"kavro-previous");
+    const std::wstring location = dir.Child(L"gone");
+    Register(location);
+    EXPECT_TRUE(RemovePreviousInstallation(location.c_str()));
+    ExpectRegistrationGone();
+    // The Path is left alone on this road.
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Environment", L"Path"), L"C:\\tools;" + location);
+    EXPECT_TRUE(RemovePreviousInstallation(nullptr));
+    EXPECT_TRUE(RemovePreviousInstallation(L""));
+}
+
+TEST_F(PreviousRemovalTest, FolderWithoutTheProductKeepsItsFilesAndTheWorkerReportsSuccess) {
+    ScratchFolder dir(L"kavro-previous");
+    const std::wstring location = dir.Child(L"foreign");
+    CreateDirectoryW(location.c_str(), nullptr);
+    ASSERT_TRUE(PlaceFakeProduct(location + L"\\other.exe"));
+    Register(location);
+    EXPECT_EQ(RunWorker(location, 10000), 1);
+    EXPECT_TRUE(Exists(location + L"\\other.exe"));
+    ExpectRegistrationGone();
+}
+
+TEST_F(PreviousRemovalTest, RefusedFolderIsNotTouchedEvenWithTheProductInIt) {
+    wchar_t programFiles[MAX_PATH];
+    SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, programFiles);
+    const std::wstring location = std::wstring(programFiles) + L"\\";
+    const std::wstring product = location + L"kavro.exe";
+    ASSERT_TRUE(PlaceFakeProduct(product));
+    Register(std::wstring(programFiles));
+    bool removed = RemovePreviousInstallation(location.c_str());
+    bool kept = Exists(product);
+    DeleteFileW(product.c_str());
+    EXPECT_TRUE(removed);
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(Exists(location + L"Common Files"));
+    ExpectRegistrationGone();
+}
+
+TEST_F(PreviousRemovalTest, InstalledCopyIsClosedAndRemovedWithItsPathEntriesButNotItsData) {
+    ScratchFolder dir(L"kavro-previous");
+    const std::wstring location = dir.Child(L"KAVRO");
+    ASSERT_TRUE(PlaceFakeProduct(location + L"\\kavro.exe"));
+    ASSERT_TRUE(PlaceFakeProduct(location + L"\\bin\\tool.exe"));
+    Register(location);
+    RunningProgram product;
+    ASSERT_TRUE(product.Start(location + L"\\kavro.exe"));
+    ASSERT_TRUE(WaitUntil([&] { return product.HasWindow(); }, 10000));
+
+    EXPECT_TRUE(RemovePreviousInstallation(location.c_str()));
+    EXPECT_EQ(product.ExitCode(0), 7) << "asked to close before the deletion";
+    EXPECT_FALSE(Exists(location));
+    ExpectRegistrationGone();
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path"), machinePath);
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Environment", L"Path"), L"C:\\tools");
+    EXPECT_TRUE(Exists(localData + L"\\settings.ini"));
+}
+
+TEST_F(PreviousRemovalTest, FileLockedForTheWholeLoopFailsAndKeepsTheKeys) {
+    ScratchFolder dir(L"kavro-previous");
+    const std::wstring location = dir.Child(L"KAVRO");
+    ASSERT_TRUE(PlaceFakeProduct(location + L"\\kavro.exe"));
+    Register(location);
+    HANDLE held = CreateFileW((location + L"\\data.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    auto start = std::chrono::steady_clock::now();
+    int result = RunWorker(location, 30000);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    CloseHandle(held);
+    EXPECT_EQ(result, 0);
+    EXPECT_GE(ms, 1200 + 40 * 250);
+    EXPECT_TRUE(Exists(location + L"\\data.bin"));
+    ExpectKeysKept();
+    for (int csidl : SHORTCUT_FOLDERS) EXPECT_FALSE(Exists(ShortcutPath(csidl))) << csidl;
+}
+
+}  // namespace

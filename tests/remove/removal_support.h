@@ -1,0 +1,98 @@
+// Helpers of the removal component tests: the stand-in program, processes
+// started from a scratch folder, and waits with a bound.
+#pragma once
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/support/scratch.h"
+
+// Folder of the running test program.
+inline std::wstring TestProgramFolder() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring p = path;
+    return p.substr(0, p.find_last_of(L'\\'));
+}
+
+// Copies remove_fake_product.exe (built beside the tests) to path.
+inline bool PlaceFakeProduct(const std::wstring& path) {
+    std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
+    SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+    return CopyFileW((TestProgramFolder() + L"\\remove_fake_product.exe").c_str(), path.c_str(), FALSE) != FALSE;
+}
+
+// Polls condition every 20 ms until it holds or limitMs passes.
+template <typename Condition>
+bool WaitUntil(Condition condition, int limitMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        Sleep(20);
+    }
+}
+
+// True when a top-level window (shown or not) belongs to the process.
+inline bool ProcessHasWindow(DWORD processId) {
+    struct Search { DWORD pid; bool found; } search = {processId, false};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == s->pid) s->found = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A process started from its C:\ path; ended by the test if still running.
+struct RunningProgram {
+    PROCESS_INFORMATION info = {};
+    bool Start(const std::wstring& path, const std::wstring& arguments = L"") {
+        std::wstring commandLine = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        return CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &info) != FALSE;
+    }
+    bool Running() const { return WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT; }
+    // The exit code once ended within limitMs, or -1.
+    long ExitCode(int limitMs = 5000) const {
+        if (WaitForSingleObject(info.hProcess, limitMs) != WAIT_OBJECT_0) return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(info.hProcess, &code);
+        return static_cast<long>(code);
+    }
+    bool HasWindow() const { return ProcessHasWindow(info.dwProcessId); }
+    // True once the system reports the image path the test expects.
+    bool ImageKnown() const {
+        wchar_t image[MAX_PATH];
+        DWORD size = MAX_PATH;
+        return QueryFullProcessImageNameW(info.hProcess, 0, image, &size) != FALSE;
+    }
+    ~RunningProgram() {
+        if (!info.hProcess) return;
+        if (Running()) {
+            TerminateProcess(info.hProcess, 99);
+            WaitForSingleObject(info.hProcess, 3000);
+        }
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+};
+
+inline bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+inline std::string Narrow(const std::wstring& s) {
+    std::string out;
+    for (wchar_t c : s) out += (c < 128) ? static_cast<char>(c) : '?';
+    return out;
+}

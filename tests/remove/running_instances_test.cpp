@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "remove/removal.h"
+#include "tests/remove/removal_support.h"
+
+namespace {
+
+long long MillisecondsOf(void (*call)(const wchar_t*), const wchar_t* folder) {
+    auto start = std::chrono::steady_clock::now();
+    call(folder);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(CloseRunningInstances, AsksWindowsToCloseEndsTheRestAndSparesSiblingFolders) {
+    ScratchFolder dir(L"kavro-close");
+    const std::wstring folder = dir.Child(L"KAVRO");
+    const std::wstring sibling = dir.Child(L"KAVRO2");
+    struct { std::wstring path; const wchar_t* arguments; } programs[] = {
+        {folder + L"\\kavro.exe", L""},                      // closes on WM_CLOSE
+        {folder + L"\\stubborn.exe", L"--stubborn"},         // has a window, ignores WM_CLOSE
+        {folder + L"\\bin\\tool.exe", L"--windowless"},      // no window, in a subfolder
+        {sibling + L"\\kavro.exe", L""},                     // a folder whose name begins like ours
+        {sibling + L"\\tool.exe", L"--windowless"},
+    };
+    RunningProgram running[5];
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(PlaceFakeProduct(programs[i].path));
+        ASSERT_TRUE(running[i].Start(programs[i].path, programs[i].arguments)) << Narrow(programs[i].path);
+    }
+    for (int i : {0, 1, 3}) ASSERT_TRUE(WaitUntil([&] { return running[i].HasWindow(); }, 10000)) << i;
+    for (int i : {2, 4}) ASSERT_TRUE(WaitUntil([&] { return running[i].ImageKnown(); }, 10000)) << i;
+
+    long long ms = MillisecondsOf(CloseRunningInstances, folder.c_str());
+    EXPECT_GE(ms, 1200);
+    EXPECT_LT(ms, 6000);
+
+    EXPECT_EQ(running[0].ExitCode(0), 7) << "closed itself on WM_CLOSE, not ended";
+    EXPECT_EQ(running[1].ExitCode(0), 0) << "ended after the grace period";
+    EXPECT_EQ(running[2].ExitCode(0), 0) << "windowless, in a subfolder: ended";
+    EXPECT_TRUE(running[3].Running());
+    EXPECT_TRUE(running[4].Running());
+}
+
+TEST(CloseRunningInstances, FolderGivenWithTrailingSeparatorStillMatches) {
+    ScratchFolder dir(L"kavro-close");
+    const std::wstring folder = dir.Child(L"KAVRO");
+    RunningProgram tool;
+    ASSERT_TRUE(PlaceFakeProduct(folder + L"\\tool.exe"));
+    ASSERT_TRUE(tool.Start(folder + L"\\tool.exe", L"--windowless"));
+    ASSERT_TRUE(WaitUntil([&] { return tool.ImageKnown(); }, 10000));
+    CloseRunningInstances((folder + L"\\").c_str());
+    EXPECT_EQ(tool.ExitCode(0), 0);
+}
+
+TEST(CloseRunningInstances, CallerInsideTheFolderSurvives) {
+    ScratchFolder dir(L"kavro-close");
+    const std::wstring folder = dir.Child(L"KAVRO");
+    RunningProgram tool, closer;
+    ASSERT_TRUE(PlaceFakeProduct(folder + L"\\tool.exe"));
+    ASSERT_TRUE(PlaceFakeProduct(folder + L"\\uninstall.exe"));
+    ASSERT_TRUE(tool.Start(folder + L"\\tool.exe", L"--windowless"));
+    ASSERT_TRUE(WaitUntil([&] { return tool.ImageKnown(); }, 10000));
+    ASSERT_TRUE(closer.Start(folder + L"\\uninstall.exe", L"--close-own-folder"));
+    EXPECT_EQ(closer.ExitCode(15000), 5) << "the caller ran to its end";
+    EXPECT_EQ(tool.ExitCode(0), 0);
+}
+
+TEST(CloseRunningInstances, ShortFolderReturnsAtOnceAnyOtherWaitsTheGracePeriod) {
+    for (const wchar_t* folder : {L"", L"C", L"C:", L"C:\\"}) {
+        SCOPED_TRACE(Narrow(folder));
+        EXPECT_LT(MillisecondsOf(CloseRunningInstances, folder), 100);
+    }
+    long long ms = MillisecondsOf(CloseRunningInstances, L"C:\\no-such-kavro-folder");
+    EXPECT_GE(ms, 1200);
+    EXPECT_LT(ms, 3000);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "remove/removal.h"
+#include "tests/remove/removal_support.h"
+
+namespace {
+
+std::wstring ShellFolder(int csidl) {
+    wchar_t path[MAX_PATH] = {};
+    EXPECT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) << csidl;
+    return path;
+}
+
+std::wstring Lower(std::wstring s) {
+    for (auto& c : s) c = static_cast<wchar_t>(towlower(c));
+    return s;
+}
+
+TEST(IsUnsafeInstallDirectory, RefusesTheShellFoldersAndTheTemporaryFolderAsTheSystemReportsThem) {
+    for (int csidl : {CSIDL_LOCAL_APPDATA, CSIDL_APPDATA, CSIDL_PROFILE, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86,
+                      CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_PROGRAM_FILES_COMMON}) {
+        std::wstring folder = ShellFolder(csidl);
+        SCOPED_TRACE(Narrow(folder));
+        EXPECT_TRUE(IsUnsafeInstallDirectory(folder.c_str()));
+        EXPECT_TRUE(IsUnsafeInstallDirectory(Lower(folder).c_str()));
+        EXPECT_TRUE(IsUnsafeInstallDirectory((folder + L"\\").c_str()));
+        EXPECT_FALSE(IsUnsafeInstallDirectory((folder + L"\\KAVRO").c_str()));
+    }
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring t = temp;
+    ASSERT_EQ(t.back(), L'\\');
+    EXPECT_TRUE(IsUnsafeInstallDirectory(t.c_str()));
+    EXPECT_TRUE(IsUnsafeInstallDirectory(t.substr(0, t.size() - 1).c_str()));
+    EXPECT_FALSE(IsUnsafeInstallDirectory((t + L"KAVRO").c_str()));
+
+    EXPECT_TRUE(IsUnsafeInstallDirectory(nullptr));
+    for (const wchar_t* p : {L"", L"C:", L"C:\\", L"D:/"}) EXPECT_TRUE(IsUnsafeInstallDirectory(p)) << Narrow(p);
+    EXPECT_FALSE(IsUnsafeInstallDirectory(L"C:\\a"));
+    // A location read from the registry may carry a separator.
+    EXPECT_TRUE(IsUnsafeInstallDirectory(L"C:\\Windows\\"));
+    EXPECT_TRUE(IsUnsafeInstallDirectory(L"c:\\windows"));
+}
+
+TEST(IsUnderProgramFiles, TellsProgramFilesFoldersApart) {
+    std::wstring pf = ShellFolder(CSIDL_PROGRAM_FILES);
+    std::wstring x86 = ShellFolder(CSIDL_PROGRAM_FILESX86);
+    EXPECT_TRUE(IsUnderProgramFiles(pf.c_str()));
+    EXPECT_TRUE(IsUnderProgramFiles((pf + L"\\KAVRO").c_str()));
+    EXPECT_TRUE(IsUnderProgramFiles((pf + L"/KAVRO").c_str()));
+    EXPECT_TRUE(IsUnderProgramFiles(Lower(pf + L"\\KAVRO").c_str()));
+    EXPECT_TRUE(IsUnderProgramFiles((x86 + L"\\KAVRO").c_str()));
+    EXPECT_FALSE(IsUnderProgramFiles((pf + L"KAVRO").c_str()));
+    EXPECT_FALSE(IsUnderProgramFiles(L"D:\\Apps\\KAVRO"));
+    EXPECT_FALSE(IsUnderProgramFiles((ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\KAVRO").c_str()));
+}
+
+}  // namespace
