@@ -92,4 +92,7 @@ add_custom_command(
   COMMENT "Packaging the product from ${kavro_product_dir}"
   VERBATIM)
 add_custom_target(kavro_package DEPENDS ${kavro_package_work}/package.stamp)
+# For the tests, which compare an extraction with the product folder.
+set_property(GLOBAL PROPERTY KAVRO_PRODUCT_ROOT ${kavro_product_dir})
+set_property(GLOBAL PROPERTY KAVRO_PACKAGE_ZIP ${kavro_package_work}/KavroPackage.zip)
 list(APPEND KAVRO_RESOURCE_DEPENDS kavro_package)

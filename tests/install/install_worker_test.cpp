@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/state.h"
+#include "app/strings.h"
+#include "install/install_worker.h"
+#include "install/package.h"
+#include "tests/install/install_test_support.h"
+
+using namespace install_test;
+
+namespace {
+
+// A whole installation through InstallWorker on its own thread, its message
+// caught by a window of the test thread, from a known state of the prefix.
+class Installation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clean();
+        HKEY key;
+        // Windows always has the user's Run key; make sure the prefix does too.
+        RegCreateKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+        RegCloseKey(key);
+        g_state = InstallerState();
+        g_state.instance = GetModuleHandleW(nullptr);
+        g_state.mainWindow = window_.window;
+        BuildFolder(dir_.Child(L"Programs\\KAVRO"));
+        wchar_t zip[260];
+        PackageFilePath(zip);
+        zipPath_ = zip;
+    }
+    void TearDown() override { Clean(); }
+    static void Clean() {
+        DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
+        DeleteKeyTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
+        DeleteAllShortcutFiles();
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO");
+    }
+    void BuildFolder(const std::wstring& folder) {
+        folder_ = folder;
+        wcscpy(g_state.installFolder, folder.c_str());
+    }
+    // Runs the worker; returns the milliseconds until its message arrived.
+    double Run() {
+        LARGE_INTEGER frequency, start, end;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&start);
+        HANDLE thread = CreateThread(nullptr, 0, InstallWorker, nullptr, 0, nullptr);
+        EXPECT_NE(thread, nullptr);
+        if (thread) CloseHandle(thread);
+        EXPECT_TRUE(window_.WaitFinished(60000)) << "no MSG_INSTALL_FINISHED";
+        QueryPerformanceCounter(&end);
+        return 1000.0 * (end.QuadPart - start.QuadPart) / frequency.QuadPart;
+    }
+    bool PathHolds(HKEY hive) {
+        const wchar_t* key = hive == HKEY_LOCAL_MACHINE ? MACHINE_ENVIRONMENT : USER_ENVIRONMENT;
+        std::wstring text = L";" + ReadRaw(hive, key, L"Path").Text() + L";";
+        return text.find(L";" + folder_ + L";") != std::wstring::npos;
+    }
+
+    TestWindow window_;
+    ScratchFolder dir_;
+    std::wstring folder_;
+    std::wstring zipPath_;
+    SavedValue userPath_{HKEY_CURRENT_USER, USER_ENVIRONMENT, L"Path"};
+    SavedValue machinePath_{HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path"};
+};
+
+TEST_F(Installation, PerUserWithEveryOptionInstallsEverythingUnderHkcu) {
+    g_state.language = LANGUAGE_POLISH;
+    double ms = Run();
+    std::printf("installation took %.0f ms from the worker's start to its message\n", ms);
+    ASSERT_EQ(window_.outcome, 1u);
+    EXPECT_STREQ(g_state.resultText, L"");
+
+    EXPECT_TRUE(Exists(folder_ + L"\\kavro.exe"));
+    EXPECT_TRUE(Exists(folder_ + L"\\bin\\kavro-helper.exe"));
+    EXPECT_TRUE(Exists(folder_ + L"\\readme.txt"));
+    EXPECT_EQ(ReadBytes(folder_ + L"\\install-lang.txt"), "pl");
+    EXPECT_TRUE(ReadBytes(folder_ + L"\\uninstall.exe") == ReadBytes(OwnPath()));
+
+    EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation").Text(), folder_);
+    EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"DisplayName").exists);
+    EXPECT_TRUE(PathHolds(HKEY_CURRENT_USER));
+    EXPECT_FALSE(PathHolds(HKEY_LOCAL_MACHINE));
+    EXPECT_GE(window_.environmentBroadcasts, 1);
+
+    std::wstring target = folder_ + L"\\kavro.exe";
+    std::wstring working;
+    {
+        Apartment apartment;
+        EXPECT_EQ(ShortcutTarget(ShellFolder(CSIDL_PROGRAMS) + L"\\KAVRO.lnk", &working), target);
+        EXPECT_EQ(working, folder_);
+        EXPECT_EQ(ShortcutTarget(ShellFolder(CSIDL_DESKTOPDIRECTORY) + L"\\KAVRO.lnk"), target);
+    }
+    EXPECT_FALSE(Exists(ShellFolder(CSIDL_COMMON_PROGRAMS) + L"\\KAVRO.lnk"));
+    EXPECT_FALSE(Exists(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\KAVRO.lnk"));
+    EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").Text(), L"\"" + target + L"\"");
+    EXPECT_FALSE(Exists(zipPath_));
+}
+
+TEST_F(Installation, PerMachineUsesHklmAndCommonFoldersButTheUsersRunKey) {
+    g_state.perMachine = true;
+    g_state.startMenuEntry = false;  // only the desktop shortcut
+    Run();
+    ASSERT_EQ(window_.outcome, 1u);
+    EXPECT_STREQ(g_state.resultText, L"");
+    EXPECT_EQ(ReadBytes(folder_ + L"\\install-lang.txt"), "en");
+    EXPECT_EQ(ReadRaw(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation").Text(), folder_);
+    EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName").exists);
+    EXPECT_TRUE(PathHolds(HKEY_LOCAL_MACHINE));
+    EXPECT_FALSE(PathHolds(HKEY_CURRENT_USER));
+    EXPECT_EQ(ReadRaw(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path").type, static_cast<DWORD>(REG_EXPAND_SZ));
+    std::vector<std::wstring> links = AllShortcutFiles();  // common and own Programs, common and own desktop
+    EXPECT_FALSE(Exists(links[0]));
+    EXPECT_FALSE(Exists(links[1]));
+    EXPECT_TRUE(Exists(links[2]));
+    EXPECT_FALSE(Exists(links[3]));
+    EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists);
+    EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, RUN_KEY_PATH, L"KAVRO").exists);
+    EXPECT_FALSE(Exists(zipPath_));
+}
+
+TEST_F(Installation, WithEveryOptionOffNoShortcutNorRunValue) {
+    g_state.startMenuEntry = g_state.desktopIcon = g_state.runAtStartup = false;
+    wcscpy(g_state.resultText, L"text of an earlier attempt");
+    Run();
+    ASSERT_EQ(window_.outcome, 1u);
+    EXPECT_STREQ(g_state.resultText, L"");
+    for (const std::wstring& link : AllShortcutFiles()) EXPECT_FALSE(Exists(link));
+    EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists);
+    EXPECT_TRUE(Exists(folder_ + L"\\uninstall.exe"));
+}
+
+TEST_F(Installation, FailuresOfThePackageAndOfTheDestination) {
+    struct Case {
+        const char* what;
+        bool noPackage;
+        bool holdZip;
+        bool destinationUnderAFile;
+        const wchar_t* text;
+    } cases[] = {
+        {"no package resource", true, false, false, INSTALL_TEXT_PACKAGE_FAILED},
+        {"temporary file held open", false, true, false, INSTALL_TEXT_PACKAGE_FAILED},
+        {"destination cannot be created", false, false, true, INSTALL_TEXT_EXTRACT_FAILED},
+    };
+    EXPECT_STREQ(INSTALL_TEXT_EXTRACT_FAILED,
+                 L"Failed to extract files to the target directory.\nCheck that you have write access to the chosen "
+                 L"location.");
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        window_.finished = false;
+        g_state.instance = c.noPackage ? GetModuleHandleW(L"kernel32.dll") : GetModuleHandleW(nullptr);
+        BuildFolder(c.destinationUnderAFile ? dir_.Child(L"file\\KAVRO") : dir_.Child(L"KAVRO-" + std::to_wstring(i)));
+        dir_.WriteFile(L"file", "a file, not a folder");
+        HANDLE held = c.holdZip ? CreateFileW(zipPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)
+                                : INVALID_HANDLE_VALUE;
+        Run();
+        EXPECT_EQ(window_.outcome, 0u);
+        EXPECT_STREQ(g_state.resultText, c.text);
+        // The worker's deletion fails only while another handle holds the file.
+        EXPECT_EQ(Exists(zipPath_), c.holdZip);
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        DeleteFileW(zipPath_.c_str());
+        EXPECT_FALSE(Exists(folder_ + L"\\kavro.exe"));
+        EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName").exists);
+        EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists);
+    }
+}
+
+// Optional steps that fail leave the installation successful; a later
+// warning replaces an earlier one.
+TEST_F(Installation, WarningsAndTheirPrecedence) {
+    struct Case {
+        const char* what;
+        bool uninstallerFails;
+        bool startupFails;
+        bool pathFails;
+        const wchar_t* text;
+    } cases[] = {
+        {"uninstaller not registered", true, false, false, INSTALL_TEXT_UNINSTALLER_WARNING},
+        {"run value not written", false, true, false, INSTALL_TEXT_STARTUP_WARNING},
+        {"both: only the later one", true, true, false, INSTALL_TEXT_STARTUP_WARNING},
+        {"Path not changed: no text", false, false, true, L""},
+    };
+    EXPECT_STREQ(INSTALL_TEXT_UNINSTALLER_WARNING, L"Installed, but the uninstaller could not be registered.");
+    EXPECT_STREQ(INSTALL_TEXT_STARTUP_WARNING, L"Installed, but could not add it to startup.");
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        Clean();
+        window_.finished = false;
+        BuildFolder(dir_.Child(L"KAVRO-" + std::to_wstring(i)));
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        // An uninstall.exe that is running (held without sharing) cannot be replaced.
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.uninstallerFails) {
+            std::wstring uninstaller = folder_ + L"\\uninstall.exe";
+            held = CreateFileW(uninstaller.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        }
+        {
+            KeyAside noRunKey(HKEY_CURRENT_USER, c.startupFails ? RUN_KEY_PATH : L"Software\\KavroTestSupport\\None");
+            KeyAside noEnvironment(HKEY_CURRENT_USER, c.pathFails ? USER_ENVIRONMENT
+                                                                  : L"Software\\KavroTestSupport\\None");
+            Run();
+        }
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        EXPECT_EQ(window_.outcome, 1u);
+        EXPECT_STREQ(g_state.resultText, c.text);
+        EXPECT_TRUE(Exists(folder_ + L"\\kavro.exe"));
+        EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName").exists, !c.uninstallerFails);
+        EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists, !c.startupFails);
+        EXPECT_EQ(PathHolds(HKEY_CURRENT_USER), !c.pathFails);
+        Apartment apartment;
+        EXPECT_EQ(ShortcutTarget(ShellFolder(CSIDL_DESKTOPDIRECTORY) + L"\\KAVRO.lnk"), folder_ + L"\\kavro.exe");
+    }
+}
+
+}  // namespace

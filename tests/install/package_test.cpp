@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+#include "app/state.h"
+#include "install/package.h"
+#include "tests/install/install_test_support.h"
+
+using namespace install_test;
+
+namespace {
+
+// Linux paths of the build, seen from Wine through drive Z:.
+std::wstring FromBuild(const char* path) {
+    std::wstring w = L"Z:";
+    for (const char* p = path; *p; ++p) w += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
+    return w;
+}
+
+// Every file below folder, by relative path, with its bytes.
+void CollectTree(const std::wstring& folder, const std::wstring& prefix, std::map<std::wstring, std::string>* out) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            (*out)[prefix + name + L"\\"] = "";
+            CollectTree(folder + L"\\" + name, prefix + name + L"\\", out);
+        } else {
+            (*out)[prefix + name] = ReadBytes(folder + L"\\" + name);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+std::map<std::wstring, std::string> Tree(const std::wstring& folder) {
+    std::map<std::wstring, std::string> tree;
+    CollectTree(folder, L"", &tree);
+    return tree;
+}
+
+const wchar_t DELAY_KEY[] = L"Software\\KavroTestSupport\\ShellZip";
+
+// The stand-in's extraction, slowed for the length of a test.
+struct SlowExtraction {
+    explicit SlowExtraction(DWORD ms) {
+        HKEY key;
+        RegCreateKeyExW(HKEY_CURRENT_USER, DELAY_KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+        RegSetValueExW(key, L"ExtractDelayMs", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&ms), sizeof ms);
+        RegCloseKey(key);
+    }
+    ~SlowExtraction() { RegDeleteKeyValueW(HKEY_CURRENT_USER, DELAY_KEY, L"ExtractDelayMs"); }
+};
+
+class Package : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_state = InstallerState();
+        g_state.instance = GetModuleHandleW(nullptr);  // test programs carry the package too
+        ASSERT_TRUE(PackageFilePath(zipPath_));
+        DeleteFileW(zipPath_);
+    }
+    void TearDown() override { DeleteFileW(zipPath_); }
+
+    // Extracts the real package into destination; returns the milliseconds it took.
+    DWORD Extract(const std::wstring& destination, bool* result) {
+        Apartment apartment;
+        if (!WritePackageFile(zipPath_)) {
+            ADD_FAILURE() << "package not written";
+            *result = false;
+            return 0;
+        }
+        DWORD start = GetTickCount();
+        *result = ExtractPackage(zipPath_, destination.c_str());
+        return GetTickCount() - start;
+    }
+
+    wchar_t zipPath_[260];
+    const std::map<std::wstring, std::string> product_ = Tree(FromBuild(KAVRO_PRODUCT_ROOT));
+};
+
+TEST_F(Package, TemporaryFileIsTheBuildsZipArchive) {
+    EXPECT_EQ(std::wstring(zipPath_), TempFolder() + L"KavroSetup.zip");
+    ScratchFolder dir;
+    // A leftover file is replaced.
+    HANDLE leftover = CreateFileW(zipPath_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(leftover, INVALID_HANDLE_VALUE);
+    DWORD n;
+    WriteFile(leftover, "leftover from an earlier run, longer than nothing", 50, &n, nullptr);
+    CloseHandle(leftover);
+    ASSERT_TRUE(WritePackageFile(zipPath_));
+    std::string zip = ReadBytes(zipPath_);
+    EXPECT_EQ(zip.substr(0, 4), std::string("PK\x03\x04", 4));
+    // The program's descrambler and the build's scrambler agree on the seed.
+    EXPECT_TRUE(zip == ReadBytes(FromBuild(KAVRO_PACKAGE_ZIP))) << "descrambled package differs from the build's ZIP";
+}
+
+TEST_F(Package, NoPackageOrAHeldFileWritesNothing) {
+    g_state.instance = GetModuleHandleW(L"kernel32.dll");  // a module without RCDATA 103
+    EXPECT_FALSE(WritePackageFile(zipPath_));
+    EXPECT_FALSE(Exists(zipPath_));
+
+    g_state.instance = GetModuleHandleW(nullptr);
+    HANDLE held = CreateFileW(zipPath_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(WritePackageFile(zipPath_));
+    CloseHandle(held);
+}
+
+TEST_F(Package, ExtractsTheWholeTreeIntoAFolderWhoseParentsAreMissing) {
+    ScratchFolder dir;
+    std::wstring destination = dir.Child(L"Programs\\KAVRO");
+    bool result = false;
+    Extract(destination, &result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(Tree(destination), product_);
+    EXPECT_TRUE(Exists(destination + L"\\bin\\kavro-helper.exe"));
+    EXPECT_TRUE(Exists(destination + L"\\kavro.exe"));
+}
+
+// Completion is judged by the archive's own top-level names and sizes, not
+// by how many entries the destination holds.
+TEST_F(Package, ForeignEntriesDoNotCountAsExtracted) {
+    ScratchFolder dir;
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt", L"d.txt", L"e.txt", L"f.txt"})
+        dir.WriteFile(name, "foreign");
+    SlowExtraction slow(1200);
+    bool result = false;
+    DWORD took = Extract(dir.path(), &result);
+    ASSERT_TRUE(result);
+    EXPECT_GE(took, 1200u + 500u);
+    std::map<std::wstring, std::string> tree = Tree(dir.path());
+    for (const auto& entry : product_) {
+        SCOPED_TRACE(std::string(entry.first.begin(), entry.first.end()));
+        EXPECT_TRUE(tree.count(entry.first) && tree[entry.first] == entry.second);
+    }
+    EXPECT_EQ(tree[L"a.txt"], "foreign");
+}
+
+TEST_F(Package, TruncatedFilesOfTheArchivesNamesAreWaitedFor) {
+    ScratchFolder dir;
+    dir.WriteFile(L"kavro.exe", "MZ truncated");
+    dir.WriteFile(L"readme.txt", "r");
+    dir.WriteFile(L"notices.txt", "");
+    CreateDirectoryW(dir.Child(L"bin").c_str(), nullptr);
+    SlowExtraction slow(1200);
+    bool result = false;
+    Extract(dir.path(), &result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(Tree(dir.path()), product_);
+}
+
+TEST_F(Package, UnusableDestinationOrMissingArchiveFails) {
+    Apartment apartment;
+    ScratchFolder dir;
+    dir.WriteFile(L"file", "x");
+    ASSERT_TRUE(WritePackageFile(zipPath_));
+    EXPECT_FALSE(ExtractPackage(zipPath_, dir.Child(L"file\\sub").c_str()));
+    EXPECT_FALSE(ExtractPackage(zipPath_, dir.Child(L"file").c_str()));
+    DeleteFileW(zipPath_);
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(ExtractPackage(zipPath_, dir.Child(L"dest").c_str()));
+    EXPECT_LT(GetTickCount() - start, 1000u);  // no archive Folder: no polling
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "app/strings.h"
+#include "tests/install/install_test_support.h"
+#include "install/registration.h"
+
+using namespace install_test;
+
+namespace {
+
+class Registration : public ::testing::Test {
+protected:
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+    static void Clean() {
+        DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
+        DeleteKeyTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
+    }
+    static bool KeyExists(HKEY hive) {
+        HKEY key;
+        if (RegOpenKeyExW(hive, UNINSTALL_KEY_PATH, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+        RegCloseKey(key);
+        return true;
+    }
+};
+
+std::wstring Today() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wchar_t text[16];
+    wsprintfW(text, L"%04d%02d%02d", now.wYear, now.wMonth, now.wDay);
+    return text;
+}
+
+TEST_F(Registration, WritesTheTwelveValuesUnderTheHiveOfTheInstallation) {
+    for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        SCOPED_TRACE(hive == HKEY_LOCAL_MACHINE ? "per machine" : "per user");
+        Clean();
+        ScratchFolder dir;
+        dir.WriteFile(L"kavro.exe", std::string(3000, 'k'));
+        CreateDirectoryW(dir.Child(L"bin").c_str(), nullptr);
+        dir.WriteFile(L"bin\\helper.exe", std::string(2100, 'h'));
+        dir.WriteFile(L"install-lang.txt", "pl");
+        ASSERT_TRUE(RegisterUninstaller(hive, dir.path().c_str()));
+
+        std::wstring uninstaller = dir.Child(L"uninstall.exe");
+        EXPECT_EQ(ReadBytes(uninstaller), ReadBytes(OwnPath()));
+        HKEY other = hive == HKEY_LOCAL_MACHINE ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+        EXPECT_FALSE(KeyExists(other));
+
+        unsigned long long total = 3000 + 2100 + 2 + ReadBytes(OwnPath()).size();
+        struct Expected { const wchar_t* name; DWORD type; std::wstring text; DWORD number; } values[] = {
+            {L"DisplayName", REG_SZ, L"KAVRO", 0},
+            {L"DisplayVersion", REG_SZ, L"1.0.0", 0},
+            {L"Publisher", REG_SZ, L"KAVRO P.S.A.", 0},
+            {L"DisplayIcon", REG_SZ, uninstaller + L",0", 0},
+            {L"InstallLocation", REG_SZ, dir.path(), 0},
+            {L"UninstallString", REG_SZ, L"\"" + uninstaller + L"\" --uninstall", 0},
+            {L"QuietUninstallString", REG_SZ, L"\"" + uninstaller + L"\" --uninstall --silent", 0},
+            {L"URLInfoAbout", REG_SZ, PRODUCT_URL, 0},
+            {L"NoModify", REG_DWORD, L"", 1},
+            {L"NoRepair", REG_DWORD, L"", 1},
+            {L"EstimatedSize", REG_DWORD, L"", static_cast<DWORD>(total >> 10)},
+            {L"InstallDate", REG_SZ, Today(), 0},
+        };
+        for (const Expected& e : values) {
+            SCOPED_TRACE(e.name);
+            RawValue v = ReadRaw(hive, UNINSTALL_KEY_PATH, e.name);
+            ASSERT_TRUE(v.exists);
+            EXPECT_EQ(v.type, e.type);
+            if (e.type == REG_SZ) {
+                EXPECT_EQ(v.Text(), e.text);
+                EXPECT_EQ(v.data.size(), (e.text.size() + 1) * sizeof(wchar_t));  // with the terminator
+            } else {
+                EXPECT_EQ(v.Number(), e.number);
+            }
+        }
+        HKEY key;
+        ASSERT_EQ(RegOpenKeyExW(hive, UNINSTALL_KEY_PATH, 0, KEY_READ, &key), ERROR_SUCCESS);
+        DWORD count = 0;
+        RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr,
+                         nullptr, nullptr);
+        RegCloseKey(key);
+        EXPECT_EQ(count, 12u);
+    }
+}
+
+TEST_F(Registration, AgainIntoTheSameFolderReplacesTheCopyAndKeepsOtherValues) {
+    ScratchFolder dir;
+    dir.WriteFile(L"uninstall.exe", "old uninstaller");
+    SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"Comments", L"kept");
+    SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayVersion", L"0.9");
+    ASSERT_TRUE(RegisterUninstaller(HKEY_CURRENT_USER, dir.path().c_str()));
+    EXPECT_EQ(ReadBytes(dir.Child(L"uninstall.exe")), ReadBytes(OwnPath()));
+    EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"Comments").Text(), L"kept");
+    EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayVersion").Text(), L"1.0.0");
+}
+
+TEST_F(Registration, FailedCopyWritesNoKey) {
+    ScratchFolder dir;
+    // A folder that does not exist, and an uninstall.exe held open without sharing.
+    EXPECT_FALSE(RegisterUninstaller(HKEY_CURRENT_USER, dir.Child(L"missing").c_str()));
+    dir.WriteFile(L"uninstall.exe", "running");
+    HANDLE held = CreateFileW(dir.Child(L"uninstall.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(RegisterUninstaller(HKEY_CURRENT_USER, dir.path().c_str()));
+    CloseHandle(held);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
+    // An uninstaller path of 260 characters does not fit.
+    std::wstring longFolder = dir.path() + L"\\" + std::wstring(260 - 14 - dir.path().size() - 1, L'x');
+    ASSERT_EQ(longFolder.size() + 14, 260u);
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + longFolder).c_str(), nullptr));
+    EXPECT_FALSE(RegisterUninstaller(HKEY_CURRENT_USER, longFolder.c_str()));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER));
+}
+
+TEST_F(Registration, FolderSizeCountsEveryFileBelow) {
+    ScratchFolder dir;
+    EXPECT_EQ(ComputeFolderSize(dir.path().c_str()), 0u);
+    EXPECT_EQ(ComputeFolderSize(dir.Child(L"missing").c_str()), 0u);
+    dir.WriteFile(L"a.bin", std::string(1023, 'a'));
+    CreateDirectoryW(dir.Child(L"sub").c_str(), nullptr);
+    CreateDirectoryW(dir.Child(L"sub\\deeper").c_str(), nullptr);
+    dir.WriteFile(L"sub\\deeper\\b.bin", std::string(5000, 'b'));
+    dir.WriteFile(L"sub\\.hidden", "x");
+    SetFileAttributesW(dir.Child(L"sub\\.hidden").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    EXPECT_EQ(ComputeFolderSize(dir.path().c_str()), 1023u + 5000u + 1u);
+}
+
+TEST_F(Registration, FindInstalledLocationReadsHkcuFirst) {
+    wchar_t location[260];
+    EXPECT_FALSE(FindInstalledLocation(location, 260));
+    EXPECT_STREQ(location, L"");
+
+    SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", L"C:\\Program Files\\KAVRO");
+    EXPECT_TRUE(FindInstalledLocation(location, 260));
+    EXPECT_STREQ(location, L"C:\\Program Files\\KAVRO");
+
+    SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName", L"KAVRO");
+    EXPECT_TRUE(FindInstalledLocation(location, 260));
+    EXPECT_STREQ(location, L"");  // HKCU's key, without InstallLocation, is the one read
+
+    std::wstring longest(258, L'p');  // 518 bytes with the terminator
+    SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", longest);
+    EXPECT_TRUE(FindInstalledLocation(location, 260));
+    EXPECT_EQ(std::wstring(location), longest);
+    SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", longest + L"p");
+    EXPECT_TRUE(FindInstalledLocation(location, 260));
+    EXPECT_STREQ(location, L"");
+}
+
+TEST_F(Registration, DeleteUninstallKeyClearsBothHivesAndPassesOverMissingOnes) {
+    ScratchFolder dir;
+    ASSERT_TRUE(RegisterUninstaller(HKEY_CURRENT_USER, dir.path().c_str()));
+    SetStringValue(HKEY_CURRENT_USER, (std::wstring(UNINSTALL_KEY_PATH) + L"\\Sub").c_str(), L"x", L"y");
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
+    DeleteUninstallKey();
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
+
+    ASSERT_TRUE(RegisterUninstaller(HKEY_LOCAL_MACHINE, dir.path().c_str()));
+    ASSERT_TRUE(RegisterUninstaller(HKEY_CURRENT_USER, dir.path().c_str()));
+    DeleteUninstallKey();
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
+    wchar_t location[260];
+    EXPECT_FALSE(FindInstalledLocation(location, 260));
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "app/strings.h"
+#include "tests/install/install_test_support.h"
+#include "install/shortcuts.h"
+
+using namespace install_test;
+
+namespace {
+
+TEST(FindMainExecutable, PrefersKavroExeAsStoredThenTheFirstOtherProgram) {
+    struct Case {
+        std::vector<std::wstring> files;
+        bool found;
+        std::vector<std::wstring> acceptable;
+    } cases[] = {
+        {{L"Kavro.exe", L"tool.exe"}, true, {L"Kavro.exe"}},
+        {{L"uninstall.exe", L"a.exe", L"b.exe"}, true, {L"a.exe", L"b.exe"}},
+        {{L"UNINSTALL.EXE", L"tool.exe", L"notes.txt"}, true, {L"tool.exe"}},
+        {{L"uninstall.exe"}, false, {}},
+        {{L"notes.txt"}, false, {}},
+        {{}, false, {}},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder dir;
+        std::wstring listing;
+        for (const std::wstring& f : c.files) {
+            dir.WriteFile(f, "x");
+            listing += f + L" ";
+        }
+        SCOPED_TRACE(std::string(listing.begin(), listing.end()));
+        wchar_t name[260] = L"untouched";
+        EXPECT_EQ(FindMainExecutable(dir.path().c_str(), name, 260), c.found);
+        if (c.found) {
+            bool acceptable = false;
+            for (const std::wstring& a : c.acceptable) acceptable = acceptable || a == name;
+            EXPECT_TRUE(acceptable) << std::wstring(name).size();
+        }
+    }
+    // A directory named like the program counts as well: no attribute is examined.
+    ScratchFolder dir;
+    CreateDirectoryW(dir.Child(L"kavro.exe").c_str(), nullptr);
+    wchar_t name[260];
+    EXPECT_TRUE(FindMainExecutable(dir.path().c_str(), name, 260));
+    EXPECT_STREQ(name, L"kavro.exe");
+}
+
+TEST(Shortcuts, CreatedLinkReadsBackAndDeleteShortcutsClearsAllFour) {
+    Apartment apartment;
+    DeleteAllShortcutFiles();
+    ScratchFolder dir;
+    dir.WriteFile(L"kavro.exe", "MZ");
+    std::wstring target = dir.Child(L"kavro.exe");
+    for (const std::wstring& link : AllShortcutFiles()) {
+        SCOPED_TRACE(std::string(link.begin(), link.end()));
+        CreateShortcut(link.c_str(), target.c_str(), dir.path().c_str());
+        std::wstring working;
+        EXPECT_EQ(ShortcutTarget(link, &working), target);
+        EXPECT_EQ(working, dir.path());
+    }
+    // Replaced, not refused, when it exists.
+    std::wstring first = AllShortcutFiles()[0];
+    dir.WriteFile(L"other.exe", "MZ");
+    CreateShortcut(first.c_str(), dir.Child(L"other.exe").c_str(), dir.path().c_str());
+    EXPECT_EQ(ShortcutTarget(first), dir.Child(L"other.exe"));
+
+    DeleteShortcuts();
+    for (const std::wstring& link : AllShortcutFiles()) EXPECT_FALSE(Exists(link));
+    DeleteShortcuts();  // nothing left: passes over
+}
+
+TEST(Shortcuts, LinkPathIsTheProductNameInTheShellFolder) {
+    wchar_t link[260];
+    ASSERT_TRUE(ShortcutFilePath(CSIDL_COMMON_DESKTOPDIRECTORY, link));
+    EXPECT_EQ(std::wstring(link), ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\KAVRO.lnk");
+}
+
+TEST(Autostart, RunValueIsTheQuotedTargetUnderHkcuAndRemovalPerHive) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    const wchar_t target[] = L"C:\\Program Files\\KAVRO\\kavro.exe";
+    ASSERT_TRUE(AddAutostart(target));
+    RawValue v = ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO");
+    EXPECT_EQ(v.type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(v.Text(), L"\"C:\\Program Files\\KAVRO\\kavro.exe\"");
+    EXPECT_EQ(v.data.size(), (v.Text().size() + 1) * sizeof(wchar_t));
+    EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, RUN_KEY_PATH, L"KAVRO").exists);
+
+    RemoveAutostart(HKEY_LOCAL_MACHINE);  // only HKCU holds it: nothing changes
+    EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists);
+    SetStringValue(HKEY_LOCAL_MACHINE, RUN_KEY_PATH, L"KAVRO", L"\"x\"");
+    RemoveAutostart(HKEY_LOCAL_MACHINE);
+    EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, RUN_KEY_PATH, L"KAVRO").exists);
+    RemoveAutostart(HKEY_CURRENT_USER);
+    EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists);
+    RemoveAutostart(HKEY_CURRENT_USER);  // already gone: passes over
+}
+
+TEST(Autostart, MissingRunKeyIsNotCreated) {
+    KeyAside aside(HKEY_CURRENT_USER, RUN_KEY_PATH);
+    EXPECT_FALSE(AddAutostart(L"C:\\KAVRO\\kavro.exe"));
+    HKEY key;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, KEY_READ, &key), ERROR_SUCCESS);
+}
+
+}  // namespace
