@@ -41,6 +41,7 @@ e2e_cleanup() {
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     # A window left behind by a failed script would confuse the next one.
     winquery close KavroInstallerWnd >/dev/null 2>&1 || true
+    if has_title "Cancel installation"; then xdotool key Return; fi
 }
 
 winquery() { wine "$E2E_WROOT\\support\\kavro_winquery.exe" "$@" | tr -d '\r'; }
@@ -59,6 +60,18 @@ wait_exit() {
     local pid=$1 limit=$2
     wait_for "$limit" "process $pid to end" bash -c "! kill -0 $pid"
     set +e; wait "$pid"; EXIT_CODE=$?; set -e
+}
+
+# A top-level window of the given exact title (message boxes included).
+has_title() { xdotool search --name "^$1\$" >/dev/null 2>&1; }
+
+# close_wizard_confirmed PID: closes the wizard the way a user does on any page
+# but Finished and Installing, answering Yes to the cancel confirmation.
+close_wizard_confirmed() {
+    winquery close KavroInstallerWnd
+    wait_for 20 "the cancel confirmation" has_title "Cancel installation"
+    xdotool key Return
+    wait_exit "$1" 20
 }
 
 window_visible() { winquery find KavroInstallerWnd | awk '{exit !($7 == 1)}'; }

@@ -23,6 +23,8 @@ for args in "" "--upgrade --silent"; do
         *) fail "relaunch parameters: '$cmdline', expected to end in '$expected'" ;;
     esac
     winquery close KavroInstallerWnd
+    wait_for 20 "the cancel confirmation" has_title "Cancel installation"
+    xdotool key Return
     wait_for 20 "the relaunched window to close" no_window
 done
 echo "relaunch: ok"

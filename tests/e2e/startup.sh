@@ -17,8 +17,7 @@ geometry=$(xdotool search --name '^KAVRO Installer$' getwindowgeometry --shell |
 note "X window: $geometry"
 echo "$geometry" | grep -q 'WIDTH=800 HEIGHT=552' || fail "X window geometry $geometry"
 
-winquery close KavroInstallerWnd
-wait_exit "$SETUP_PID" 20
+close_wizard_confirmed "$SETUP_PID"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after closing"
 
 # Uninstaller mode from a download folder: any letter case, no window, exit 0.

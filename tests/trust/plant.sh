@@ -12,11 +12,13 @@ out=$(wine "$E2E_WDIR\\kavro_plant_probe.exe" dwmapi.dll | tr -d '\r')
 [ "$out" = loaded ] && [ -f "$E2E_DIR/dwmapi.dll.loaded" ] || fail "control load did not pick the planted DLL ($out)"
 rm -f "$E2E_DIR"/*.loaded
 
+planted_loaded() { ls "$E2E_DIR"/*.loaded >/dev/null 2>&1; }
+window_or_planted() { planted_loaded || window_visible; }
 start_setup
-wait_window 30
+wait_for 30 "the wizard window" window_or_planted
+planted_loaded && fail "planted DLLs were loaded: $(cd "$E2E_DIR" && ls *.loaded)"
 # The window has painted (GDI+, DWM and the subclassed buttons are in use).
-winquery close KavroInstallerWnd
-wait_exit "$SETUP_PID" 20
+close_wizard_confirmed "$SETUP_PID"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE with planted DLLs beside the program"
 loaded=$(cd "$E2E_DIR" && ls *.loaded 2>/dev/null || true)
 [ -z "$loaded" ] || fail "planted DLLs were loaded: $loaded"
