@@ -1,0 +1,17 @@
+#!/usr/bin/python3
+# pixels.py SHOT.png X,Y ...      prints #RRGGBB of each point, one a line
+# pixels.py same A.png B.png X Y W H   exit 0 when the two crops are equal
+# pixels.py differ A.png B.png X Y W H exit 0 when they differ
+import sys
+from PIL import Image
+
+if sys.argv[1] in ("same", "differ"):
+    a, b = Image.open(sys.argv[2]).convert("RGB"), Image.open(sys.argv[3]).convert("RGB")
+    x, y, w, h = (int(v) for v in sys.argv[4:8])
+    box = (x, y, x + w, y + h)
+    equal = a.crop(box).tobytes() == b.crop(box).tobytes()
+    sys.exit(0 if equal == (sys.argv[1] == "same") else 1)
+img = Image.open(sys.argv[1]).convert("RGB")
+for point in sys.argv[2:]:
+    x, y = (int(v) for v in point.split(","))
+    print("#%02X%02X%02X" % img.getpixel((x, y)))

@@ -1,0 +1,106 @@
+# Shared by the wizard's end-to-end scripts: the harness of tests/e2e plus
+# the inspector (kavro_inspect), screenshots and pixel checks in the
+# window's client coordinates.
+source "$KAVRO_SOURCE/tests/e2e/lib.sh"
+WIZARD_TESTS="$KAVRO_SOURCE/tests/wizard"
+SHOTS="$KAVRO_BUILD/test-work/shots"
+mkdir -p "$SHOTS"
+
+inspect() { wine "$E2E_WROOT\\support\\kavro_inspect.exe" "$@" | tr -d '\r'; }
+
+# snap: the inspector's report into $STATE (one call, then read fields from it).
+snap() { STATE=$(inspect) || STATE=""; }
+child_field() {  # ID N: the Nth field after "child" (3 visible, 4 enabled, 9 text)
+    printf '%s\n' "$STATE" | awk -F'\t' -v id="$1" -v f="$2" '$1 == "child" && $3 == id { print $(f + 1); exit }'
+}
+caption() { child_field "$1" 9; }
+visible() { child_field "$1" 3; }
+enabled() { child_field "$1" 4; }
+focus() { printf '%s\n' "$STATE" | awk -F'\t' '$1 == "focus" { print $2 }'; }
+dialog() { printf '%s\n' "$STATE" | awk -F'\t' '$1 == "dialog" { print $2 "|" $3; exit }'; }
+window_origin() {
+    read -r WX WY < <(printf '%s\n' "$STATE" | awk -F'\t' '$1 == "window" { print $3, $4 }')
+}
+
+# expect_state DESCRIPTION TEST-EXPRESSION: fails with the report when false.
+expect() {
+    local what=$1; shift
+    if ! "$@"; then
+        printf '%s\n' "$STATE" >&2
+        fail "$what"
+    fi
+}
+eq() { [ "$1" = "$2" ] || { echo "  got '$1', expected '$2'" >&2; return 1; }; }
+
+next_caption_is() { snap; [ "$(caption 1001)" = "$1" ]; }
+wait_next() { wait_for "${2:-15}" "Next to read '$1'" next_caption_is "$1"; }
+dialog_is() { snap; [ "$(dialog)" != "" ] && [[ "$(dialog)" == "$1"* ]]; }
+wait_dialog() { wait_for 10 "a dialog '$1'" dialog_is "$1"; }
+no_dialog() { snap; [ -z "$(dialog)" ]; }
+focus_is() { snap; [ "$(focus)" = "$1" ]; }
+
+key() { xdotool key --delay 30 "$@"; }
+
+# shot NAME: a screenshot of the window's client area into $SHOTS/NAME.png.
+shot() {
+    snap
+    window_origin
+    import -window root -crop "800x552+$WX+$WY" +repage "$SHOTS/$1.png"
+    SHOT="$SHOTS/$1.png"
+}
+# pixels_are NAME X,Y=#RRGGBB...: one screenshot, every point checked.
+pixels_are() {
+    local name=$1; shift
+    shot "$name"
+    local points=() wants=() p
+    for p in "$@"; do points+=("${p%=*}"); wants+=("${p#*=}"); done
+    local got i=0 bad=""
+    while read -r got; do
+        [ "$got" = "${wants[$i]}" ] || bad+=" ${points[$i]}:$got(want ${wants[$i]})"
+        i=$((i + 1))
+    done < <(/usr/bin/python3 "$WIZARD_TESTS/pixels.py" "$SHOT" "${points[@]}")
+    [ -z "$bad" ] || { echo "  pixels of $name:$bad" >&2; return 1; }
+}
+expect_pixels() { local what=$1; shift; pixels_are "$@" || fail "$what"; }
+# wait_pixels WHAT NAME POINTS...: waits (bounded) for a repaint to show them.
+wait_pixels() { local what=$1; shift; wait_for 10 "$what" pixels_are "$@"; pixels_are "$@" || fail "$what"; }
+crops_same() { /usr/bin/python3 "$WIZARD_TESTS/pixels.py" same "$@"; }
+crops_differ() { /usr/bin/python3 "$WIZARD_TESTS/pixels.py" differ "$@"; }
+
+# Client coordinates to the screen, for xdotool.
+click_at() { window_origin; xdotool mousemove $((WX + $1)) $((WY + $2)) click 1; }
+move_to() { window_origin; xdotool mousemove $((WX + $1)) $((WY + $2)); }
+
+# Registry values the extraction stand-in reads (HKCU, one regedit call).
+set_extract_delay() {
+    local reg="$E2E_ROOT/delay.reg"
+    printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\KavroTestSupport\\ShellZip]\r\n"ExtractDelayMs"=dword:%08x\r\n\r\n' "$1" > "$reg"
+    wine regedit /S "$E2E_WROOT\\delay.reg"
+}
+
+# close_wizard: asks the window to close and answers a confirmation with Yes.
+close_wizard() {
+    inspect close >/dev/null 2>&1 || return 0
+    local i
+    for i in $(seq 1 100); do
+        no_window && return 0
+        snap
+        if [[ "$(dialog)" == "Cancel installation"* || "$(dialog)" == "Anuluj instalację"* ]]; then key Return; fi
+        sleep 0.05
+    done
+    fail "the wizard did not close"
+}
+
+# The wizard's colours.
+GROUND='#121315'; ACCENT='#00ADEE'; ACCENT_DISABLED='#144A5C'; RULE='#383A40'; FOOTER_LINE='#26272B'
+FIELD='#26272B'; TEXT_COLOUR='#F2F1ED'; PROGRESS='#FF0A78'; TRACK='#323439'
+RING='#01A0DD'  # #00ADEE at alpha EB over the ground
+
+# Cleanup after every script, also a failed one: the processes it started,
+# then any wizard still open (a modal box would keep it from closing).
+e2e_cleanup() {
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    inspect kill >/dev/null 2>&1 || true
+    wine "$E2E_WROOT\\support\\kavro_winquery.exe" close KavroProductWnd >/dev/null 2>&1 || true
+}
