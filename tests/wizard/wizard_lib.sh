@@ -104,3 +104,25 @@ e2e_cleanup() {
     inspect kill >/dev/null 2>&1 || true
     wine "$E2E_WROOT\\support\\kavro_winquery.exe" close KavroProductWnd >/dev/null 2>&1 || true
 }
+
+# reg_value KEY NAME: the data of a registry value, or nothing.
+reg_value() {
+    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^  /, ""); print }'
+}
+reg_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
+UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\KAVRO'
+
+# Unix path of a Windows path in the prefix.
+unix_path() { winepath -u "$1" 2>/dev/null; }
+
+# uninstall_silently FOLDER HIVE: the installation's own uninstaller, then a
+# wait until its cleanup script has removed the folder and the key, so that
+# the next script finds a clean prefix.
+uninstall_silently() {
+    local folder=$1 hive=$2
+    wine "$folder\\uninstall.exe" --uninstall --silent
+    local dir
+    dir=$(unix_path "$folder")
+    wait_for 60 "the cleanup script to remove $folder and the uninstall key" \
+        bash -c "[ ! -e '$dir' ] && ! wine reg query '$hive\\$UNINSTALL_KEY' >/dev/null 2>&1"
+}
