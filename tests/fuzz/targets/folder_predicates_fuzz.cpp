@@ -1,0 +1,152 @@
+// The folder predicates on given folders. Input fields: the path judged,
+// eight refused shell folders, the temporary folder and a program image
+// path, after three bytes: the first one's bits mark shell folders that
+// "could not be fetched" (null), bit 0 of the second the temporary folder,
+// the third drives the letter-case variants.
+#include <algorithm>
+
+#include "fuzz_text.h"
+#include "remove/safety_logic.h"
+
+namespace {
+
+bool IsSep(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+struct Judge {
+    std::vector<fuzz::HeapText> texts;
+    std::vector<const wchar_t*> refused;
+    const wchar_t* temp = nullptr;
+
+    Judge(const std::vector<std::wstring>& folders, unsigned nullMask, const std::wstring* tempFolder) {
+        texts.reserve(folders.size() + 1);
+        for (const std::wstring& f : folders) texts.emplace_back(f);
+        for (size_t i = 0; i < folders.size(); ++i) refused.push_back((nullMask >> i) & 1 ? nullptr : texts[i].get());
+        if (tempFolder) {
+            texts.emplace_back(*tempFolder);
+            temp = texts.back().get();
+        }
+    }
+    bool Refuses(const std::wstring& path) const {
+        fuzz::HeapText p(path);
+        return IsRefusedFolder(p.get(), refused.data(), refused.size(), temp);
+    }
+};
+
+// path in letter case picked by bits (only ASCII letters change).
+std::wstring Recase(const std::wstring& path, uint8_t bits) {
+    std::wstring out(path);
+    for (size_t i = 0; i < out.size(); ++i) {
+        wchar_t c = out[i];
+        bool upper = (bits >> (i % 8)) & 1;
+        if (upper && c >= L'a' && c <= L'z') out[i] = static_cast<wchar_t>(c - 32);
+        if (!upper && c >= L'A' && c <= L'Z') out[i] = static_cast<wchar_t>(c + 32);
+    }
+    return out;
+}
+
+std::wstring WithoutSeparator(const std::wstring& s) {
+    return (!s.empty() && IsSep(s.back())) ? s.substr(0, s.size() - 1) : s;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3) return 0;
+    const unsigned nullMask = data[0];
+    const bool tempMissing = data[1] & 1;
+    const uint8_t caseBits = data[2];
+    std::vector<std::wstring> fields = fuzz::Fields(data + 3, size - 3);
+    fields.resize(std::max<size_t>(fields.size(), 11));
+    const std::wstring path = fields[0];
+    const std::vector<std::wstring> folders(fields.begin() + 1, fields.begin() + 9);
+    const std::wstring tempText = fields[9];
+    const std::wstring image = fields[10];
+    const std::wstring* temp = tempMissing ? nullptr : &tempText;
+    const Judge judge(folders, nullMask, temp);
+
+    // Stable, and no input is touched.
+    const bool verdict = judge.Refuses(path);
+    FUZZ_CHECK(judge.Refuses(path) == verdict, path);
+    for (size_t i = 0; i < folders.size(); ++i)
+        FUZZ_CHECK(std::wstring(judge.texts[i].get()) == folders[i], folders[i]);
+    FUZZ_CHECK(IsRefusedFolder(nullptr, judge.refused.data(), judge.refused.size(), judge.temp), path);
+
+    // Too short to be an installation folder: a drive, a drive root.
+    if (WithoutSeparator(path).size() < 4) FUZZ_CHECK(verdict, path);
+
+    // One trailing separator, '\' or '/', never changes the verdict.
+    if (path.empty() || !IsSep(path.back())) {
+        FUZZ_CHECK(judge.Refuses(path + L"\\") == verdict, path);
+        FUZZ_CHECK(judge.Refuses(path + L"/") == verdict, path);
+    }
+
+    // Each refused folder, and the temporary folder, is refused in any ASCII
+    // case, with or without one trailing separator.
+    std::vector<std::wstring> refusedTexts;
+    for (size_t i = 0; i < folders.size(); ++i)
+        if (judge.refused[i]) refusedTexts.push_back(folders[i]);
+    if (temp && !temp->empty()) refusedTexts.push_back(*temp);
+    for (const std::wstring& r : refusedTexts) {
+        FUZZ_CHECK(judge.Refuses(Recase(r, caseBits)), r);
+        const std::wstring bare = WithoutSeparator(r);
+        if (!bare.empty() && IsSep(bare.back())) continue;  // shell folders come with one separator at most
+        for (const std::wstring& v : {bare, bare + L"\\", bare + L"/"}) {
+            FUZZ_CHECK(judge.Refuses(Recase(v, caseBits)), v, r);
+        }
+        // Anything equal to it ignoring ASCII case and one separator is refused.
+        if (fuzz::AsciiLowerRef(WithoutSeparator(path)) == fuzz::AsciiLowerRef(bare)) FUZZ_CHECK(verdict, path, r);
+    }
+    // And nothing else: a path of 4 or more characters that is none of them may go.
+    if (!verdict) {
+        for (const std::wstring& r : refusedTexts)
+            FUZZ_CHECK(!IsSameFolder(fuzz::HeapText(path).get(), fuzz::HeapText(r).get()), path, r);
+    }
+
+    // More refused folders never free a refused path; their order does not matter.
+    std::vector<const wchar_t*> reversed(judge.refused.rbegin(), judge.refused.rend());
+    FUZZ_CHECK(IsRefusedFolder(fuzz::HeapText(path).get(), reversed.data(), reversed.size(), judge.temp) == verdict,
+               path);
+    if (verdict) {
+        std::vector<const wchar_t*> fewerNulls(judge.refused);
+        for (size_t i = 0; i < fewerNulls.size(); ++i) fewerNulls[i] = judge.texts[i].get();
+        FUZZ_CHECK(IsRefusedFolder(fuzz::HeapText(path).get(), fewerNulls.data(), fewerNulls.size(), judge.temp),
+                   path);
+    }
+
+    // IsSameFolder: reflexive, symmetric, blind to ASCII case.
+    const fuzz::HeapText p(path), q(folders[0]), pc(Recase(path, caseBits));
+    FUZZ_CHECK(IsSameFolder(p.get(), p.get()) && IsSameFolder(p.get(), pc.get()), path);
+    FUZZ_CHECK(IsSameFolder(p.get(), q.get()) == IsSameFolder(q.get(), p.get()), path, folders[0]);
+
+    // At or under a root: the root itself and everything below a separator;
+    // never a sibling whose name only begins like the root.
+    const fuzz::HeapText r0(folders[0]), r1(folders[1]);
+    const wchar_t* roots[2] = {r0.get(), r1.get()};
+    const bool under = IsFolderAtOrUnder(p.get(), roots, 2);
+    bool expectedUnder = false;
+    for (const std::wstring& root : {folders[0], folders[1]}) {
+        if (root.empty() || path.size() < root.size()) continue;
+        if (fuzz::AsciiLowerRef(path.substr(0, root.size())) != fuzz::AsciiLowerRef(root)) continue;
+        expectedUnder = expectedUnder || path.size() == root.size() || IsSep(path[root.size()]);
+    }
+    FUZZ_CHECK(under == expectedUnder, path, folders[0]);
+    if (!folders[0].empty()) {
+        for (const std::wstring& below : {folders[0], folders[0] + L"\\" + image, folders[0] + L"/" + image})
+            FUZZ_CHECK(IsFolderAtOrUnder(fuzz::HeapText(Recase(below, caseBits)).get(), roots, 2), below);
+    }
+
+    // A program inside the folder: below it after a separator, nothing else.
+    const size_t n = FolderLengthWithoutSeparator(q.get());
+    FUZZ_CHECK(n == WithoutSeparator(folders[0]).size(), folders[0]);
+    const fuzz::HeapText img(image);
+    bool inside = IsPathInsideFolder(img.get(), q.get(), n);
+    bool expectedInside = image.size() > n &&
+                          fuzz::AsciiLowerRef(image.substr(0, n)) == fuzz::AsciiLowerRef(folders[0].substr(0, n)) &&
+                          IsSep(image[n]);
+    FUZZ_CHECK(inside == expectedInside, image, folders[0]);
+    const std::wstring planted = WithoutSeparator(folders[0]) + L"\\" + image;
+    FUZZ_CHECK(IsPathInsideFolder(fuzz::HeapText(planted).get(), q.get(), n), planted, folders[0]);
+    return 0;
+}
