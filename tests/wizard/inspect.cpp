@@ -8,6 +8,7 @@
 //     dialog  CAPTION TEXT BUTTONS                    (top-level dialogs)
 //   kavro_inspect close     posts WM_CLOSE to the wizard window
 //   kavro_inspect kill      ends the wizard's process (cleanup after a failure)
+//   kavro_inspect size W H  asks the window to take that size (it must refuse)
 // Fields are separated by tabs; exit code 1 when there is no wizard window.
 #include <windows.h>
 
@@ -99,6 +100,9 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && std::wstring(argv[1]) == L"close") return PostMessageW(g_wizard, WM_CLOSE, 0, 0) ? 0 : 1;
 
     DWORD thread = GetWindowThreadProcessId(g_wizard, &g_pid);
+    if (argc == 4 && std::wstring(argv[1]) == L"size")
+        return SetWindowPos(g_wizard, nullptr, 0, 0, _wtoi(argv[2]), _wtoi(argv[3]),
+                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
     if (argc == 2 && std::wstring(argv[1]) == L"kill") {
         HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, g_pid);
         BOOL ended = process && TerminateProcess(process, 9);
