@@ -1,0 +1,310 @@
+// The wizard window in this process: controls and layout, the frame's
+// messages, the page flow's reactions to worker results and close
+// requests, the keyboard handling, the animation timer, and frames
+// rendered into a bitmap and checked at the rectangles that are fixed.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <string>
+
+#include "app/setup.h"
+#include "app/state.h"
+#include "app/strings.h"
+#include "wizard/brand_assets.h"
+#include "wizard/wizard.h"
+
+using namespace Gdiplus;
+
+namespace {
+
+class WizardWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_state = InstallerState();
+        g_state.instance = GetModuleHandleW(nullptr);
+        g_state.perMachine = true;
+        GdiplusStartupInput input;
+        GdiplusStartup(&g_state.gdiplusToken, &input, nullptr);
+        LoadBrandFont(g_state.instance);
+        RegisterWizardClass(g_state.instance);
+        g_state.mainWindow = CreateWizardWindow(g_state.instance);
+        ASSERT_NE(g_state.mainWindow, nullptr);
+        SetWindowPos(g_state.mainWindow, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        ShowWindow(g_state.mainWindow, SW_SHOW);
+        ShowPage(PAGE_LANGUAGE);
+    }
+    void TearDown() override {
+        if (IsWindow(g_state.mainWindow)) DestroyWindow(g_state.mainWindow);
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {}
+    }
+    static std::wstring Text(HWND w) {
+        wchar_t buffer[300] = {};
+        GetWindowTextW(w, buffer, 300);
+        return buffer;
+    }
+    static RECT ChildRect(HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        MapWindowPoints(nullptr, g_state.mainWindow, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    static bool Key(WPARAM vk) {
+        MSG m = {};
+        m.hwnd = GetFocus();
+        m.message = WM_KEYDOWN;
+        m.wParam = vk;
+        return HandleNavigationKey(&m);
+    }
+};
+
+TEST_F(WizardWindow, FrameIsAllClientAreaWithCaptionBandAndFixedSize) {
+    RECT client;
+    GetClientRect(g_state.mainWindow, &client);
+    EXPECT_EQ(client.right, 800);
+    EXPECT_EQ(client.bottom, 552);
+    RECT window;
+    GetWindowRect(g_state.mainWindow, &window);
+    auto hit = [&](int x, int y) {
+        return SendMessageW(g_state.mainWindow, WM_NCHITTEST, 0, MAKELPARAM(window.left + x, window.top + y));
+    };
+    EXPECT_EQ(hit(10, 0), HTCAPTION);
+    EXPECT_EQ(hit(707, 31), HTCAPTION);
+    EXPECT_EQ(hit(708, 10), HTCLIENT);
+    EXPECT_EQ(hit(10, 32), HTCLIENT);
+    EXPECT_EQ(hit(0, 551), HTCLIENT);  // no sizing border anywhere
+    MINMAXINFO info = {};
+    SendMessageW(g_state.mainWindow, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 800);
+    EXPECT_EQ(info.ptMaxTrackSize.y, 552);
+    EXPECT_EQ(SendMessageW(g_state.mainWindow, WM_ERASEBKGND, 0, 0), 1);
+    EXPECT_NE(g_state.logoBitmap, nullptr);
+}
+
+TEST_F(WizardWindow, ChildControlsHaveTheirStylesTextsAndPlaces) {
+    // The list drops WS_VSCROLL while it need not scroll, so it is not compared.
+    struct Row { HWND w; int id; DWORD style; };
+    const Row rows[] = {
+        {g_state.licenseEdit, ID_LICENSE_TEXT, 0x40200844}, {g_state.folderEdit, ID_FOLDER_EDIT, 0x40000080},
+        {g_state.languageList, ID_LANGUAGE_LIST, 0x40000151}, {g_state.nextButton, ID_NEXT, 0x4000000B},
+        {g_state.backButton, ID_BACK, 0x4000000B},
+    };
+    for (const Row& r : rows) {
+        ASSERT_NE(r.w, nullptr) << r.id;
+        EXPECT_EQ(GetDlgCtrlID(r.w), r.id);
+        DWORD style = static_cast<DWORD>(GetWindowLongPtrW(r.w, GWL_STYLE)) & ~(WS_VISIBLE | WS_DISABLED);
+        EXPECT_EQ(style & r.style, r.style & ~WS_VISIBLE) << r.id;
+        EXPECT_EQ(style & (WS_BORDER | WS_TABSTOP), 0u) << r.id;
+    }
+    EXPECT_EQ(Text(g_state.folderEdit), L"C:\\Program Files\\KAVRO");
+    EXPECT_EQ(Text(g_state.licenseEdit).substr(0, 26), L"END-USER LICENSE AGREEMENT");
+    RECT r = ChildRect(g_state.licenseEdit);
+    EXPECT_EQ(r.left, 30); EXPECT_EQ(r.top, 102); EXPECT_EQ(r.right, 770); EXPECT_EQ(r.bottom, 484);
+    r = ChildRect(g_state.folderEdit);
+    EXPECT_EQ(r.left, 36); EXPECT_EQ(r.top, 165); EXPECT_EQ(r.right, 664); EXPECT_EQ(r.bottom, 183);
+    r = ChildRect(g_state.languageList);
+    EXPECT_EQ(r.left, 30); EXPECT_EQ(r.top, 128); EXPECT_EQ(r.right, 770); EXPECT_EQ(r.bottom, 484);
+    EXPECT_EQ(SendMessageW(g_state.languageList, LB_GETITEMHEIGHT, 0, 0), 30);
+
+    // Next follows its caption: the minimum width for a short one, text + 44 for a long one.
+    r = ChildRect(g_state.nextButton);
+    EXPECT_EQ(r.right, 782);
+    EXPECT_EQ(r.bottom, 534);
+    EXPECT_EQ(r.right - r.left, 132);
+    SetWindowTextW(g_state.nextButton, L"Uninstall and continue, a long caption");
+    LayoutNavButtons();
+    RECT next = ChildRect(g_state.nextButton), back = ChildRect(g_state.backButton);
+    EXPECT_GT(next.right - next.left, 132);
+    EXPECT_EQ(next.right, 782);
+    EXPECT_EQ(back.right + 8, next.left);
+    EXPECT_EQ(back.right - back.left, 132);
+}
+
+TEST_F(WizardWindow, WorkerResultsAndCloseRequestsFollowThePageFlow) {
+    // A failed removal on PreviousVersion keeps the page and offers it again.
+    ShowPage(PAGE_PREVIOUS_VERSION);
+    g_state.busy = true;
+    EnableWindow(g_state.nextButton, FALSE);
+    EnableWindow(g_state.backButton, FALSE);
+    SendMessageW(g_state.mainWindow, MSG_PREVIOUS_REMOVED, 0, 0);
+    EXPECT_EQ(g_state.currentPage, PAGE_PREVIOUS_VERSION);
+    EXPECT_FALSE(g_state.busy);
+    EXPECT_TRUE(g_state.previousRemovalFailed);
+    EXPECT_TRUE(IsWindowEnabled(g_state.nextButton) && IsWindowEnabled(g_state.backButton));
+    EXPECT_EQ(GetFocus(), g_state.nextButton);
+    EXPECT_EQ(CurrentFocusId(), FOCUS_NEXT);
+    // A successful one goes on to Welcome.
+    SendMessageW(g_state.mainWindow, MSG_PREVIOUS_REMOVED, 1, 0);
+    EXPECT_EQ(g_state.currentPage, PAGE_WELCOME);
+
+    // In upgrade mode a failed removal ends on Finished with its reason.
+    g_state.upgradeMode = true;
+    ShowPage(PAGE_UPDATE);
+    SendMessageW(g_state.mainWindow, MSG_PREVIOUS_REMOVED, 0, 0);
+    EXPECT_EQ(g_state.currentPage, PAGE_FINISHED);
+    EXPECT_FALSE(g_state.installSucceeded);
+    EXPECT_STREQ(g_state.resultText, UiText(STR_PREVIOUS_REMOVAL_FAILED));
+    EXPECT_EQ(Text(g_state.nextButton), L"Finish");
+
+    SendMessageW(g_state.mainWindow, MSG_INSTALL_FINISHED, 1, 0);
+    EXPECT_TRUE(g_state.installSucceeded);
+    EXPECT_EQ(g_state.currentPage, PAGE_FINISHED);
+
+    // Closing on Finished is immediate (no box to answer here).
+    SendMessageW(g_state.mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(g_state.mainWindow));
+}
+
+TEST_F(WizardWindow, KeysMoveTheFocusAndToggleTheDrawnBoxes) {
+    ShowPage(PAGE_OPTIONS);
+    EXPECT_EQ(GetFocus(), g_state.nextButton);
+    EXPECT_TRUE(Key(VK_TAB));
+    EXPECT_EQ(GetFocus(), g_state.folderEdit);
+    EXPECT_EQ(CurrentFocusId(), FOCUS_FOLDER_EDIT);
+    EXPECT_FALSE(Key(VK_SPACE));  // the edit handles its own Space
+    Key(VK_TAB);                    // Browse
+    Key(VK_TAB);                    // desktop-icon box
+    EXPECT_EQ(GetFocus(), g_state.mainWindow);
+    EXPECT_EQ(CurrentFocusId(), FOCUS_DESKTOP_ICON);
+    EXPECT_TRUE(Key(VK_SPACE));
+    EXPECT_FALSE(g_state.desktopIcon);
+    EXPECT_TRUE(g_state.startMenuEntry && g_state.runAtStartup);
+    Key(VK_TAB);
+    Key(VK_SPACE);
+    EXPECT_FALSE(g_state.startMenuEntry);
+    EXPECT_FALSE(Key('A'));
+
+    // Installing: Tab and Enter are swallowed and change nothing.
+    ShowPage(PAGE_INSTALLING);
+    EXPECT_EQ(CurrentFocusId(), FOCUS_NONE);
+    EXPECT_TRUE(Key(VK_TAB));
+    EXPECT_EQ(g_state.focusId, FOCUS_NONE);
+    EXPECT_EQ(GetFocus(), g_state.mainWindow);
+    EXPECT_TRUE(Key(VK_RETURN));
+    EXPECT_EQ(g_state.currentPage, PAGE_INSTALLING);
+
+    // Finished after a failure: Tab keeps Next; after a success it alternates.
+    g_state.installSucceeded = false;
+    ShowPage(PAGE_FINISHED);
+    Key(VK_TAB);
+    EXPECT_EQ(CurrentFocusId(), FOCUS_NEXT);
+    g_state.installSucceeded = true;
+    ShowPage(PAGE_FINISHED);
+    Key(VK_TAB);
+    EXPECT_EQ(CurrentFocusId(), FOCUS_LAUNCH_NOW);
+    Key(VK_SPACE);
+    EXPECT_FALSE(g_state.launchAfterFinish);
+    Key(VK_TAB);
+    EXPECT_EQ(CurrentFocusId(), FOCUS_NEXT);
+}
+
+TEST_F(WizardWindow, AnimationAdvancesOnlyOnAnActiveUnmovedInstallingPage) {
+    auto tick = [] { SendMessageW(g_state.mainWindow, WM_TIMER, 1, 0); };
+    tick();
+    EXPECT_EQ(g_state.animationPhase, 0.0);  // Language page
+    ShowPage(PAGE_INSTALLING);
+    tick();
+    EXPECT_DOUBLE_EQ(g_state.animationPhase, 0.029);
+    SendMessageW(g_state.mainWindow, WM_TIMER, 2, 0);
+    SendMessageW(g_state.mainWindow, WM_ACTIVATEAPP, FALSE, 0);
+    tick();
+    SendMessageW(g_state.mainWindow, WM_ACTIVATEAPP, TRUE, 0);
+    SendMessageW(g_state.mainWindow, WM_ENTERSIZEMOVE, 0, 0);
+    tick();
+    SendMessageW(g_state.mainWindow, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_DOUBLE_EQ(g_state.animationPhase, 0.029);
+    tick();
+    EXPECT_DOUBLE_EQ(g_state.animationPhase, 0.058);
+}
+
+// One frame of the current page rendered into a 32-bit bitmap.
+class Frame {
+public:
+    Frame() {
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 800, -552, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+        RenderFrame(dc_, 800, 552);
+        GdiFlush();
+    }
+    ~Frame() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    unsigned At(int x, int y) const { return bits_[y * 800 + x] & 0xFFFFFF; }
+    // Whether any pixel of the client rectangle has the colour.
+    bool Has(unsigned rgb, int x, int y, int w, int h) const {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i)
+                if (At(i, j) == rgb) return true;
+        return false;
+    }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+    unsigned* bits_ = nullptr;
+};
+
+TEST_F(WizardWindow, FramesShowTheFixedRectanglesAndColours) {
+    {
+        Frame f;  // Language
+        EXPECT_EQ(f.At(400, 5), 0x121315u);
+        EXPECT_EQ(f.At(400, 88), 0x383A40u);   // header rule at content y 56
+        EXPECT_EQ(f.At(29, 127), 0x383A40u);   // outline one pixel outside the list
+        EXPECT_EQ(f.At(10, 478), 0x26272Bu);   // footer line
+        EXPECT_EQ(f.At(10, 500), 0x121315u);   // footer band
+        EXPECT_TRUE(f.Has(0xF2F1EDu, 30, 49, 300, 25));  // the title text
+    }
+    ShowPage(PAGE_OPTIONS);
+    g_state.browsePressed = true;  // pressed wins, also with the pointer elsewhere
+    g_state.desktopIcon = false;
+    g_state.hoveredOptionRow = ROW_DESKTOP_ICON;
+    {
+        Frame f;
+        EXPECT_EQ(f.At(33, 160), 0x26272Bu);   // folder field
+        EXPECT_EQ(f.At(690, 160), 0x323439u);  // Browse pressed
+        EXPECT_EQ(f.At(36, 236), 0x121315u);   // unticked box is hollow
+        EXPECT_EQ(f.At(39, 233), 0xF2F1EDu);   // its hovered outline is light
+        EXPECT_EQ(f.At(36, 271), 0xF2F1EDu);   // ticked box
+    }
+    g_state.browsePressed = false;
+    g_state.browseHover = true;
+    g_state.hoveredOptionRow = ROW_NONE;
+    {
+        Frame f;
+        EXPECT_EQ(f.At(690, 160), 0x34363Cu);
+        EXPECT_EQ(f.At(39, 233), 0xC0C1C4u);
+    }
+    g_state.installSucceeded = false;
+    wcscpy(g_state.resultText, L"Could not start the installation.");
+    ShowPage(PAGE_FINISHED);
+    {
+        Frame f;
+        EXPECT_TRUE(f.Has(0xF04438u, 30, 142, 300, 26));    // "Installation failed." in red
+        EXPECT_FALSE(f.Has(0xF2F1EDu, 30, 264, 20, 20));     // no launch box
+    }
+    g_state.installSucceeded = true;
+    wcscpy(g_state.resultText, L"Installed, but could not add it to startup.");
+    ShowPage(PAGE_FINISHED);
+    {
+        Frame f;
+        EXPECT_TRUE(f.Has(0xFFA100u, 30, 227, 300, 16));     // the warning at content y 195
+        EXPECT_FALSE(f.Has(0xF04438u, 0, 32, 800, 446));
+        EXPECT_EQ(f.At(36, 268), 0xF2F1EDu);                 // launch box ticked
+    }
+    ShowPage(PAGE_INSTALLING);
+    g_state.animationPhase = 0;
+    {
+        Frame f;
+        EXPECT_EQ(f.At(32, 301), 0x323439u);   // track
+        EXPECT_EQ(f.At(300, 301), 0xFF0A78u);  // segment in the middle at phase 0
+    }
+}
+
+}  // namespace
