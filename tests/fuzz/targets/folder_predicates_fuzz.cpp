@@ -50,6 +50,15 @@ std::wstring WithoutSeparator(const std::wstring& s) {
     return (!s.empty() && IsSep(s.back())) ? s.substr(0, s.size() - 1) : s;
 }
 
+// The verdict as the refusal rule states it, for the near misses below.
+bool ShouldRefuse(const std::wstring& path, const std::vector<std::wstring>& refusedTexts) {
+    const std::wstring p = fuzz::AsciiLowerRef(WithoutSeparator(path));
+    if (p.size() < 4) return true;
+    for (const std::wstring& r : refusedTexts)
+        if (p == fuzz::AsciiLowerRef(WithoutSeparator(r))) return true;
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -98,10 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Anything equal to it ignoring ASCII case and one separator is refused.
         if (fuzz::AsciiLowerRef(WithoutSeparator(path)) == fuzz::AsciiLowerRef(bare)) FUZZ_CHECK(verdict, path, r);
     }
-    // And nothing else: a path of 4 or more characters that is none of them may go.
-    if (!verdict) {
-        for (const std::wstring& r : refusedTexts)
-            FUZZ_CHECK(!IsSameFolder(fuzz::HeapText(path).get(), fuzz::HeapText(r).get()), path, r);
+    // And nothing else: a path of 4 or more characters that is none of them
+    // may go; so may a near miss, one bit away from a refused folder (bit 5
+    // is the ASCII case, and also '\' against '|').
+    FUZZ_CHECK(verdict == ShouldRefuse(path, refusedTexts), path);
+    for (size_t i = 0; i < refusedTexts.size(); ++i) {
+        std::wstring miss = refusedTexts[i];
+        if (miss.empty()) continue;
+        wchar_t& c = miss[(caseBits + i) % miss.size()];
+        c ^= static_cast<wchar_t>(1u << ((caseBits >> 4) + i) % 16);
+        if (c == 0) continue;  // a zero would end the text early
+        FUZZ_CHECK(judge.Refuses(miss) == ShouldRefuse(miss, refusedTexts), miss, refusedTexts[i]);
     }
 
     // More refused folders never free a refused path; their order does not matter.
