@@ -4,15 +4,223 @@
 #error "KAVRO_PACKAGE_SEED comes from the build (install/pure.cmake)"
 #endif
 
+// SSE2 is part of every x86-64 processor: no check is needed for it.
+#if defined(__SSE2__) || defined(_M_X64)
+#define KAVRO_HAVE_SSE2 1
+#include <emmintrin.h>
+#endif
+
+// KAVRO_DESCRAMBLE_AVX2: the build also compiled descramble_avx2.cpp for
+// AVX2 (install/pure.cmake). The host scrambler of the build goes without it.
+#ifdef KAVRO_DESCRAMBLE_AVX2
+#include <immintrin.h>
+#ifdef _MSC_VER
+#include <intrin.h>
+#else
+#include <cpuid.h>
+#endif
+#endif
+
 const uint32_t PACKAGE_SEED = static_cast<uint32_t>(KAVRO_PACKAGE_SEED);
 
-void DescrambleWithSeed(unsigned char* bytes, uint32_t length, uint32_t seed) {
-    uint32_t state = seed;
+LcgJump LcgJumpOf(uint64_t steps) {
+    // Powers of one affine map commute, so the squares combine in any order.
+    LcgJump result = {1u, 0u};
+    LcgJump square = {LCG_MULTIPLIER, LCG_INCREMENT};
+    while (steps != 0) {
+        if (steps & 1u) {
+            result.increment = square.multiplier * result.increment + square.increment;
+            result.multiplier = square.multiplier * result.multiplier;
+        }
+        square.increment = square.multiplier * square.increment + square.increment;
+        square.multiplier = square.multiplier * square.multiplier;
+        steps >>= 1;
+    }
+    return result;
+}
+
+static uint32_t Jumped(LcgJump jump, uint32_t state) { return jump.multiplier * state + jump.increment; }
+
+// The plain loop, from the state before the first byte.
+static void DescrambleFrom(unsigned char* bytes, uint32_t length, uint32_t state) {
     for (uint32_t i = 0; i < length; ++i) {
         // Stepped before use: the seed itself never supplies key bits.
-        state = state * 1103515245u + 12345u;
+        state = state * LCG_MULTIPLIER + LCG_INCREMENT;
         bytes[i] = static_cast<unsigned char>(bytes[i] ^ ((state >> 16) & 0xFFu));
     }
+}
+
+// The bytes a block route left over, from the state the plain loop would
+// have reached there.
+static void DescrambleTail(unsigned char* bytes, uint32_t length, uint32_t done, uint32_t seed) {
+    DescrambleFrom(bytes + done, length - done, Jumped(LcgJumpOf(done), seed));
+}
+
+// The states of the first `count` bytes: lane j starts with the state of byte j.
+static void FirstStates(uint32_t seed, uint32_t* states, int count) {
+    uint32_t state = seed;
+    for (int j = 0; j < count; ++j) {
+        state = state * LCG_MULTIPLIER + LCG_INCREMENT;
+        states[j] = state;
+    }
+}
+
+// Four states in named variables, so that they stay in registers: four
+// independent multiplications per four bytes instead of one chain.
+static void DescrambleScalarLanes(unsigned char* bytes, uint32_t length, uint32_t seed) {
+    uint32_t first[4];
+    FirstStates(seed, first, 4);
+    uint32_t s0 = first[0], s1 = first[1], s2 = first[2], s3 = first[3];
+    const LcgJump step = LcgJumpOf(4);
+    uint32_t done = 0;
+    for (; length - done >= 4u; done += 4) {
+        unsigned char* at = bytes + done;
+        at[0] = static_cast<unsigned char>(at[0] ^ (s0 >> 16));
+        at[1] = static_cast<unsigned char>(at[1] ^ (s1 >> 16));
+        at[2] = static_cast<unsigned char>(at[2] ^ (s2 >> 16));
+        at[3] = static_cast<unsigned char>(at[3] ^ (s3 >> 16));
+        s0 = Jumped(step, s0);
+        s1 = Jumped(step, s1);
+        s2 = Jumped(step, s2);
+        s3 = Jumped(step, s3);
+    }
+    DescrambleTail(bytes, length, done, seed);
+}
+
+#ifdef KAVRO_HAVE_SSE2
+// The low 32 bits of each lane's product with a multiplier held in every
+// lane (SSE2 multiplies only lanes 0 and 2, to 64 bits).
+static __m128i MultiplyLow(__m128i states, __m128i multiplier) {
+    __m128i even = _mm_mul_epu32(states, multiplier);
+    __m128i odd = _mm_mul_epu32(_mm_srli_epi64(states, 32), multiplier);
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
+}
+
+// Bits 16 to 23 of each state as a signed value, so that the saturating packs
+// pass it on unchanged.
+static __m128i KeyBits(__m128i states) { return _mm_srai_epi32(_mm_slli_epi32(states, 8), 24); }
+
+// 32 bytes a step: two groups of four vectors; lane j of vector i in group
+// g holds the state of byte 16g + 4i + j, the order the packs put them in.
+static void DescrambleSse2(unsigned char* bytes, uint32_t length, uint32_t seed) {
+    uint32_t first[32];
+    FirstStates(seed, first, 32);
+    __m128i s[8];
+    for (int i = 0; i < 8; ++i)
+        s[i] = _mm_setr_epi32(static_cast<int>(first[4 * i]), static_cast<int>(first[4 * i + 1]),
+                              static_cast<int>(first[4 * i + 2]), static_cast<int>(first[4 * i + 3]));
+    const LcgJump step = LcgJumpOf(32);
+    const __m128i multiplier = _mm_set1_epi32(static_cast<int>(step.multiplier));
+    const __m128i increment = _mm_set1_epi32(static_cast<int>(step.increment));
+    uint32_t done = 0;
+    for (; length - done >= 32u; done += 32) {
+        for (int g = 0; g < 2; ++g) {
+            __m128i low = _mm_packs_epi32(KeyBits(s[4 * g]), KeyBits(s[4 * g + 1]));
+            __m128i high = _mm_packs_epi32(KeyBits(s[4 * g + 2]), KeyBits(s[4 * g + 3]));
+            __m128i key = _mm_packs_epi16(low, high);
+            __m128i* where = reinterpret_cast<__m128i*>(bytes + done + 16 * g);
+            _mm_storeu_si128(where, _mm_xor_si128(_mm_loadu_si128(where), key));
+        }
+        for (int i = 0; i < 8; ++i) s[i] = _mm_add_epi32(MultiplyLow(s[i], multiplier), increment);
+    }
+    DescrambleTail(bytes, length, done, seed);
+}
+#endif
+
+#ifdef KAVRO_DESCRAMBLE_AVX2
+// The processor has AVX2 and the system saves the 256-bit registers.
+static bool ProcessorHasAvx2() {
+    unsigned int regs[4] = {};  // eax, ebx, ecx, edx
+#ifdef _MSC_VER
+    int r[4];
+    __cpuidex(r, 0, 0);
+    if (r[0] < 7) return false;
+    __cpuidex(r, 1, 0);
+    regs[2] = static_cast<unsigned int>(r[2]);
+#else
+    if (__get_cpuid_max(0, nullptr) < 7) return false;
+    __cpuid_count(1, 0, regs[0], regs[1], regs[2], regs[3]);
+#endif
+    const unsigned int OSXSAVE = 1u << 27, AVX = 1u << 28;
+    if ((regs[2] & (OSXSAVE | AVX)) != (OSXSAVE | AVX)) return false;
+    // XCR0 bits 1 and 2: the system keeps the SSE and AVX register state.
+    if ((_xgetbv(0) & 6u) != 6u) return false;
+#ifdef _MSC_VER
+    __cpuidex(r, 7, 0);
+    regs[1] = static_cast<unsigned int>(r[1]);
+#else
+    __cpuid_count(7, 0, regs[0], regs[1], regs[2], regs[3]);
+#endif
+    return (regs[1] & (1u << 5)) != 0;  // AVX2
+}
+#endif
+
+bool DescrambleRouteAvailable(DescrambleRoute route) {
+    switch (route) {
+    case DESCRAMBLE_REFERENCE:
+    case DESCRAMBLE_SCALAR_LANES:
+        return true;
+    case DESCRAMBLE_SSE2:
+#ifdef KAVRO_HAVE_SSE2
+        return true;
+#else
+        return false;
+#endif
+    case DESCRAMBLE_AVX2:
+#ifdef KAVRO_DESCRAMBLE_AVX2
+        return ProcessorHasAvx2();
+#else
+        return false;
+#endif
+    default:
+        return false;
+    }
+}
+
+DescrambleRoute FastestDescrambleRoute() {
+    if (DescrambleRouteAvailable(DESCRAMBLE_AVX2)) return DESCRAMBLE_AVX2;
+    if (DescrambleRouteAvailable(DESCRAMBLE_SSE2)) return DESCRAMBLE_SSE2;
+    return DESCRAMBLE_SCALAR_LANES;
+}
+
+const char* DescrambleRouteName(DescrambleRoute route) {
+    switch (route) {
+    case DESCRAMBLE_REFERENCE: return "reference";
+    case DESCRAMBLE_SCALAR_LANES: return "scalar lanes";
+    case DESCRAMBLE_SSE2: return "SSE2";
+    case DESCRAMBLE_AVX2: return "AVX2";
+    default: return "unknown";
+    }
+}
+
+bool DescrambleByRoute(DescrambleRoute route, unsigned char* bytes, uint32_t length, uint32_t seed) {
+    if (!DescrambleRouteAvailable(route)) return false;
+    switch (route) {
+    case DESCRAMBLE_REFERENCE:
+        DescrambleFrom(bytes, length, seed);
+        break;
+    case DESCRAMBLE_SCALAR_LANES:
+        DescrambleScalarLanes(bytes, length, seed);
+        break;
+#ifdef KAVRO_HAVE_SSE2
+    case DESCRAMBLE_SSE2:
+        DescrambleSse2(bytes, length, seed);
+        break;
+#endif
+#ifdef KAVRO_DESCRAMBLE_AVX2
+    case DESCRAMBLE_AVX2:
+        DescrambleTail(bytes, length, DescrambleAvx2Blocks(bytes, length, seed), seed);
+        break;
+#endif
+    default:
+        return false;
+    }
+    return true;
+}
+
+void DescrambleWithSeed(unsigned char* bytes, uint32_t length, uint32_t seed) {
+    // Short buffers are not worth the set-up of the lanes.
+    DescrambleByRoute(length < 256 ? DESCRAMBLE_REFERENCE : FastestDescrambleRoute(), bytes, length, seed);
 }
 
 void DescramblePackage(unsigned char* bytes, uint32_t length) {

@@ -1,6 +1,6 @@
 # Pure logic of the installation engine (no <windows.h>), also built natively.
 list(APPEND KAVRO_PURE_SOURCES
-  install/descramble.cpp install/path_edit.cpp install/registration_text.cpp install/extraction_check.cpp)
+  install/descramble.cpp install/descramble_avx2.cpp install/path_edit.cpp install/registration_text.cpp install/extraction_check.cpp)
 
 # The package seed: one setting that both the setup program's descrambler and
 # the build's scrambler (resources/package.cmake) are compiled with.
@@ -13,4 +13,10 @@ if(kavro_seed_check GREATER 4294967295 OR kavro_seed_check LESS 0)
   message(FATAL_ERROR "KAVRO_PACKAGE_SEED must fit 32 bits, not '${KAVRO_PACKAGE_SEED}'")
 endif()
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/descramble.cpp PROPERTIES
-  COMPILE_DEFINITIONS "KAVRO_PACKAGE_SEED=${KAVRO_PACKAGE_SEED}u")
+  COMPILE_DEFINITIONS "KAVRO_PACKAGE_SEED=${KAVRO_PACKAGE_SEED}u;KAVRO_DESCRAMBLE_AVX2"
+  COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU,Clang>:-mxsave>")
+# Only this file may hold AVX2 code; the descrambler enters it after checking
+# the processor (-mxsave above lets descramble.cpp read the system's XCR0).
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/descramble_avx2.cpp PROPERTIES
+  COMPILE_DEFINITIONS "KAVRO_DESCRAMBLE_AVX2"
+  COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU,Clang>:-mavx2>")
