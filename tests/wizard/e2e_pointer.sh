@@ -1,4 +1,5 @@
-# The pointer on the drawn elements: check rows toggle on press up to
+# The pointer: a double-click in the language list, the push buttons' hover
+# and press, and on the drawn elements: check rows toggle on press up to
 # x = 360 and not at 361, hover colours, the title buttons' press-move-
 # release rules, dragging by the title band, a fixed size, and Browse
 # opening the folder picker.
@@ -8,9 +9,22 @@ e2e_init wizard-pointer
 start_setup
 wait_window 30
 wait_next "Next  ›"
-key Return; wait_next "Next  ›"
-key Return; wait_next "Accept  ›"
-key Return; wait_next "Install"
+note "A double-click on a language acts like choosing it and Next"
+move_to 100 173
+xdotool click --repeat 2 --delay 60 1
+list_hidden_polish() { snap; [ "$(visible 1009)" = 0 ] && [ "$(caption 1001)" = "Dalej  ›" ]; }
+wait_for 10 "Welcome in Polish after the double-click" list_hidden_polish
+note "Next hovered and pressed"
+move_to 700 516
+wait_pixels "Next hovered" pointer-next-hover 660,516='#1FB7F0'
+xdotool mousedown 1
+wait_pixels "Next pressed" pointer-next-pressed 660,516='#0090C8'
+move_to 400 400
+xdotool mouseup 1   # released off the button: no command
+wait_pixels "Next normal again" pointer-next-normal 660,516=$ACCENT
+next_caption_is "Dalej  ›" || fail "a release off Next acted"
+key Return; wait_next "Akceptuję  ›"
+key Return; wait_next "Zainstaluj"
 wait_pixels "three ticked boxes" pointer-0 36,236=$TEXT_COLOUR 36,271=$TEXT_COLOUR 36,306=$TEXT_COLOUR
 
 note "Rows toggle on press at x = 360, not at 361"
@@ -56,7 +70,7 @@ xdotool mousedown 1
 move_to 600 300
 move_to 777 16
 xdotool mouseup 1
-wait_dialog "Cancel installation"
+wait_dialog "Anuluj instalację"
 key n
 wait_for 10 "the confirmation to close" no_dialog
 
