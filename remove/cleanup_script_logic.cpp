@@ -30,11 +30,18 @@ bool EscapeScriptValue(const wchar_t* value, wchar_t* out, size_t capacity) {
     return true;
 }
 
+// A quote would close the command's quoted argument and a line break would
+// start a command of its own; neither can be escaped for the interpreter.
+static bool BreaksScriptLine(const wchar_t* value) {
+    return Contains(value, L'"') || Contains(value, L'\r') || Contains(value, L'\n');
+}
+
 bool BuildCleanupScript(const wchar_t* folder, const wchar_t* keyPath, wchar_t* out, size_t capacity) {
     // An escaped value at most doubles.
     wchar_t f[CLEANUP_SCRIPT_CAPACITY];
     wchar_t k[CLEANUP_SCRIPT_CAPACITY];
-    if (!EscapeScriptValue(folder, f, CLEANUP_SCRIPT_CAPACITY) || !EscapeScriptValue(keyPath, k, CLEANUP_SCRIPT_CAPACITY)) {
+    if (BreaksScriptLine(folder) || BreaksScriptLine(keyPath) || !EscapeScriptValue(folder, f, CLEANUP_SCRIPT_CAPACITY) ||
+        !EscapeScriptValue(keyPath, k, CLEANUP_SCRIPT_CAPACITY)) {
         if (capacity) out[0] = 0;
         return false;
     }

@@ -13,7 +13,9 @@ bool EscapeScriptValue(const wchar_t* value, wchar_t* out, size_t capacity);
 
 // The 14-line script (CR LF after every line) that removes folder, then,
 // once it is gone, the uninstall key keyPath under HKLM and HKCU, and
-// finally deletes itself. False, out empty, when it does not fit.
+// finally deletes itself. False, out empty, when it does not fit, or when
+// folder or keyPath holds a double quote, a CR or a LF (no Windows path
+// does; none may end the quoted argument or the line early).
 bool BuildCleanupScript(const wchar_t* folder, const wchar_t* keyPath, wchar_t* out, size_t capacity);
 
 // tempFolder (ending with a separator) + "kavro_cleanup.bat".

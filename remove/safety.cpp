@@ -26,9 +26,19 @@ bool IsUnsafeInstallDirectory(const wchar_t* path) {
     wchar_t buffers[count][260];
     const wchar_t* folders[count];
     FetchFolders(REFUSED_FOLDERS, count, buffers, folders);
-    wchar_t temp[260];
-    DWORD n = GetTempPathW(260, temp);
-    return IsRefusedFolder(path, folders, count, (n > 0 && n < 260) ? temp : nullptr);
+    wchar_t tempBuffer[260];
+    DWORD n = GetTempPathW(260, tempBuffer);
+    const wchar_t* temp = (n > 0 && n < 260) ? tempBuffer : nullptr;
+    if (IsRefusedFolder(path, folders, count, temp)) return true;
+    // The folder the system opens for the path: a relative path is taken
+    // from the current folder, and a short (8.3) name stands for the long one.
+    wchar_t full[260];
+    n = GetFullPathNameW(path, 260, full, nullptr);
+    if (n == 0 || n >= 260) return true;
+    if (IsRefusedFolder(full, folders, count, temp)) return true;
+    wchar_t longPath[260];
+    n = GetLongPathNameW(full, longPath, 260);
+    return n > 0 && (n >= 260 || IsRefusedFolder(longPath, folders, count, temp));
 }
 
 bool IsUnderProgramFiles(const wchar_t* folder) {

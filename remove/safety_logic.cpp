@@ -17,15 +17,106 @@ bool IsSameFolder(const wchar_t* a, const wchar_t* b) {
     return n == FolderLengthWithoutSeparator(b) && AsciiEqualNoCaseN(a, b, n);
 }
 
+static bool IsDriveLetter(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
+
+// path behind a \\?\, \\.\ or \??\ prefix (written with either separator).
+static const wchar_t* WithoutDevicePrefix(const wchar_t* path) {
+    if (IsSeparator(path[0]) && (IsSeparator(path[1]) || path[1] == L'?') &&
+        (path[2] == L'?' || path[2] == L'.') && IsSeparator(path[3]))
+        return path + 4;
+    return path;
+}
+
+static bool IsDotSegment(const wchar_t* start, size_t length) {
+    return (length == 1 && start[0] == L'.') || (length == 2 && start[0] == L'.' && start[1] == L'.');
+}
+
+// True when a segment of path is "." or "..": no installation folder is
+// written so, and the folder it names is only known once resolved.
+static bool HasDotSegment(const wchar_t* path) {
+    const wchar_t* at = WithoutDevicePrefix(path);
+    while (*at) {
+        while (IsSeparator(*at)) ++at;
+        const wchar_t* start = at;
+        while (*at && !IsSeparator(*at)) ++at;
+        if (IsDotSegment(start, static_cast<size_t>(at - start))) return true;
+    }
+    return false;
+}
+
+bool ResolveDrivePath(const wchar_t* path, wchar_t* out, size_t capacity) {
+    if (capacity < 4) {
+        if (capacity) out[0] = 0;
+        return false;
+    }
+    out[0] = 0;
+    const wchar_t* p = WithoutDevicePrefix(path);
+    if (!IsDriveLetter(p[0]) || p[1] != L':' || (p[2] != 0 && !IsSeparator(p[2]))) return false;
+    out[0] = p[0];
+    out[1] = L':';
+    out[2] = L'\\';
+    size_t used = 3;  // "X:\", then each segment followed by '\'
+    const wchar_t* at = p + 2;
+    while (*at) {
+        while (IsSeparator(*at)) ++at;
+        if (!*at) break;
+        const wchar_t* start = at;
+        while (*at && !IsSeparator(*at)) ++at;
+        size_t length = static_cast<size_t>(at - start);
+        if (IsDotSegment(start, length)) {
+            // ".." goes up one segment, never above the root.
+            if (length == 2 && used > 3) {
+                --used;
+                while (out[used - 1] != L'\\') --used;
+            }
+            continue;
+        }
+        // Trailing periods name the same folder; at the very end, blanks too.
+        bool last = *at == 0;
+        size_t kept = length;
+        while (kept > 0 && (start[kept - 1] == L'.' || (last && start[kept - 1] == L' '))) --kept;
+        if (kept == 0 && !last) kept = length;  // "..." inside a path is a name of its own
+        if (kept == 0) continue;
+        if (used + kept + 1 > capacity) {
+            out[0] = 0;
+            return false;
+        }
+        for (size_t i = 0; i < kept; ++i) out[used++] = start[i];
+        out[used++] = L'\\';
+    }
+    if (used > 3) --used;  // no separator after the last segment
+    out[used] = 0;
+    return true;
+}
+
+// The resolved spelling of folder into out, or folder as it is when it is
+// not drive-absolute.
+static const wchar_t* Spelling(const wchar_t* folder, wchar_t* out, size_t capacity) {
+    return ResolveDrivePath(folder, out, capacity) ? out : folder;
+}
+
+static const size_t SPELLING_CAPACITY = 1024;
+
+static bool NamesSameFolder(const wchar_t* path, const wchar_t* resolvedPath, const wchar_t* folder) {
+    if (IsSameFolder(path, folder)) return true;
+    wchar_t resolvedFolder[SPELLING_CAPACITY];
+    return AsciiEqualNoCase(resolvedPath, Spelling(folder, resolvedFolder, SPELLING_CAPACITY));
+}
+
 bool IsRefusedFolder(const wchar_t* path, const wchar_t* const* refusedFolders, size_t count,
                      const wchar_t* tempFolder) {
     if (!path) return true;
     // Bare drives and drive roots: "C:" and "C:\" have 2 and 3 characters.
-    if (FolderLengthWithoutSeparator(path) < 4) return true;
+    if (FolderLengthWithoutSeparator(path) < 4 || HasDotSegment(path)) return true;
+    wchar_t resolved[SPELLING_CAPACITY];
+    const wchar_t* spelling = Spelling(path, resolved, SPELLING_CAPACITY);
+    if (spelling == resolved && TextLength(resolved) <= 3) return true;  // a drive root spelled otherwise
     for (size_t i = 0; i < count; ++i) {
-        if (refusedFolders[i] && IsSameFolder(path, refusedFolders[i])) return true;
+        if (refusedFolders[i] && NamesSameFolder(path, spelling, refusedFolders[i])) return true;
     }
-    return tempFolder && tempFolder[0] && IsSameFolder(path, tempFolder);
+    return tempFolder && tempFolder[0] && NamesSameFolder(path, spelling, tempFolder);
 }
 
 bool IsFolderAtOrUnder(const wchar_t* folder, const wchar_t* const* roots, size_t count) {

@@ -11,11 +11,21 @@ size_t FolderLengthWithoutSeparator(const wchar_t* folder);
 // one trailing separator on either side ignored.
 bool IsSameFolder(const wchar_t* a, const wchar_t* b);
 
+// The folder a drive-absolute path names, spelled one way: the way the
+// system resolves a path before it opens it ('/' is '\', a \\?\, \\.\ or
+// \??\ prefix names the same file, repeated separators are one, "." and
+// ".." components are resolved, a segment's single trailing period and the
+// last segment's trailing periods and blanks go), without a trailing
+// separator except at the drive root ("C:\"). False, out empty, for a path
+// that is not drive-absolute or does not fit.
+bool ResolveDrivePath(const wchar_t* path, wchar_t* out, size_t capacity);
+
 // True when path must never be removed as a whole: null, shorter than 4
-// characters, or equal to one of the refused shell folders or to the
-// temporary folder (tempFolder may be null when it could not be fetched).
-// One trailing separator on path is ignored, so "C:\Windows\" is refused
-// like "C:\Windows" and "C:\\" like "C:\".
+// characters, a drive root, or one of the refused shell folders or the
+// temporary folder (tempFolder may be null when it could not be fetched),
+// in any ASCII case and however it is spelled: one trailing separator is
+// ignored, and so is every other spelling ResolveDrivePath sees through
+// ("C:\Windows\.", "C:/Windows", "\\?\C:\Windows", "C:\\\").
 bool IsRefusedFolder(const wchar_t* path, const wchar_t* const* refusedFolders, size_t count,
                      const wchar_t* tempFolder);
 

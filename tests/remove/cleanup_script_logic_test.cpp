@@ -91,6 +91,14 @@ TEST(CleanupScript, WorstCaseFolderFitsAndSmallBuffersFailEmpty) {
     EXPECT_STREQ(shortText, L"");
 }
 
+TEST(CleanupScript, FolderThatWouldEndTheQuotedArgumentOrTheLineIsRefused) {
+    for (const wchar_t* folder : {L"C:\\Apps\\a\" & del x & \"", L"C:\\Apps\\a\r\nrmdir C:\\x", L"C:\\a\nb"}) {
+        wchar_t text[CLEANUP_SCRIPT_CAPACITY] = L"junk";
+        EXPECT_FALSE(BuildCleanupScript(folder, UNINSTALL_KEY_PATH, text, CLEANUP_SCRIPT_CAPACITY));
+        EXPECT_STREQ(text, L"");
+    }
+}
+
 TEST(CleanupScript, ScriptPathAndCommandLine) {
     wchar_t path[260];
     ASSERT_TRUE(CleanupScriptPath(L"C:\\users\\me\\Temp\\", path, 260));

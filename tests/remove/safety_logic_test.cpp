@@ -56,7 +56,22 @@ TEST(IsRefusedFolder, RefusesShortPathsShellFoldersAndTheTemporaryFolderOnly) {
         {L"C:\\users\\me\\AppData\\Local\\KAVRO", false},
         {L"C:\\users\\me\\AppData\\Local\\Temp\\KAVRO", false},
         {L"C:\\users\\me\\AppData", false},
-        {L"C:\\Windows\\\\", false},  // only one trailing separator is ignored
+        // Other spellings of a refused folder or of a drive root.
+        {L"C:\\Windows\\\\", true},
+        {L"C:/Windows", true},
+        {L"C:\\Windows.", true},
+        {L"C:\\Program Files ", true},
+        {L"\\\\?\\C:\\Windows", true},
+        {L"C:\\\\\\", true},
+        {L"C:\\users\\me\\AppData\\Local\\Temp\\\\", true},
+        // A "." or ".." segment: never how an installation folder is written.
+        {L"C:\\Apps\\.\\KAVRO", true},
+        {L"C:\\Apps\\..\\KAVRO", true},
+        // Names that merely look alike stay allowed.
+        {L"C:\\Windows..\\KAVRO", false},
+        {L"C:\\Apps\\KAVRO.", false},
+        {L"C:\\Apps\\...\\KAVRO", false},
+        {L"\\\\server\\share\\KAVRO", false},
         {L"C:\\Windowsx", false},
         {L"D:\\Windows", false},
     };
@@ -74,6 +89,41 @@ TEST(IsRefusedFolder, PassesOverFoldersThatCouldNotBeFetched) {
     EXPECT_FALSE(IsRefusedFolder(L"C:\\users\\me\\AppData\\Local\\Temp", partial, 3, nullptr));
     EXPECT_FALSE(IsRefusedFolder(L"C:\\users\\me\\AppData\\Local\\Temp", partial, 3, L""));
     EXPECT_TRUE(IsRefusedFolder(L"C:\\tmp", partial, 3, L"C:\\tmp/"));
+}
+
+TEST(ResolveDrivePath, SpellsAFolderTheWayTheSystemResolvesIt) {
+    struct Case { const wchar_t* path; const wchar_t* resolved; } cases[] = {
+        {L"C:\\Apps\\KAVRO", L"C:\\Apps\\KAVRO"},
+        {L"C:/Apps//KAVRO/", L"C:\\Apps\\KAVRO"},
+        {L"C:", L"C:\\"},
+        {L"c:\\\\", L"c:\\"},
+        {L"C:\\Apps\\.\\KAVRO\\.", L"C:\\Apps\\KAVRO"},
+        {L"C:\\Apps\\x\\..\\..\\..\\KAVRO", L"C:\\KAVRO"},
+        {L"C:\\Windows\\system32\\..", L"C:\\Windows"},
+        {L"C:\\Apps.\\KAVRO. . ", L"C:\\Apps\\KAVRO"},
+        {L"C:\\Apps \\KAVRO", L"C:\\Apps \\KAVRO"},  // a blank ends only the last segment
+        {L"C:\\...\\KAVRO", L"C:\\...\\KAVRO"},
+        {L"C:\\Apps\\...", L"C:\\Apps"},
+        {L"\\\\?\\D:\\KAVRO", L"D:\\KAVRO"},
+        {L"\\\\.\\D:\\KAVRO", L"D:\\KAVRO"},
+        {L"\\??\\D:\\KAVRO", L"D:\\KAVRO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.path));
+        wchar_t out[260] = L"junk";
+        ASSERT_TRUE(ResolveDrivePath(c.path, out, 260));
+        EXPECT_EQ(std::wstring(out), c.resolved);
+    }
+    for (const wchar_t* path : {L"", L"KAVRO", L"1:\\KAVRO", L"C:KAVRO", L"\\\\server\\share", L"\\KAVRO"}) {
+        SCOPED_TRACE(Narrow(path));
+        wchar_t out[260] = L"junk";
+        EXPECT_FALSE(ResolveDrivePath(path, out, 260));
+        EXPECT_STREQ(out, L"");
+    }
+    wchar_t small[8];
+    EXPECT_FALSE(ResolveDrivePath(L"C:\\KAVRO", small, 8));
+    EXPECT_STREQ(small, L"");
+    EXPECT_TRUE(ResolveDrivePath(L"C:\\KAVR", small, 8));
 }
 
 TEST(IsFolderAtOrUnder, MatchesTheFolderItselfAndEverythingBeneath) {

@@ -46,6 +46,32 @@ TEST(IsUnsafeInstallDirectory, RefusesTheShellFoldersAndTheTemporaryFolderAsTheS
     EXPECT_TRUE(IsUnsafeInstallDirectory(L"c:\\windows"));
 }
 
+TEST(IsUnsafeInstallDirectory, JudgesTheFolderTheSystemWouldOpen) {
+    // A relative location is taken from the current folder.
+    wchar_t saved[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, saved);
+    std::wstring windows = ShellFolder(CSIDL_WINDOWS);
+    ASSERT_TRUE(SetCurrentDirectoryW(windows.substr(0, 3).c_str()));
+    bool relativeWindows = IsUnsafeInstallDirectory(windows.substr(3).c_str());
+    bool relativeOther = IsUnsafeInstallDirectory(L"kavro-no-such-folder");
+    SetCurrentDirectoryW(saved);
+    EXPECT_TRUE(relativeWindows);
+    EXPECT_FALSE(relativeOther);
+
+    // A short name stands for the long one.
+    std::wstring pf = ShellFolder(CSIDL_PROGRAM_FILES);
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameW(pf.c_str(), shortName, MAX_PATH), 0u);
+    ASSERT_STRNE(shortName, pf.c_str()) << "no short names to test with";
+    EXPECT_TRUE(IsUnsafeInstallDirectory(shortName)) << Narrow(shortName);
+    EXPECT_FALSE(IsUnsafeInstallDirectory((std::wstring(shortName) + L"\\KAVRO").c_str()));
+
+    // Other spellings of the same folder.
+    for (const std::wstring& alias :
+         {windows + L"\\.", windows + L"\\system32\\..", windows + L".", L"\\\\?\\" + windows})
+        EXPECT_TRUE(IsUnsafeInstallDirectory(alias.c_str())) << Narrow(alias);
+}
+
 TEST(IsUnderProgramFiles, TellsProgramFilesFoldersApart) {
     std::wstring pf = ShellFolder(CSIDL_PROGRAM_FILES);
     std::wstring x86 = ShellFolder(CSIDL_PROGRAM_FILESX86);
