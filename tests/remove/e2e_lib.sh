@@ -1,0 +1,142 @@
+# Shared by the uninstaller's end-to-end scripts: real installations made by
+# the install worker, the uninstaller run from them, and a record of what an
+# installation leaves in the prefix.
+source "$KAVRO_SOURCE/tests/e2e/lib.sh"
+
+UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\KAVRO'
+MACHINE_ENV='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
+RUN_KEY='Software\Microsoft\Windows\CurrentVersion\Run'
+REMOVE_WIN_PIDS=()
+SCRIPT_FILE="$WINEPREFIX/drive_c/users/$(id -un)/Temp/kavro_cleanup.bat"
+
+# remove_init NAME: e2e_init plus this folder's support programs, from a
+# prefix without any trace of the product.
+remove_init() {
+    e2e_init "$1"
+    cp "$KAVRO_BUILD/tests/remove/remove_install_driver.exe" "$KAVRO_BUILD/tests/remove/remove_probe.exe" \
+       "$E2E_ROOT/support/"
+    trap remove_cleanup EXIT
+    reset_state
+}
+
+# Takes away whatever an earlier, failed script may have left of the product.
+reset_state() {
+    local user c
+    user=$(id -un)
+    c="$WINEPREFIX/drive_c"
+    rm -rf "$c/Program Files/KAVRO" "$c/users/$user/AppData/Local/Programs/KAVRO" \
+           "$c/users/$user/AppData/Roaming/KAVRO" "$c/users/$user/AppData/Local/KAVRO" \
+           "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$c/users/Public/Desktop/KAVRO.lnk" \
+           "$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$HOME/KAVRO.lnk" \
+           "$SCRIPT_FILE"
+    local key
+    for key in "HKLM\\$UNINSTALL_KEY" "HKCU\\$UNINSTALL_KEY"; do wine reg delete "$key" /f >/dev/null 2>&1 || true; done
+    for key in "HKLM\\$RUN_KEY" "HKCU\\$RUN_KEY"; do wine reg delete "$key" /v KAVRO /f >/dev/null 2>&1 || true; done
+    local path
+    path=$(wine reg query "$MACHINE_ENV" /v PATH 2>/dev/null | tr -d '\r' | sed -n 's/^ *PATH *REG_EXPAND_SZ *//p')
+    case "$path" in
+        *KAVRO*) wine reg add "$MACHINE_ENV" /v PATH /t REG_EXPAND_SZ /f \
+                     /d "$(tr ';' '\n' <<<"$path" | grep -v KAVRO | paste -sd';')" >/dev/null ;;
+    esac
+    wine reg delete 'HKCU\Environment' /v Path /f >/dev/null 2>&1 || true
+}
+
+remove_cleanup() {
+    e2e_cleanup
+    # An uninstaller this script saw (the relaunched one included) whose box
+    # a failed script left open would block the next script.
+    local pid
+    for pid in "${REMOVE_WIN_PIDS[@]}"; do wine taskkill /f /pid "$pid" >/dev/null 2>&1 || true; done
+}
+
+probe() { wine "$E2E_WROOT\\support\\remove_probe.exe" "$@" | tr -d '\r'; }
+unix_path() { winepath -u "$1" 2>/dev/null; }
+
+# install_product WINFOLDER per-machine|per-user: a real installation, every
+# option on. The worker copies the program that runs it to uninstall.exe; the
+# setup program takes that place, as after an installation by the wizard.
+install_product() {
+    local folder=$1 kind=$2
+    wine "$E2E_WROOT\\support\\remove_install_driver.exe" "$folder" "$kind" >/dev/null || fail "install into $folder"
+    cp "$KAVRO_BUILD/KavroInstaller.exe" "$(unix_path "$folder")/uninstall.exe"
+}
+
+# start_product WINFOLDER: runs the installed product (it writes its data
+# folders) and waits for its window; its pid goes to PRODUCT_PID.
+start_product() {
+    wine "$1\\kavro.exe" &
+    PRODUCT_PID=$!
+    E2E_PIDS+=("$PRODUCT_PID")
+    wait_for 20 "the product's window" xdotool search --name '^KAVRO$'
+}
+
+# start_uninstaller WINPATH ARGS...: in the background; pid in UNINSTALLER_PID.
+start_uninstaller() {
+    wine "$@" &
+    UNINSTALLER_PID=$!
+    E2E_PIDS+=("$UNINSTALLER_PID")
+}
+
+box_open() { probe box >/dev/null; }
+# expect_box BUTTONS TEXT: waits for the uninstaller's message box and checks
+# its buttons (default marked *) and text (line breaks written \n); the
+# box's window and process ids go to BOX_WINDOW and BOX_PID.
+expect_box() {
+    local buttons=$1 text=$2 line shown_buttons shown_text
+    wait_for 20 "a KAVRO Uninstall message box" box_open
+    line=$(probe box)
+    IFS=$'\t' read -r BOX_WINDOW BOX_PID shown_buttons shown_text <<<"$line"
+    REMOVE_WIN_PIDS+=("$BOX_PID")
+    [ "$shown_buttons" = "$buttons" ] || fail "buttons '$shown_buttons', expected '$buttons' ($shown_text)"
+    [ "$shown_text" = "$text" ] || fail "message '$shown_text', expected '$text'"
+}
+# answer KEYS...: keys for the open box (Return answers its default button,
+# Tab moves to the other one); waits until that box is gone.
+answer() {
+    xdotool key "$@"
+    wait_for 10 "the message box to close" box_closed "$BOX_WINDOW"
+}
+box_closed() { local line; line=$(probe box) || return 0; [ "${line%%$'\t'*}" != "$1" ]; }
+
+folder_gone() { [ ! -e "$1" ]; }
+# wait_removed UNIXFOLDER: the cleanup script removes the folder, then itself.
+wait_removed() {
+    wait_for 45 "the cleanup script to remove $1" folder_gone "$1"
+    wait_for 15 "the cleanup script to delete itself" folder_gone "$SCRIPT_FILE"
+}
+
+# snapshot FILE: what an installation touches, in a form diff can compare:
+# the files of drive C: and the desktop, the uninstall keys of both hives,
+# both Path values and both run values.
+snapshot() {
+    {
+        (cd "$WINEPREFIX/drive_c" && find . \( -path ./windows -o -path "./users/$(id -un)/Temp" \
+              -o -path ./kavro-e2e -o -path ./kavro-support \) -prune -o -print | sed 's/^/file /' | LC_ALL=C sort)
+        (cd "$HOME" && find . -maxdepth 1 ! -name '.*' | sed 's/^/desktop /' | LC_ALL=C sort)
+        local key
+        for key in "HKLM\\$UNINSTALL_KEY" "HKCU\\$UNINSTALL_KEY"; do
+            echo "key $key"
+            wine reg query "$key" /s 2>/dev/null | tr -d '\r' | grep -v -e '^$' -e '^reg:' | LC_ALL=C sort || true
+        done
+        echo "machine $(wine reg query "$MACHINE_ENV" /v PATH 2>/dev/null | tr -d '\r' | grep -i ' PATH ')"
+        echo "user $(wine reg query 'HKCU\Environment' /v Path 2>/dev/null | tr -d '\r' | grep -i ' Path ')"
+        echo "run-machine $(wine reg query "HKLM\\$RUN_KEY" /v KAVRO 2>/dev/null | tr -d '\r' | grep KAVRO)"
+        echo "run-user $(wine reg query "HKCU\\$RUN_KEY" /v KAVRO 2>/dev/null | tr -d '\r' | grep KAVRO)"
+    } > "$1"
+}
+
+# compare_state BEFORE AFTER EXCEPTIONS...: fails unless AFTER equals BEFORE
+# apart from the diff lines matching one of the EXCEPTIONS (extended regular
+# expressions, each naming what is left on purpose).
+compare_state() {
+    local before=$1 after=$2; shift 2
+    local changes
+    changes=$(diff "$before" "$after" | grep '^[<>]' || true)
+    local pattern
+    for pattern in "$@"; do
+        changes=$(grep -Ev -- "$pattern" <<<"$changes" || true)
+    done
+    [ -z "$changes" ] || fail "the prefix differs from before the installation:"$'\n'"$changes"
+}
+
+ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }

@@ -1,0 +1,74 @@
+# An installation under Program Files uninstalled from a process that is not
+# elevated: the first instance asks both questions, relaunches itself with
+# "--uninstall --elevated" and the answers, and ends; the second instance
+# (under Wine still not elevated) removes what it can and reports. Silent,
+# the relaunch carries --silent and --removedata and no message is shown.
+source "$(dirname "$0")/e2e_lib.sh"
+remove_init uninstall-elevation
+
+FOLDER='C:\Program Files\KAVRO'
+UFOLDER=$(unix_path "$FOLDER")
+CONFIRM="Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
+DATA_QUESTION="Also remove KAVRO application data and settings for ALL users?\\n\\nThis deletes each user's AppData\\Roaming\\KAVRO and AppData\\Local\\KAVRO and cannot be undone."
+DATA_PATTERN="^> file \\./users/[^/]+/AppData/(Roaming|Local)/KAVRO(/(settings\\.ini|cache\\.bin))?\$"
+
+# relaunched_command PID: the command line of a relaunched instance, which
+# must not be elevated (Wine keeps the caller's token).
+relaunched_command() {
+    local elevated cmdline
+    IFS=$'\t' read -r elevated cmdline < <(winquery proc "$1")
+    [ "$elevated" = 0 ] || fail "the relaunched uninstaller is elevated ($elevated)"
+    RELAUNCHED="$cmdline"
+}
+
+snapshot "$E2E_DIR/before"
+
+# Interactive: Yes to the confirmation, No to the data question.
+install_product "$FOLDER" per-machine
+start_product "$FOLDER"
+lowlaunch "$FOLDER\\uninstall.exe" --uninstall &
+LOW_PID=$!
+E2E_PIDS+=("$LOW_PID")
+expect_box 'yes,no*' "$CONFIRM"
+first_pid=$BOX_PID
+answer Tab Return
+expect_box 'yes,no*' "$DATA_QUESTION"
+answer Return
+expect_box 'ok*' 'KAVRO has been uninstalled.'
+[ "$BOX_PID" != "$first_pid" ] || fail "the final message came from the first instance"
+# The first instance ended as soon as the second one had started.
+wait_exit "$LOW_PID" 10
+[ "$EXIT_CODE" = 0 ] || fail "first instance exit code $EXIT_CODE"
+relaunched_command "$BOX_PID"
+case "$RELAUNCHED" in
+    *'uninstall.exe" --uninstall --elevated') ;;
+    *) fail "relaunch command line '$RELAUNCHED', expected to end in '--uninstall --elevated'" ;;
+esac
+answer Return
+wait_for 10 "the second instance to end" bash -c "[ -z \"\$(wine '$E2E_WROOT\\support\\remove_probe.exe' pids uninstall.exe | tr -d '\\r')\" ]"
+wait_removed "$UFOLDER"
+snapshot "$E2E_DIR/after"
+compare_state "$E2E_DIR/before" "$E2E_DIR/after" "$DATA_PATTERN"
+grep -q "AppData/Local/KAVRO/cache.bin" "$E2E_DIR/after" || fail "the data was removed although the answer was No"
+
+# Silent, with --removedata: the relaunch carries both, and nothing is shown.
+install_product "$FOLDER" per-machine
+start_product "$FOLDER"
+set +e
+lowlaunch "$FOLDER\\uninstall.exe" --uninstall --silent --removedata
+code=$?
+set -e
+[ "$code" = 0 ] || fail "first silent instance exit code $code"
+second=$(probe pids uninstall.exe)
+[ -n "$second" ] || fail "no second instance running"
+REMOVE_WIN_PIDS+=("$second")
+relaunched_command "$second"
+case "$RELAUNCHED" in
+    *'uninstall.exe" --uninstall --elevated --silent --removedata') ;;
+    *) fail "silent relaunch command line '$RELAUNCHED'" ;;
+esac
+wait_removed "$UFOLDER"
+box_open && fail "a message box was shown in silent mode"
+snapshot "$E2E_DIR/after"
+compare_state "$E2E_DIR/before" "$E2E_DIR/after"
+echo "uninstall_elevation: ok"
