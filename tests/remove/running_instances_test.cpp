@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
+#include <thread>
+
 #include "remove/removal.h"
 #include "tests/remove/removal_support.h"
 
@@ -39,6 +43,39 @@ TEST(CloseRunningInstances, AsksWindowsToCloseEndsTheRestAndSparesSiblingFolders
     EXPECT_EQ(running[2].ExitCode(0), 0) << "windowless, in a subfolder: ended";
     EXPECT_TRUE(running[3].Running());
     EXPECT_TRUE(running[4].Running());
+}
+
+TEST(CloseRunningInstances, SampleProductClosesWithinTheGracePeriod) {
+    const std::wstring sample = TestProgramFolder() + L"\\sample_kavro.exe";
+    if (!Exists(sample)) GTEST_SKIP() << "no sample product in this build";
+    ScratchFolder dir(L"kavro-close");
+    const std::wstring product = dir.Child(L"KAVRO") + L"\\kavro.exe";
+    CreateDirectoryW(dir.Child(L"KAVRO").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(sample.c_str(), product.c_str(), FALSE));
+    RunningProgram running;
+    ASSERT_TRUE(running.Start(product));
+    ASSERT_TRUE(WaitUntil([&] { return running.HasWindow(); }, 10000));
+
+    // When the product ends, measured from the start of the call.
+    auto start = std::chrono::steady_clock::now();
+    long long endedAfter = -1;
+    std::thread watcher([&] {
+        if (WaitForSingleObject(running.info.hProcess, 10000) == WAIT_OBJECT_0)
+            endedAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                             .count();
+    });
+    CloseRunningInstances(dir.Child(L"KAVRO").c_str());
+    watcher.join();
+    EXPECT_GE(endedAfter, 0);
+    EXPECT_LT(endedAfter, 1200) << "ended by the close request, not in the second pass";
+    EXPECT_EQ(running.ExitCode(0), 0);
+
+    // The product writes its data folders when it starts.
+    for (int csidl : {CSIDL_APPDATA, CSIDL_LOCAL_APPDATA}) {
+        wchar_t folder[MAX_PATH];
+        SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder);
+        DeleteTree((std::wstring(folder) + L"\\KAVRO").c_str());
+    }
 }
 
 TEST(CloseRunningInstances, FolderGivenWithTrailingSeparatorStillMatches) {
