@@ -1,0 +1,71 @@
+# Faults the setup program survives, for real under Wine:
+#  - an uninstaller started from a refused folder (the Windows folder, a
+#    drive root) deletes nothing there, even beside a decoy kavro.exe;
+#  - an installation killed during extraction can be installed again and
+#    then uninstalled cleanly;
+#  - a target folder that cannot be created (its parent is a file, or its
+#    drive is not mapped) ends on the failure page with no uninstall key.
+# (An uninstall while the product runs: tests/remove/uninstall_silent.sh.)
+source "$KAVRO_SOURCE/tests/remove/e2e_lib.sh"
+source "$KAVRO_SOURCE/tests/wizard/wizard_lib.sh"
+remove_init faults
+C="$WINEPREFIX/drive_c"
+
+note "uninstaller in refused folders"
+for folder in 'C:\windows' 'C:'; do
+    dir=$(unix_path "$folder\\")
+    cp "$KAVRO_BUILD/KavroInstaller.exe" "$dir/uninstall.exe"
+    : > "$dir/kavro.exe"
+    echo canary > "$dir/kavro-canary.txt"
+    rm -f "$SCRIPT_FILE"
+    wine "$folder\\uninstall.exe" --uninstall --silent
+    [ -f "$dir/kavro-canary.txt" ] && [ -f "$dir/kavro.exe" ] || fail "the uninstaller in $folder deleted files there"
+    [ ! -e "$SCRIPT_FILE" ] || fail "the uninstaller in $folder wrote a cleanup script"
+    [ -d "$C/windows/system32" ] || fail "system32 is gone"
+    rm -f "$dir/uninstall.exe" "$dir/kavro.exe" "$dir/kavro-canary.txt"
+done
+
+note "an installation killed during extraction"
+KILLED='C:\kavro-e2e\faults\Killed KAVRO'
+killed_dir=$(unix_path "$KILLED")
+set_extract_delay 4000
+wine "$E2E_WROOT\\support\\remove_install_driver.exe" "$KILLED" per-machine >/dev/null &
+driver=$!
+E2E_PIDS+=("$driver")
+has_entries() { [ -n "$(ls -A "$killed_dir" 2>/dev/null)" ]; }
+wait_for 30 "the extraction to begin" has_entries
+kill -KILL "$driver"
+wait "$driver" 2>/dev/null || true
+reg_key_exists "HKLM\\$UNINSTALL_KEY" && fail "the killed installation registered itself"
+set_extract_delay 0
+install_product "$KILLED" per-machine
+[ -f "$killed_dir/kavro.exe" ] && [ -f "$killed_dir/bin/kavro-helper.exe" ] || fail "reinstallation incomplete"
+reg_key_exists "HKLM\\$UNINSTALL_KEY" || fail "reinstallation not registered"
+uninstall_silently "$KILLED" HKLM
+[ ! -e "$C/users/$(id -un)/Temp/KavroSetup.zip" ] || fail "the package file stayed in the temporary folder"
+
+note "target folders that cannot be created"
+echo "not a folder" > "$E2E_DIR/afile"
+for target in "$E2E_WDIR\\afile\\KAVRO" 'Q:\KAVRO'; do
+    start_setup
+    wait_window 30
+    wait_next "Next  ›"
+    key Return; wait_next "Next  ›"            # Language -> Welcome
+    key Return; wait_next "Accept  ›"          # Welcome -> License
+    key Return; wait_next "Install"            # License -> Options
+    key Tab; wait_for 10 "the folder edit to take the focus" focus_is 1004
+    key End shift+Home BackSpace
+    xdotool type --delay 20 "$target"
+    snap; [ "$(caption 1004)" = "$target" ] || fail "folder edit holds '$(caption 1004)'"
+    key Return
+    wait_next "Finish" 60
+    reg_key_exists "HKLM\\$UNINSTALL_KEY" && fail "a failed installation into $target left an uninstall key"
+    reg_key_exists "HKCU\\$UNINSTALL_KEY" && fail "a failed installation into $target left an uninstall key"
+    [ ! -e "$(unix_path "$target" 2>/dev/null || echo /nonexistent)" ] || fail "$target was created"
+    # The failure page offers no launch box: the row where it would be is ground.
+    expect_pixels "no launch box after a failure" failed-$RANDOM "36,268=$GROUND"
+    key Return
+    wait_exit "$SETUP_PID" 20
+    [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after Finish"
+done
+echo "faults: ok"

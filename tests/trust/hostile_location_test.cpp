@@ -1,0 +1,124 @@
+// A hostile InstallLocation (written by anything that can write the
+// uninstall key) never leads to a deletion outside a product folder: each
+// refused folder gets a decoy "kavro.exe", so that only the folder checks
+// stand between it and the removal of a previous version.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "app/strings.h"
+#include "install/registration.h"
+#include "remove/previous_removal.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+std::wstring ShellFolder(int csidl) {
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, csidl, nullptr, 0, path);
+    return path;
+}
+
+std::wstring WindowsFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetWindowsDirectoryW(path, MAX_PATH);
+    return path;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void Touch(const std::wstring& path) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+}
+
+void SetLocation(DWORD type, const void* data, DWORD bytes) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, L"InstallLocation", 0, type, static_cast<const BYTE*>(data), bytes);
+    RegCloseKey(key);
+}
+
+void SetLocationText(const std::wstring& text) {
+    SetLocation(REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+}
+
+class HostileLocation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
+        DeleteKeyTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
+        folders_ = {WindowsFolder(), L"C:\\", ShellFolder(CSIDL_PROGRAM_FILES), ShellFolder(CSIDL_PROGRAM_FILESX86),
+                    ShellFolder(CSIDL_PROFILE), ShellFolder(CSIDL_WINDOWS) + L"\\system32"};
+        for (const std::wstring& f : folders_) {
+            Touch(f + L"\\kavro.exe");
+            Touch(f + L"\\kavro-canary.txt");
+        }
+    }
+    void TearDown() override {
+        for (const std::wstring& f : folders_) {
+            DeleteFileW((f + L"\\kavro.exe").c_str());
+            DeleteFileW((f + L"\\kavro-canary.txt").c_str());
+        }
+        DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
+    }
+    // The road of the wizard: the location as read, then the removal.
+    void RemoveAsTheWizardDoes(const std::string& what) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(FindInstalledLocation(g_state.previousLocation, 260));
+        EXPECT_TRUE(RemovePreviousInstallation(g_state.previousLocation));
+        for (const std::wstring& f : folders_) {
+            EXPECT_TRUE(Exists(f + L"\\kavro-canary.txt")) << std::string(f.begin(), f.end());
+            EXPECT_TRUE(Exists(f + L"\\kavro.exe")) << std::string(f.begin(), f.end());
+        }
+        // Only the registration goes.
+        HKEY key;
+        EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, 0, KEY_READ, &key), ERROR_SUCCESS);
+    }
+    std::vector<std::wstring> folders_;
+};
+
+TEST_F(HostileLocation, RefusedFoldersInAnySpellingKeepEverything) {
+    std::wstring windows = WindowsFolder(), pf = ShellFolder(CSIDL_PROGRAM_FILES), profile = ShellFolder(CSIDL_PROFILE);
+    std::wstring lowered = profile;
+    for (wchar_t& c : lowered) c = (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c;
+    const std::wstring values[] = {
+        windows, windows + L"\\", windows + L"\\.", windows + L"\\system32\\..", L"C:\\", L"C:", L"C:\\.", L"C:/",
+        L"c:\\\\", pf, pf + L"\\", pf + L"\\KAVRO\\..", ShellFolder(CSIDL_PROGRAM_FILESX86), profile, lowered,
+        windows + L"\\system32", L"\\\\?\\" + windows, L"\\\\.\\C:\\",
+    };
+    for (const std::wstring& v : values) {
+        SetLocationText(v);
+        RemoveAsTheWizardDoes(std::string(v.begin(), v.end()));
+    }
+}
+
+TEST_F(HostileLocation, OversizedUnterminatedAndBinaryValues) {
+    // 600 characters: too long to be read, so there is no location at all.
+    std::wstring longValue = WindowsFolder() + L"\\" + std::wstring(600, L'x');
+    SetLocationText(longValue);
+    RemoveAsTheWizardDoes("600 characters");
+
+    // The Windows folder without its terminator, typed REG_BINARY.
+    std::wstring windows = WindowsFolder();
+    SetLocation(REG_BINARY, windows.data(), static_cast<DWORD>(windows.size() * sizeof(wchar_t)));
+    RemoveAsTheWizardDoes("unterminated REG_BINARY");
+
+    // An odd byte count: the half character is dropped.
+    std::string odd(reinterpret_cast<const char*>(L"C:\\"), 6);
+    odd += 'Z';
+    SetLocation(REG_BINARY, odd.data(), static_cast<DWORD>(odd.size()));
+    RemoveAsTheWizardDoes("odd byte count");
+
+    // Exactly 259 characters, no terminator: read whole, then judged.
+    std::wstring full = L"C:\\" + std::wstring(256, L'y');
+    SetLocation(REG_SZ, full.data(), static_cast<DWORD>(full.size() * sizeof(wchar_t)));
+    RemoveAsTheWizardDoes("259 characters without terminator");
+}
+
+}  // namespace
