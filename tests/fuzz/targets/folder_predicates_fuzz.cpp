@@ -7,6 +7,7 @@
 
 #include "fuzz_text.h"
 #include "remove/safety_logic.h"
+#include "windows_path.h"
 
 namespace {
 
@@ -50,13 +51,54 @@ std::wstring WithoutSeparator(const std::wstring& s) {
     return (!s.empty() && IsSep(s.back())) ? s.substr(0, s.size() - 1) : s;
 }
 
-// The verdict as the refusal rule states it, for the near misses below.
-bool ShouldRefuse(const std::wstring& path, const std::vector<std::wstring>& refusedTexts) {
-    const std::wstring p = fuzz::AsciiLowerRef(WithoutSeparator(path));
-    if (p.size() < 4) return true;
-    for (const std::wstring& r : refusedTexts)
-        if (p == fuzz::AsciiLowerRef(WithoutSeparator(r))) return true;
-    return false;
+// Whether path and a refused folder name one folder: equal ignoring ASCII
+// case and one trailing separator, or resolving to the same place.
+bool Names(const std::wstring& path, const std::wstring& refused) {
+    if (fuzz::AsciiLowerRef(WithoutSeparator(path)) == fuzz::AsciiLowerRef(WithoutSeparator(refused))) return true;
+    std::optional<std::wstring> a = fuzz::Resolved(path), b = fuzz::Resolved(refused);
+    return a && b && *a == *b;
+}
+
+// The verdict judged from both sides: what must be refused (too short, a
+// refused folder in another case or with one separator; by any other
+// spelling too, as Windows resolves it), and what must be allowed (a plain
+// drive path naming none of them).
+void CheckVerdict(bool refused, const std::wstring& path, const std::vector<std::wstring>& refusedTexts) {
+    const std::wstring bare = fuzz::AsciiLowerRef(WithoutSeparator(path));
+    bool literal = bare.size() < 4, names = false;
+    for (const std::wstring& r : refusedTexts) {
+        literal = literal || bare == fuzz::AsciiLowerRef(WithoutSeparator(r));
+        names = names || Names(path, r);
+    }
+    std::optional<std::wstring> where = fuzz::Resolved(path);
+    names = names || literal || (where && where->size() == 3);
+    if (literal) FUZZ_CHECK(refused, path);
+    FUZZ_HOLDS("location-alias", !names || refused, path);
+    if (!names && fuzz::IsPlainDrivePath(path)) FUZZ_CHECK(!refused, path);
+}
+
+// The resolution the predicates compare through: whole or refused within
+// its capacity, settled (resolving it again changes nothing), and for a
+// plain drive path the path itself less its trailing separator.
+void CheckResolution(const std::wstring& path, size_t capacity) {
+    const fuzz::HeapText p(path);
+    std::vector<wchar_t> out(capacity + 1, 0x7777);
+    const bool ok = ResolveDrivePath(p.get(), out.data(), capacity);
+    FUZZ_CHECK(out[capacity] == 0x7777, path);
+    if (capacity == 0) return;
+    if (!ok) {
+        FUZZ_CHECK(out[0] == 0, path);
+        return;
+    }
+    size_t length = 0;
+    while (length < capacity && out[length]) ++length;
+    FUZZ_CHECK(length < capacity, path);
+    const std::wstring resolved(out.data(), length);
+    std::vector<wchar_t> again(resolved.size() + 1);
+    FUZZ_CHECK(ResolveDrivePath(fuzz::HeapText(resolved).get(), again.data(), again.size()) &&
+                   std::wstring(again.data()) == resolved,
+               path, resolved);
+    if (fuzz::IsPlainDrivePath(path)) FUZZ_CHECK(fuzz::AsciiLowerRef(resolved) == *fuzz::Resolved(path), path, resolved);
 }
 
 }  // namespace
@@ -68,6 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t caseBits = data[2];
     std::vector<std::wstring> fields = fuzz::Fields(data + 3, size - 3);
     fields.resize(std::max<size_t>(fields.size(), 11));
+    // Folders as the callers hold them, in buffers of 260 characters.
+    for (std::wstring& f : fields)
+        if (f.size() > 259) f.resize(259);
     const std::wstring path = fields[0];
     const std::vector<std::wstring> folders(fields.begin() + 1, fields.begin() + 9);
     const std::wstring tempText = fields[9];
@@ -104,20 +149,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::wstring& v : {bare, bare + L"\\", bare + L"/"}) {
             FUZZ_CHECK(judge.Refuses(Recase(v, caseBits)), v, r);
         }
+        // Other spellings of it that Windows resolves to the same folder.
+        if (fuzz::Resolved(r)) {
+            std::wstring slashed = bare;
+            size_t at = slashed.find(L'\\', 3 + caseBits % 8);
+            if (at != std::wstring::npos) slashed[at] = L'/';
+            for (const std::wstring& alias : {bare + L"\\\\", bare + L".", bare + L"\\.", bare + L"\\x\\..",
+                                              L"\\\\?\\" + bare, slashed}) {
+                if (alias.size() <= 259) CheckVerdict(judge.Refuses(alias), alias, refusedTexts);
+            }
+        }
         // Anything equal to it ignoring ASCII case and one separator is refused.
         if (fuzz::AsciiLowerRef(WithoutSeparator(path)) == fuzz::AsciiLowerRef(bare)) FUZZ_CHECK(verdict, path, r);
     }
-    // And nothing else: a path of 4 or more characters that is none of them
-    // may go; so may a near miss, one bit away from a refused folder (bit 5
-    // is the ASCII case, and also '\' against '|').
-    FUZZ_CHECK(verdict == ShouldRefuse(path, refusedTexts), path);
+    // And nothing else: a plain drive path naming none of them may go, and
+    // so may a near miss, one bit away from a refused folder (bit 5 is the
+    // ASCII case, and also '\' against '|').
+    CheckVerdict(verdict, path, refusedTexts);
     for (size_t i = 0; i < refusedTexts.size(); ++i) {
         std::wstring miss = refusedTexts[i];
         if (miss.empty()) continue;
         wchar_t& c = miss[(caseBits + i) % miss.size()];
         c ^= static_cast<wchar_t>(1u << ((caseBits >> 4) + i) % 16);
         if (c == 0) continue;  // a zero would end the text early
-        FUZZ_CHECK(judge.Refuses(miss) == ShouldRefuse(miss, refusedTexts), miss, refusedTexts[i]);
+        CheckVerdict(judge.Refuses(miss), miss, refusedTexts);
     }
 
     // More refused folders never free a refused path; their order does not matter.
@@ -130,6 +185,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(IsRefusedFolder(fuzz::HeapText(path).get(), fewerNulls.data(), fewerNulls.size(), judge.temp),
                    path);
     }
+
+    CheckResolution(path, 260);
+    CheckResolution(path, caseBits % 64);
 
     // IsSameFolder: reflexive, symmetric, blind to ASCII case.
     const fuzz::HeapText p(path), q(folders[0]), pc(Recase(path, caseBits));

@@ -4,11 +4,11 @@
 // Windows and of a Wine machine. Whatever Windows would resolve to a drive
 // root or to one of the refused folders must be refused.
 #include <cstring>
-#include <optional>
 
 #include "app/text.h"
 #include "fuzz_text.h"
 #include "remove/safety_logic.h"
+#include "windows_path.h"
 
 namespace {
 
@@ -45,43 +45,6 @@ std::wstring ReadLocation(const uint8_t* data, size_t size) {
     return location;
 }
 
-// Where Windows resolves a drive-absolute path to (GetFullPathNameW's
-// rules, as far as they can be stated without the file system): '/' is
-// '\', device prefixes \\?\ \\.\ \??\ name the same file, repeated
-// separators are one, "." and ".." components are resolved, and trailing
-// dots and blanks of the last component are dropped. ASCII case folded.
-// Anything else (relative, UNC) is not modelled: no value.
-std::optional<std::wstring> Resolved(std::wstring p) {
-    for (wchar_t& c : p)
-        if (c == L'/') c = L'\\';
-    for (const wchar_t* prefix : {L"\\\\?\\", L"\\\\.\\", L"\\??\\"})
-        if (p.compare(0, 4, prefix) == 0) {
-            p.erase(0, 4);
-            break;
-        }
-    if (p.size() < 3 || p[1] != L':' || p[2] != L'\\') return std::nullopt;
-    wchar_t drive = fuzz::AsciiLowerRef(p[0]);
-    if (drive < L'a' || drive > L'z') return std::nullopt;
-    std::vector<std::wstring> parts;
-    size_t at = 3;
-    while (at <= p.size()) {
-        size_t end = p.find(L'\\', at);
-        if (end == std::wstring::npos) end = p.size();
-        std::wstring part = p.substr(at, end - at);
-        if (end == p.size())
-            while (!part.empty() && (part.back() == L'.' || part.back() == L' ')) part.pop_back();
-        if (part == L"..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != L".") {
-            parts.push_back(part);
-        }
-        at = end + 1;
-    }
-    std::wstring out{drive, L':', L'\\'};
-    for (size_t i = 0; i < parts.size(); ++i) out += (i ? L"\\" : L"") + parts[i];
-    return fuzz::AsciiLowerRef(out);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -92,15 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else FUZZ_CHECK(location == fuzz::Fields(data, size & ~size_t(1))[0], location);
 
     const fuzz::HeapText path(location);
-    std::optional<std::wstring> where = Resolved(location);
+    std::optional<std::wstring> where = fuzz::Resolved(location);
     for (const Machine& m : kMachines) {
         const bool refused = IsRefusedFolder(path.get(), m.refused, 8, m.temp);
         FUZZ_CHECK(IsRefusedFolder(path.get(), m.refused, 8, m.temp) == refused, location);
         if (location.size() < 4) FUZZ_CHECK(refused, location);
         if (!where) continue;
         // A drive root by any spelling, a refused folder by any spelling.
-        bool names = where->size() == 3 || *Resolved(m.temp) == *where;
-        for (const wchar_t* r : m.refused) names = names || *Resolved(r) == *where;
+        bool names = where->size() == 3 || *fuzz::Resolved(m.temp) == *where;
+        for (const wchar_t* r : m.refused) names = names || *fuzz::Resolved(r) == *where;
         if (!FUZZ_HOLDS("location-alias", !names || refused, location, *where)) return 0;
     }
     return 0;
