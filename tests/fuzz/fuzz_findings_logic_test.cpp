@@ -1,5 +1,5 @@
-// Faults the fuzz targets found, kept as plain cases: each fails until the
-// code it names is mended, and guards against the fault coming back.
+// Faults the fuzz targets found, kept as plain cases so that they stay
+// mended whatever the fuzzers happen to try in a short run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,9 +32,9 @@ const wchar_t kTemp[] = L"C:\\Users\\bob\\AppData\\Local\\Temp\\";
 // repeated separators are one, "." and ".." components are resolved,
 // trailing dots and blanks of the last component go, \\?\ names the same
 // file) to a drive root or to a refused folder, so each must be refused
-// like the folder itself. An InstallLocation holding one of them passes
-// IsRefusedFolder today and reaches DeleteTree in the previous-version
-// removal once the folder holds a kavro.exe.
+// like the folder itself: an InstallLocation holding one of them would
+// otherwise reach DeleteTree in the previous-version removal once the
+// folder holds a kavro.exe.
 TEST(FuzzFindings, FolderSpelledAnotherWayIsRefusedLikeTheFolder) {
     const wchar_t* const aliases[] = {
         L"C:\\\\\\",                  // C:\ with its separator tripled
