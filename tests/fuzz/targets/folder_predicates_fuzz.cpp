@@ -130,8 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Too short to be an installation folder: a drive, a drive root.
     if (WithoutSeparator(path).size() < 4) FUZZ_CHECK(verdict, path);
 
-    // One trailing separator, '\' or '/', never changes the verdict.
-    if (path.empty() || !IsSep(path.back())) {
+    // One trailing separator, '\' or '/', never changes the verdict. Except
+    // after a blank or a period: Windows drops those at the end of a path
+    // only, so "C:\Windows " is C:\Windows and "C:\Windows \" another folder.
+    if (path.empty() || (!IsSep(path.back()) && path.back() != L' ' && path.back() != L'.')) {
         FUZZ_CHECK(judge.Refuses(path + L"\\") == verdict, path);
         FUZZ_CHECK(judge.Refuses(path + L"/") == verdict, path);
     }
