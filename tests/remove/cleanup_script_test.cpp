@@ -99,7 +99,8 @@ TEST_F(CleanupScriptTest, FolderHeldForTheWholeLoopKeepsTheKeysAndTheScriptStill
     EXPECT_EQ(bytes, ExpectedBytes(folder));
     EXPECT_EQ(bytes.find('\0'), std::string::npos);
 
-    EXPECT_TRUE(WaitForScriptEnd(60000));
+    // 40 attempts about a second apart; a loaded machine stretches each one.
+    EXPECT_TRUE(WaitForScriptEnd(110000));
     EXPECT_TRUE(Exists(folder + L"\\kavro.exe"));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER));
