@@ -11,7 +11,7 @@ bool IsUnderProgramFiles(const wchar_t* folder);
 
 // Asks every other process whose image lies in folder to close, waits
 // 1200 ms, then ends those still running. Returns at once for a folder of
-// fewer than 3 characters.
+// fewer than 3 characters (one trailing separator not counted).
 void CloseRunningInstances(const wchar_t* folder);
 bool IsImageInFolder(HANDLE process, const wchar_t* folder, size_t n);
 BOOL CALLBACK PostCloseToProcessWindows(HWND window, LPARAM processId);
