@@ -33,12 +33,13 @@ inline std::optional<std::wstring> Resolved(std::wstring p) {
         size_t end = p.find(L'\\', at);
         if (end == std::wstring::npos) end = p.size();
         std::wstring part = p.substr(at, end - at);
-        if (end == p.size())
-            while (!part.empty() && (part.back() == L'.' || part.back() == L' ')) part.pop_back();
         if (part == L"..") {
             if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != L".") {
-            parts.push_back(part);
+        } else if (part != L".") {
+            // A last "." or ".." is resolved as above, never trimmed to nothing.
+            if (end == p.size())
+                while (!part.empty() && (part.back() == L'.' || part.back() == L' ')) part.pop_back();
+            if (!part.empty()) parts.push_back(part);
         }
         at = end + 1;
     }
