@@ -94,8 +94,13 @@ void CheckResolution(const std::wstring& path, size_t capacity) {
     while (length < capacity && out[length]) ++length;
     FUZZ_CHECK(length < capacity, path);
     const std::wstring resolved(out.data(), length);
-    std::vector<wchar_t> again(resolved.size() + 1);
-    FUZZ_CHECK(ResolveDrivePath(fuzz::HeapText(resolved).get(), again.data(), again.size()) &&
+    // A last name ending in a blank or period comes out without the
+    // separator that kept it ("C:\a \" gives "C:\a "); put back, the
+    // spelling resolves to itself.
+    const bool trimmable = resolved.size() > 3 && (resolved.back() == L' ' || resolved.back() == L'.');
+    const std::wstring respelled = resolved + (trimmable ? L"\\" : L"");
+    std::vector<wchar_t> again(respelled.size() + 1);
+    FUZZ_CHECK(ResolveDrivePath(fuzz::HeapText(respelled).get(), again.data(), again.size()) &&
                    std::wstring(again.data()) == resolved,
                path, resolved);
     if (fuzz::IsPlainDrivePath(path)) FUZZ_CHECK(fuzz::AsciiLowerRef(resolved) == *fuzz::Resolved(path), path, resolved);
