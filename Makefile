@@ -13,5 +13,8 @@ build:
 	cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/win -j $$(nproc)
 
+bench:
+	tools/bench
+
 clean:
 	rm -rf build
