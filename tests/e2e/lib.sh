@@ -44,6 +44,21 @@ e2e_cleanup() {
     if has_title "Cancel installation"; then xdotool key Return; fi
 }
 
+# The registry, one quick process per call (Wine's reg.exe takes a second).
+kreg() { wine "$E2E_WROOT\\support\\kavro_reg.exe" "$@" | tr -d '\r'; }
+reg_key_exists() { wine "$E2E_WROOT\\support\\kavro_reg.exe" exists "$1" >/dev/null 2>&1; }
+# reg_value KEY NAME: the data of a registry value, or nothing.
+reg_value() { kreg query "$1" "$2" 2>/dev/null | sed -n 's/^    [^ ].*    REG_[A-Z_]*    //p' || true; }
+UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\KAVRO'
+# Unix path of a Windows path in the prefix (drive C: directly, since
+# winepath is another slow Wine start; other drives through it).
+unix_path() {
+    case "$1" in
+        [Cc]:\\*|[Cc]:) local rest=${1:2}; printf '%s\n' "$WINEPREFIX/drive_c${rest//\\//}" ;;
+        *) winepath -u "$1" 2>/dev/null ;;
+    esac
+}
+
 winquery() { wine "$E2E_WROOT\\support\\kavro_winquery.exe" "$@" | tr -d '\r'; }
 lowlaunch() { wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" "$@"; }
 

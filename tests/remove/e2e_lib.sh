@@ -3,7 +3,6 @@
 # installation leaves in the prefix.
 source "$KAVRO_SOURCE/tests/e2e/lib.sh"
 
-UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\KAVRO'
 MACHINE_ENV='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
 RUN_KEY='Software\Microsoft\Windows\CurrentVersion\Run'
 REMOVE_WIN_PIDS=()
@@ -30,15 +29,14 @@ reset_state() {
            "$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$HOME/KAVRO.lnk" \
            "$SCRIPT_FILE"
     local key
-    for key in "HKLM\\$UNINSTALL_KEY" "HKCU\\$UNINSTALL_KEY"; do wine reg delete "$key" /f >/dev/null 2>&1 || true; done
-    for key in "HKLM\\$RUN_KEY" "HKCU\\$RUN_KEY"; do wine reg delete "$key" /v KAVRO /f >/dev/null 2>&1 || true; done
+    for key in "HKLM\\$UNINSTALL_KEY" "HKCU\\$UNINSTALL_KEY"; do kreg delete "$key"; done
+    for key in "HKLM\\$RUN_KEY" "HKCU\\$RUN_KEY"; do kreg delete "$key" KAVRO; done
     local path
-    path=$(wine reg query "$MACHINE_ENV" /v PATH 2>/dev/null | tr -d '\r' | sed -n 's/^ *PATH *REG_EXPAND_SZ *//p')
+    path=$(reg_value "$MACHINE_ENV" PATH)
     case "$path" in
-        *KAVRO*) wine reg add "$MACHINE_ENV" /v PATH /t REG_EXPAND_SZ /f \
-                     /d "$(tr ';' '\n' <<<"$path" | grep -v KAVRO | paste -sd';')" >/dev/null ;;
+        *KAVRO*) kreg add "$MACHINE_ENV" PATH REG_EXPAND_SZ "$(tr ';' '\n' <<<"$path" | grep -v KAVRO | paste -sd';')" ;;
     esac
-    wine reg delete 'HKCU\Environment' /v Path /f >/dev/null 2>&1 || true
+    kreg delete 'HKCU\Environment' Path
 }
 
 remove_cleanup() {
@@ -50,7 +48,6 @@ remove_cleanup() {
 }
 
 probe() { wine "$E2E_WROOT\\support\\remove_probe.exe" "$@" | tr -d '\r'; }
-unix_path() { winepath -u "$1" 2>/dev/null; }
 
 # install_product WINFOLDER per-machine|per-user: a real installation, every
 # option on. The worker copies the program that runs it to uninstall.exe; the
@@ -116,12 +113,12 @@ snapshot() {
         local key
         for key in "HKLM\\$UNINSTALL_KEY" "HKCU\\$UNINSTALL_KEY"; do
             echo "key $key"
-            wine reg query "$key" /s 2>/dev/null | tr -d '\r' | grep -v -e '^$' -e '^reg:' | LC_ALL=C sort || true
+            { kreg list "$key" 2>/dev/null || true; } | LC_ALL=C sort
         done
-        echo "machine $(wine reg query "$MACHINE_ENV" /v PATH 2>/dev/null | tr -d '\r' | grep -i ' PATH ')"
-        echo "user $(wine reg query 'HKCU\Environment' /v Path 2>/dev/null | tr -d '\r' | grep -i ' Path ')"
-        echo "run-machine $(wine reg query "HKLM\\$RUN_KEY" /v KAVRO 2>/dev/null | tr -d '\r' | grep KAVRO)"
-        echo "run-user $(wine reg query "HKCU\\$RUN_KEY" /v KAVRO 2>/dev/null | tr -d '\r' | grep KAVRO)"
+        echo "machine $(kreg query "$MACHINE_ENV" PATH 2>/dev/null || true)"
+        echo "user $(kreg query 'HKCU\Environment' Path 2>/dev/null || true)"
+        echo "run-machine $(kreg query "HKLM\\$RUN_KEY" KAVRO 2>/dev/null || true)"
+        echo "run-user $(kreg query "HKCU\\$RUN_KEY" KAVRO 2>/dev/null || true)"
     } > "$1"
 }
 

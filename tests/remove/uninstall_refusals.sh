@@ -29,9 +29,9 @@ expect_files_kept
 
 # Registered here (HKCU first, as the installed location is looked up), with a
 # Run value and a shortcut: the registration alone is removed.
-wine reg add "HKCU\\$UNINSTALL_KEY" /v InstallLocation /d "$E2E_WDIR" /f >/dev/null
-wine reg add "HKLM\\$UNINSTALL_KEY" /v InstallLocation /d "$E2E_WDIR" /f >/dev/null
-wine reg add "HKCU\\$RUN_KEY" /v KAVRO /d "\"$E2E_WDIR\\kavro.exe\"" /f >/dev/null
+kreg add "HKCU\\$UNINSTALL_KEY" InstallLocation REG_SZ "$E2E_WDIR"
+kreg add "HKLM\\$UNINSTALL_KEY" InstallLocation REG_SZ "$E2E_WDIR"
+kreg add "HKCU\\$RUN_KEY" KAVRO REG_SZ "\"$E2E_WDIR\\kavro.exe\""
 touch "$HOME/KAVRO.lnk"
 snapshot "$E2E_DIR/registered"
 start_uninstaller "$E2E_EXE" --uninstall
@@ -45,13 +45,13 @@ grep -q '^run-user *$' "$E2E_DIR/unregistered" || fail "the Run value is left"
 grep -q '^desktop ./KAVRO.lnk' "$E2E_DIR/unregistered" && fail "the desktop shortcut is left"
 
 # A registration that names another folder does not count.
-wine reg add "HKCU\\$UNINSTALL_KEY" /v InstallLocation /d 'C:\Program Files\KAVRO' /f >/dev/null
+kreg add "HKCU\\$UNINSTALL_KEY" InstallLocation REG_SZ 'C:\Program Files\KAVRO'
 start_uninstaller "$E2E_EXE" --uninstall
 expect_box 'ok*' "$INVALID"
 answer Return
 wait_exit "$UNINSTALLER_PID" 10
-wine reg query "HKCU\\$UNINSTALL_KEY" >/dev/null 2>&1 || fail "a foreign registration was removed"
-wine reg delete "HKCU\\$UNINSTALL_KEY" /f >/dev/null
+reg_key_exists "HKCU\\$UNINSTALL_KEY" || fail "a foreign registration was removed"
+kreg delete "HKCU\\$UNINSTALL_KEY"
 
 # At a drive root the folder is "C:".
 cp "$KAVRO_BUILD/KavroInstaller.exe" "$WINEPREFIX/drive_c/kavro-uninstall.exe"

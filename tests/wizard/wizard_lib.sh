@@ -71,11 +71,9 @@ crops_differ() { /usr/bin/python3 "$WIZARD_TESTS/pixels.py" differ "$@"; }
 click_at() { window_origin; xdotool mousemove $((WX + $1)) $((WY + $2)) click 1; }
 move_to() { window_origin; xdotool mousemove $((WX + $1)) $((WY + $2)); }
 
-# Registry values the extraction stand-in reads (HKCU, one regedit call).
+# The registry value the extraction stand-in reads (HKCU).
 set_extract_delay() {
-    local reg="$E2E_ROOT/delay.reg"
-    printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\KavroTestSupport\\ShellZip]\r\n"ExtractDelayMs"=dword:%08x\r\n\r\n' "$1" > "$reg"
-    wine regedit /S "$E2E_WROOT\\delay.reg"
+    kreg add 'HKCU\Software\KavroTestSupport\ShellZip' ExtractDelayMs REG_DWORD "$1"
 }
 
 # close_wizard: asks the window to close and answers a confirmation with Yes.
@@ -105,24 +103,16 @@ e2e_cleanup() {
     wine "$E2E_WROOT\\support\\kavro_winquery.exe" close KavroProductWnd >/dev/null 2>&1 || true
 }
 
-# reg_value KEY NAME: the data of a registry value, or nothing.
-reg_value() {
-    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^  /, ""); print }'
-}
-reg_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
-UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\KAVRO'
-
-# Unix path of a Windows path in the prefix.
-unix_path() { winepath -u "$1" 2>/dev/null; }
 
 # uninstall_silently FOLDER HIVE: the installation's own uninstaller, then a
 # wait until its cleanup script has removed the folder and the key, so that
 # the next script finds a clean prefix.
+uninstalled() { [ ! -e "$1" ] && ! reg_key_exists "$2\\$UNINSTALL_KEY"; }
 uninstall_silently() {
     local folder=$1 hive=$2
     wine "$folder\\uninstall.exe" --uninstall --silent
     local dir
     dir=$(unix_path "$folder")
     wait_for 60 "the cleanup script to remove $folder and the uninstall key" \
-        bash -c "[ ! -e '$dir' ] && ! wine reg query '$hive\\$UNINSTALL_KEY' >/dev/null 2>&1"
+        uninstalled "$dir" "$hive"
 }
