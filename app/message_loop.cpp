@@ -27,17 +27,6 @@ FocusId CurrentFocusId() {
     return g_state.focusId;
 }
 
-static HWND WindowForFocus(FocusId focus) {
-    switch (focus) {
-    case FOCUS_LICENSE_TEXT: return g_state.licenseEdit;
-    case FOCUS_FOLDER_EDIT: return g_state.folderEdit;
-    case FOCUS_BACK: return g_state.backButton;
-    case FOCUS_NEXT: return g_state.nextButton;
-    case FOCUS_LANGUAGE_LIST: return g_state.languageList;
-    default: return g_state.mainWindow;
-    }
-}
-
 static void OnTab() {
     int step = (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : +1;
     FocusId order[8];
@@ -45,7 +34,7 @@ static void OnTab() {
     if (count == 0) return;
     FocusId next = NextTabFocus(order, count, CurrentFocusId(), step);
     g_state.focusId = next;
-    SetFocus(WindowForFocus(next));
+    SetFocus(FocusWindow(next));
     InvalidateRect(g_state.mainWindow, nullptr, FALSE);
 }
 

@@ -19,7 +19,7 @@ static void SetCaption(HWND button, StringId id, bool arrow) {
     SetWindowTextW(button, caption);
 }
 
-static HWND FocusWindow(FocusId focus) {
+HWND FocusWindow(FocusId focus) {
     switch (focus) {
     case FOCUS_LICENSE_TEXT: return g_state.licenseEdit;
     case FOCUS_FOLDER_EDIT: return g_state.folderEdit;

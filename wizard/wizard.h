@@ -14,6 +14,9 @@ void LayoutNavButtons();
 
 // Page flow (page_flow.cpp).
 void ShowPage(WizardPage page);
+// The window that takes the Windows focus for a focus target: a child
+// control, or the wizard window itself for the drawn elements.
+HWND FocusWindow(FocusId focus);
 void DefaultInstallFolder();
 void StartInstallWorker();
 void StartPreviousRemoval();
