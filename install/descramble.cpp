@@ -100,28 +100,45 @@ static __m128i MultiplyLow(__m128i states, __m128i multiplier) {
 // pass it on unchanged.
 static __m128i KeyBits(__m128i states) { return _mm_srai_epi32(_mm_slli_epi32(states, 8), 24); }
 
-// 32 bytes a step: two groups of four vectors; lane j of vector i in group
-// g holds the state of byte 16g + 4i + j, the order the packs put them in.
+static __m128i NextStates(__m128i states, __m128i multiplier, __m128i increment) {
+    return _mm_add_epi32(MultiplyLow(states, multiplier), increment);
+}
+
+// 16 key bytes from four vectors of states, XORed into the bytes at `at`.
+static void XorKeys(unsigned char* at, __m128i s0, __m128i s1, __m128i s2, __m128i s3) {
+    __m128i key = _mm_packs_epi16(_mm_packs_epi32(KeyBits(s0), KeyBits(s1)), _mm_packs_epi32(KeyBits(s2), KeyBits(s3)));
+    __m128i* where = reinterpret_cast<__m128i*>(at);
+    _mm_storeu_si128(where, _mm_xor_si128(_mm_loadu_si128(where), key));
+}
+
+static __m128i Lanes(const uint32_t* states) {
+    return _mm_setr_epi32(static_cast<int>(states[0]), static_cast<int>(states[1]), static_cast<int>(states[2]),
+                          static_cast<int>(states[3]));
+}
+
+// 32 bytes a step: lane j of vector i holds the state of byte 4i + j, the
+// order the packs put them in. Eight named vectors, so that they stay in
+// registers: eight independent chains of multiplications.
 static void DescrambleSse2(unsigned char* bytes, uint32_t length, uint32_t seed) {
     uint32_t first[32];
     FirstStates(seed, first, 32);
-    __m128i s[8];
-    for (int i = 0; i < 8; ++i)
-        s[i] = _mm_setr_epi32(static_cast<int>(first[4 * i]), static_cast<int>(first[4 * i + 1]),
-                              static_cast<int>(first[4 * i + 2]), static_cast<int>(first[4 * i + 3]));
+    __m128i s0 = Lanes(first), s1 = Lanes(first + 4), s2 = Lanes(first + 8), s3 = Lanes(first + 12);
+    __m128i s4 = Lanes(first + 16), s5 = Lanes(first + 20), s6 = Lanes(first + 24), s7 = Lanes(first + 28);
     const LcgJump step = LcgJumpOf(32);
-    const __m128i multiplier = _mm_set1_epi32(static_cast<int>(step.multiplier));
-    const __m128i increment = _mm_set1_epi32(static_cast<int>(step.increment));
+    const __m128i m = _mm_set1_epi32(static_cast<int>(step.multiplier));
+    const __m128i c = _mm_set1_epi32(static_cast<int>(step.increment));
     uint32_t done = 0;
     for (; length - done >= 32u; done += 32) {
-        for (int g = 0; g < 2; ++g) {
-            __m128i low = _mm_packs_epi32(KeyBits(s[4 * g]), KeyBits(s[4 * g + 1]));
-            __m128i high = _mm_packs_epi32(KeyBits(s[4 * g + 2]), KeyBits(s[4 * g + 3]));
-            __m128i key = _mm_packs_epi16(low, high);
-            __m128i* where = reinterpret_cast<__m128i*>(bytes + done + 16 * g);
-            _mm_storeu_si128(where, _mm_xor_si128(_mm_loadu_si128(where), key));
-        }
-        for (int i = 0; i < 8; ++i) s[i] = _mm_add_epi32(MultiplyLow(s[i], multiplier), increment);
+        XorKeys(bytes + done, s0, s1, s2, s3);
+        XorKeys(bytes + done + 16, s4, s5, s6, s7);
+        s0 = NextStates(s0, m, c);
+        s1 = NextStates(s1, m, c);
+        s2 = NextStates(s2, m, c);
+        s3 = NextStates(s3, m, c);
+        s4 = NextStates(s4, m, c);
+        s5 = NextStates(s5, m, c);
+        s6 = NextStates(s6, m, c);
+        s7 = NextStates(s7, m, c);
     }
     DescrambleTail(bytes, length, done, seed);
 }
