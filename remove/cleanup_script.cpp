@@ -14,15 +14,20 @@ CleanupScriptResult WriteCleanupScript(const wchar_t* folder) {
     wchar_t text[CLEANUP_SCRIPT_CAPACITY];
     if (!BuildCleanupScript(folder, UNINSTALL_KEY_PATH, text, CLEANUP_SCRIPT_CAPACITY)) return CLEANUP_FILE_NOT_CREATED;
 
+    // The interpreter reads scripts in the OEM code page; no BOM, no terminator.
+    // Without best fit: a character the code page lacks would otherwise turn
+    // into a look-alike the escaping never saw (U+FF02 into a quote, U+FF05
+    // into a percent sign) or name another folder. Such a folder is refused.
+    char bytes[4096];
+    BOOL usedDefault = FALSE;
+    int length = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, text, -1, bytes, sizeof bytes, nullptr,
+                                     &usedDefault);
+    if (length <= 1 || usedDefault) return CLEANUP_FILE_NOT_CREATED;
+
     HANDLE file = CreateFileW(scriptPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return CLEANUP_FILE_NOT_CREATED;
-    // The interpreter reads scripts in the OEM code page; no BOM, no terminator.
-    char bytes[4096];
-    int length = WideCharToMultiByte(CP_OEMCP, 0, text, -1, bytes, sizeof bytes, nullptr, nullptr);
-    if (length > 1) {
-        DWORD written = 0;
-        WriteFile(file, bytes, static_cast<DWORD>(length - 1), &written, nullptr);
-    }
+    DWORD written = 0;
+    WriteFile(file, bytes, static_cast<DWORD>(length - 1), &written, nullptr);
     CloseHandle(file);
 
     wchar_t commandLine[292];

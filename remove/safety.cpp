@@ -5,9 +5,13 @@
 #include "remove/safety_logic.h"
 
 // Folders that must never be removed as a whole, in the order they are tried.
+// The last two are shared folders that ordinary users can write into: a
+// planted kavro.exe there must not make C:\ProgramData or C:\Users\Public
+// (and, holding them, C:\Users) look like an installation.
 static const int REFUSED_FOLDERS[] = {
     CSIDL_LOCAL_APPDATA,   CSIDL_APPDATA,  CSIDL_PROFILE, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86,
     CSIDL_WINDOWS,         CSIDL_SYSTEM,   CSIDL_PROGRAM_FILES_COMMON,
+    CSIDL_COMMON_APPDATA,  CSIDL_COMMON_DESKTOPDIRECTORY,
 };
 static const int PROGRAM_FILES_FOLDERS[] = {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86};
 

@@ -105,6 +105,21 @@ static bool NamesSameFolder(const wchar_t* path, const wchar_t* resolvedPath, co
     return AsciiEqualNoCase(resolvedPath, Spelling(folder, resolvedFolder, SPELLING_CAPACITY));
 }
 
+// True when the folder (as resolved) holds folder somewhere beneath it.
+static bool HoldsFolder(const wchar_t* resolvedPath, const wchar_t* folder) {
+    wchar_t resolvedFolder[SPELLING_CAPACITY];
+    const wchar_t* inner = Spelling(folder, resolvedFolder, SPELLING_CAPACITY);
+    size_t n = FolderLengthWithoutSeparator(resolvedPath);
+    return n > 0 && AsciiEqualNoCaseN(inner, resolvedPath, n) && IsSeparator(inner[n]) && inner[n + 1] != 0 &&
+           !IsSeparator(inner[n + 1]);
+}
+
+// The folder itself, or a folder that holds it (deleting C:\Users would take
+// every profile with it).
+static bool NamesOrHolds(const wchar_t* path, const wchar_t* spelling, const wchar_t* folder) {
+    return NamesSameFolder(path, spelling, folder) || HoldsFolder(spelling, folder);
+}
+
 bool IsRefusedFolder(const wchar_t* path, const wchar_t* const* refusedFolders, size_t count,
                      const wchar_t* tempFolder) {
     if (!path) return true;
@@ -114,9 +129,9 @@ bool IsRefusedFolder(const wchar_t* path, const wchar_t* const* refusedFolders, 
     const wchar_t* spelling = Spelling(path, resolved, SPELLING_CAPACITY);
     if (spelling == resolved && TextLength(resolved) <= 3) return true;  // a drive root spelled otherwise
     for (size_t i = 0; i < count; ++i) {
-        if (refusedFolders[i] && NamesSameFolder(path, spelling, refusedFolders[i])) return true;
+        if (refusedFolders[i] && NamesOrHolds(path, spelling, refusedFolders[i])) return true;
     }
-    return tempFolder && tempFolder[0] && NamesSameFolder(path, spelling, tempFolder);
+    return tempFolder && tempFolder[0] && NamesOrHolds(path, spelling, tempFolder);
 }
 
 bool IsFolderAtOrUnder(const wchar_t* folder, const wchar_t* const* roots, size_t count) {

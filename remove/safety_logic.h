@@ -25,7 +25,8 @@ bool ResolveDrivePath(const wchar_t* path, wchar_t* out, size_t capacity);
 // temporary folder (tempFolder may be null when it could not be fetched),
 // in any ASCII case and however it is spelled: one trailing separator is
 // ignored, and so is every other spelling ResolveDrivePath sees through
-// ("C:\Windows\.", "C:/Windows", "\\?\C:\Windows", "C:\\\").
+// ("C:\Windows\.", "C:/Windows", "\\?\C:\Windows", "C:\\\"). A folder that
+// holds one of them (C:\Users above a profile) is refused as well.
 bool IsRefusedFolder(const wchar_t* path, const wchar_t* const* refusedFolders, size_t count,
                      const wchar_t* tempFolder);
 

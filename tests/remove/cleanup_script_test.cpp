@@ -40,7 +40,7 @@ std::string ExpectedBytes(const std::wstring& folder) {
     wchar_t text[CLEANUP_SCRIPT_CAPACITY];
     EXPECT_TRUE(BuildCleanupScript(folder.c_str(), UNINSTALL_KEY_PATH, text, CLEANUP_SCRIPT_CAPACITY));
     char bytes[4096];
-    int n = WideCharToMultiByte(CP_OEMCP, 0, text, -1, bytes, sizeof bytes, nullptr, nullptr);
+    int n = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, text, -1, bytes, sizeof bytes, nullptr, nullptr);
     return std::string(bytes, n > 0 ? n - 1 : 0);
 }
 
@@ -131,6 +131,19 @@ TEST_F(CleanupScriptTest, UnusableTemporaryFolderWritesAndStartsNothing) {
     wchar_t reported[MAX_PATH];
     ASSERT_EQ(GetTempPathW(MAX_PATH, reported), 243u);
     EXPECT_EQ(WriteCleanupScript(L"C:\\Apps\\KAVRO"), CLEANUP_PATH_TOO_LONG);
+}
+
+TEST_F(CleanupScriptTest, FolderTheOemCodePageCannotSpellWritesAndStartsNothing) {
+    // Best fit would turn the fullwidth quotation marks into '"', ending the
+    // quoted folder and running "calc" with the uninstaller's rights.
+    const wchar_t* const folders[] = {L"C:\\Apps\\x\uFF02&calc&\uFF02\\KAVRO", L"C:\\Apps\\100\uFF05\\KAVRO",
+                                      L"C:\\Apps\\\u4E2D\\KAVRO"};
+    for (const wchar_t* folder : folders) {
+        EXPECT_EQ(WriteCleanupScript(folder), CLEANUP_FILE_NOT_CREATED);
+        EXPECT_FALSE(Exists(ScriptPath()));
+    }
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER));
 }
 
 }  // namespace

@@ -55,7 +55,12 @@ TEST(IsRefusedFolder, RefusesShortPathsShellFoldersAndTheTemporaryFolderOnly) {
         {L"C:\\Program Files\\KAVRO", false},
         {L"C:\\users\\me\\AppData\\Local\\KAVRO", false},
         {L"C:\\users\\me\\AppData\\Local\\Temp\\KAVRO", false},
-        {L"C:\\users\\me\\AppData", false},
+        // A folder that holds a refused one goes with it: refused too.
+        {L"C:\\users\\me\\AppData", true},
+        {L"C:\\users", true},
+        {L"C:\\USERS\\", true},
+        {L"C:\\users\\me\\AppData\\LocalX", false},
+        {L"C:\\users\\m", false},
         // Other spellings of a refused folder or of a drive root.
         {L"C:\\Windows\\\\", true},
         {L"C:/Windows", true},

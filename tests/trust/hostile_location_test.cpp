@@ -29,6 +29,8 @@ std::wstring WindowsFolder() {
     return path;
 }
 
+std::wstring Parent(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
+
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void Touch(const std::wstring& path) {
@@ -54,7 +56,10 @@ protected:
         DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
         DeleteKeyTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
         folders_ = {WindowsFolder(), L"C:\\", ShellFolder(CSIDL_PROGRAM_FILES), ShellFolder(CSIDL_PROGRAM_FILESX86),
-                    ShellFolder(CSIDL_PROFILE), ShellFolder(CSIDL_WINDOWS) + L"\\system32"};
+                    ShellFolder(CSIDL_PROFILE), ShellFolder(CSIDL_WINDOWS) + L"\\system32",
+                    // Shared folders any user can write into, and what holds them.
+                    ShellFolder(CSIDL_COMMON_APPDATA), Parent(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY)),
+                    Parent(ShellFolder(CSIDL_PROFILE)), Parent(ShellFolder(CSIDL_LOCAL_APPDATA))};
         for (const std::wstring& f : folders_) {
             Touch(f + L"\\kavro.exe");
             Touch(f + L"\\kavro-canary.txt");
@@ -90,6 +95,8 @@ TEST_F(HostileLocation, RefusedFoldersInAnySpellingKeepEverything) {
     const std::wstring values[] = {
         windows, windows + L"\\", windows + L"\\.", windows + L"\\system32\\..", L"C:\\", L"C:", L"C:\\.", L"C:/",
         L"c:\\\\", pf, pf + L"\\", pf + L"\\KAVRO\\..", ShellFolder(CSIDL_PROGRAM_FILESX86), profile, lowered,
+        ShellFolder(CSIDL_COMMON_APPDATA), Parent(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY)), Parent(profile),
+        Parent(ShellFolder(CSIDL_LOCAL_APPDATA)),
         windows + L"\\system32", L"\\\\?\\" + windows, L"\\\\.\\C:\\",
     };
     for (const std::wstring& v : values) {

@@ -59,6 +59,15 @@ bool Names(const std::wstring& path, const std::wstring& refused) {
     return a && b && *a == *b;
 }
 
+// True when path (resolved) holds the refused folder somewhere beneath it.
+bool Holds(const std::wstring& path, const std::wstring& refused) {
+    std::optional<std::wstring> a = fuzz::Resolved(path), b = fuzz::Resolved(refused);
+    if (!a || !b) return false;
+    const std::wstring outer = fuzz::AsciiLowerRef(WithoutSeparator(*a));
+    const std::wstring inner = fuzz::AsciiLowerRef(WithoutSeparator(*b));
+    return inner.size() > outer.size() + 1 && inner.compare(0, outer.size(), outer) == 0 && IsSep(inner[outer.size()]);
+}
+
 // The verdict judged from both sides: what must be refused (too short, a
 // refused folder in another case or with one separator; by any other
 // spelling too, as Windows resolves it), and what must be allowed (a plain
@@ -68,7 +77,7 @@ void CheckVerdict(bool refused, const std::wstring& path, const std::vector<std:
     bool literal = bare.size() < 4, names = false;
     for (const std::wstring& r : refusedTexts) {
         literal = literal || bare == fuzz::AsciiLowerRef(WithoutSeparator(r));
-        names = names || Names(path, r);
+        names = names || Names(path, r) || Holds(path, r);
     }
     std::optional<std::wstring> where = fuzz::Resolved(path);
     names = names || literal || (where && where->size() == 3);
