@@ -58,6 +58,8 @@ void BroadcastEnvironmentChange() {
 }
 
 bool AddToPath(HKEY hive, const wchar_t* folder) {
+    // A folder named with ';' cannot be one entry; leave the value alone.
+    if (!IsPathEntryText(folder)) return false;
     HKEY key = OpenEnvironmentKey(hive);
     if (!key) return false;
     DWORD type = 0;

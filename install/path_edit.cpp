@@ -54,3 +54,10 @@ bool RemovePathEntries(const wchar_t* text, const wchar_t* folder, wchar_t* out)
     out[used] = 0;
     return matched;
 }
+
+bool IsPathEntryText(const wchar_t* folder) {
+    if (!folder || !folder[0]) return false;
+    for (const wchar_t* p = folder; *p; ++p)
+        if (*p == L';') return false;
+    return true;
+}

@@ -10,6 +10,11 @@
 // trailing separator does not open an empty last entry.
 bool NextPathEntry(const wchar_t* text, size_t* position, size_t* start, size_t* length);
 
+// True when folder can stand as one entry of the value: not empty and
+// without the separator ';' (which would split it into several entries
+// that no later removal matches).
+bool IsPathEntryText(const wchar_t* folder);
+
 // An entry equals the folder when the lengths match and the characters are
 // equal ignoring the case of A-Z only. Entries are never trimmed or expanded.
 bool PathEntryMatches(const wchar_t* entry, size_t length, const wchar_t* folder);

@@ -123,6 +123,15 @@ TEST(PathEdits, OnlyAsciiLettersFoldCase) {
     EXPECT_FALSE(PathHasEntry(L"C:\\KAVROX", L"C:\\KAVRO"));
 }
 
+TEST(PathEdits, OnlyFoldersThatStayOneEntryAreAdded) {
+    EXPECT_TRUE(IsPathEntryText(L"C:\\Program Files\\KAVRO"));
+    EXPECT_TRUE(IsPathEntryText(L"C:\\a,b\\KAVRO"));
+    EXPECT_FALSE(IsPathEntryText(L"C:\\Tools;D:\\KAVRO"));  // would become two entries
+    EXPECT_FALSE(IsPathEntryText(L"C:\\KAVRO;"));
+    EXPECT_FALSE(IsPathEntryText(L""));
+    EXPECT_FALSE(IsPathEntryText(nullptr));
+}
+
 // ------------------------------------------------------------ extraction judgement
 
 TEST(ExtractionCheck, TopLevelNameIsTheLastComponentOfTheItemPath) {
@@ -185,3 +194,4 @@ TEST(RegistrationText, EstimatedSizeIsKibibytesRoundedDownLow32Bits) {
 }
 
 }  // namespace
+
