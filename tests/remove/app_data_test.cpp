@@ -24,15 +24,6 @@ void MakeFolderWithFile(const std::wstring& folder) {
     CloseHandle(f);
 }
 
-void Delete(const std::wstring& path) {
-    std::wstring from = path + L'\0';
-    SHFILEOPSTRUCTW op = {};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NO_UI;
-    SHFileOperationW(&op);
-}
-
 class RemoveAppDataTest : public ::testing::Test {
 protected:
     std::wstring roaming = ShellFolder(CSIDL_APPDATA) + L"\\KAVRO";
@@ -40,12 +31,12 @@ protected:
     std::wstring neighbour = ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\KAVRO2";
     void SetUp() override { TearDown(); }
     void TearDown() override {
-        Delete(roaming);
-        Delete(local);
-        Delete(neighbour);
+        ShellDelete(roaming);
+        ShellDelete(local);
+        ShellDelete(neighbour);
         for (const wchar_t* sid : {L"S-1-5-21-kavro-1", L"S-1-5-21-kavro-2", L"S-1-5-21-kavro-3", L"S-1-5-21-kavro-4"})
             DeleteKeyTree(HKEY_LOCAL_MACHINE, (std::wstring(PROFILE_LIST) + L"\\" + sid).c_str());
-        Delete(L"C:\\kavro-profile-test");
+        ShellDelete(L"C:\\kavro-profile-test");
     }
     void AddProfile(const wchar_t* sid, const std::wstring* imagePath) {
         std::wstring key = std::wstring(PROFILE_LIST) + L"\\" + sid;

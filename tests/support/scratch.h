@@ -7,6 +7,16 @@
 
 #include <string>
 
+// Deletes a file or a whole folder, quietly; a missing one is fine.
+inline void ShellDelete(const std::wstring& path) {
+    std::wstring from = path + L'\0';
+    SHFILEOPSTRUCTW op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NO_UI;
+    SHFileOperationW(&op);
+}
+
 class ScratchFolder {
 public:
     explicit ScratchFolder(const wchar_t* name = L"kavro-test") {
@@ -33,14 +43,7 @@ public:
     }
 
 private:
-    void Remove() {
-        std::wstring from = path_ + L'\0';
-        SHFILEOPSTRUCTW op = {};
-        op.wFunc = FO_DELETE;
-        op.pFrom = from.c_str();
-        op.fFlags = FOF_NO_UI;
-        SHFileOperationW(&op);
-    }
+    void Remove() { ShellDelete(path_); }
     std::wstring path_;
     static inline int counter_ = 0;
 };
