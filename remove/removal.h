@@ -9,10 +9,11 @@
 bool IsUnsafeInstallDirectory(const wchar_t* path);
 bool IsUnderProgramFiles(const wchar_t* folder);
 
-// Asks every other process whose image lies in folder to close, waits
-// 1200 ms, then ends those still running. Returns at once for a folder of
-// fewer than 3 characters (one trailing separator not counted).
-void CloseRunningInstances(const wchar_t* folder);
+// Asks every other process whose image lies in folder to close, waits the
+// grace period, then ends those still running. Returns at once for a folder
+// of fewer than 3 characters (one trailing separator not counted).
+const DWORD CLOSE_GRACE_MS = 1200;
+void CloseRunningInstances(const wchar_t* folder, DWORD graceMs = CLOSE_GRACE_MS);
 bool IsImageInFolder(HANDLE process, const wchar_t* folder, size_t n);
 BOOL CALLBACK PostCloseToProcessWindows(HWND window, LPARAM processId);
 

@@ -39,7 +39,7 @@ static void ForEachProcessInFolder(const wchar_t* folder, size_t n, DWORD self, 
     CloseHandle(snapshot);
 }
 
-void CloseRunningInstances(const wchar_t* folder) {
+void CloseRunningInstances(const wchar_t* folder, DWORD graceMs) {
     // A registered location may carry a trailing separator; the images below
     // it must still match.
     size_t n = FolderLengthWithoutSeparator(folder);
@@ -51,7 +51,7 @@ void CloseRunningInstances(const wchar_t* folder) {
     });
 
     // One grace period per call, whether or not anything was asked to close.
-    Sleep(1200);
+    Sleep(graceMs);
 
     ForEachProcessInFolder(folder, n, self, PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE,
                            [](HANDLE process, DWORD) {

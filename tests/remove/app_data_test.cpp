@@ -161,10 +161,8 @@ TEST(DeleteTree, FileInUseStaysWithoutAnyDialog) {
     MakeFolderWithFile(tree);
     HANDLE held = CreateFileW((tree + L"\\held.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    auto start = std::chrono::steady_clock::now();
-    DeleteTree(tree.c_str());
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(ms, 3000) << "returned without waiting for an answer";
+    // A dialog would wait for an answer nobody gives.
+    EXPECT_TRUE(ReturnsWithin([&] { DeleteTree(tree.c_str()); }, 30000)) << "waits for an answer";
     EXPECT_TRUE(Exists(tree + L"\\held.txt"));
     // No window of this process was left open either.
     EXPECT_FALSE(ProcessHasWindow(GetCurrentProcessId()));

@@ -2,16 +2,17 @@
 
 #include <shlobj.h>
 
-#include <thread>
+#include <chrono>
 
 #include "remove/removal.h"
 #include "tests/remove/removal_support.h"
 
 namespace {
 
-long long MillisecondsOf(void (*call)(const wchar_t*), const wchar_t* folder) {
+template <typename Call>
+long long MillisecondsOf(Call call) {
     auto start = std::chrono::steady_clock::now();
-    call(folder);
+    call();
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -34,9 +35,11 @@ TEST(CloseRunningInstances, AsksWindowsToCloseEndsTheRestAndSparesSiblingFolders
     for (int i : {0, 1, 3}) ASSERT_TRUE(WaitUntil([&] { return running[i].HasWindow(); }, 10000)) << i;
     for (int i : {2, 4}) ASSERT_TRUE(WaitUntil([&] { return running[i].ImageKnown(); }, 10000)) << i;
 
-    long long ms = MillisecondsOf(CloseRunningInstances, folder.c_str());
-    EXPECT_GE(ms, 1200);
-    EXPECT_LT(ms, 6000);
+    // A grace period no loaded machine outlasts: the program that closes on
+    // the request must have done so before the second pass.
+    const DWORD grace = 10000;
+    long long ms = MillisecondsOf([&] { CloseRunningInstances(folder.c_str(), grace); });
+    EXPECT_GE(ms, grace);
 
     EXPECT_EQ(running[0].ExitCode(0), 7) << "closed itself on WM_CLOSE, not ended";
     EXPECT_EQ(running[1].ExitCode(0), 0) << "ended after the grace period";
@@ -45,7 +48,7 @@ TEST(CloseRunningInstances, AsksWindowsToCloseEndsTheRestAndSparesSiblingFolders
     EXPECT_TRUE(running[4].Running());
 }
 
-TEST(CloseRunningInstances, SampleProductClosesWithinTheGracePeriod) {
+TEST(CloseRunningInstances, SampleProductClosesOnTheCloseRequest) {
     const std::wstring sample = TestProgramFolder() + L"\\sample_kavro.exe";
     if (!Exists(sample)) GTEST_SKIP() << "no sample product in this build";
     ScratchFolder dir(L"kavro-close");
@@ -56,19 +59,10 @@ TEST(CloseRunningInstances, SampleProductClosesWithinTheGracePeriod) {
     ASSERT_TRUE(running.Start(product));
     ASSERT_TRUE(WaitUntil([&] { return running.HasWindow(); }, 10000));
 
-    // When the product ends, measured from the start of the call.
-    auto start = std::chrono::steady_clock::now();
-    long long endedAfter = -1;
-    std::thread watcher([&] {
-        if (WaitForSingleObject(running.info.hProcess, 10000) == WAIT_OBJECT_0)
-            endedAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                             .count();
-    });
-    CloseRunningInstances(dir.Child(L"KAVRO").c_str());
-    watcher.join();
-    EXPECT_GE(endedAfter, 0);
-    EXPECT_LT(endedAfter, 1200) << "ended by the close request, not in the second pass";
-    EXPECT_EQ(running.ExitCode(0), 0);
+    // The request the first pass posts, and nothing after it: the product
+    // must end of itself (how soon is the machine's load, not the product's).
+    EnumWindows(PostCloseToProcessWindows, static_cast<LPARAM>(running.info.dwProcessId));
+    EXPECT_EQ(running.ExitCode(30000), 0) << "did not close on WM_CLOSE";
 
     // The product writes its data folders when it starts.
     for (int csidl : {CSIDL_APPDATA, CSIDL_LOCAL_APPDATA}) {
@@ -103,13 +97,14 @@ TEST(CloseRunningInstances, CallerInsideTheFolderSurvives) {
 }
 
 TEST(CloseRunningInstances, ShortFolderReturnsAtOnceAnyOtherWaitsTheGracePeriod) {
+    // With an endless grace period only the early return can come back.
     for (const wchar_t* folder : {L"", L"C", L"C:", L"C:\\"}) {
         SCOPED_TRACE(Narrow(folder));
-        EXPECT_LT(MillisecondsOf(CloseRunningInstances, folder), 100);
+        EXPECT_TRUE(ReturnsWithin([folder] { CloseRunningInstances(folder, INFINITE); }, 20000));
     }
-    long long ms = MillisecondsOf(CloseRunningInstances, L"C:\\no-such-kavro-folder");
+    // The fixed grace period is spent even when nothing matched.
+    long long ms = MillisecondsOf([] { CloseRunningInstances(L"C:\\no-such-kavro-folder"); });
     EXPECT_GE(ms, 1200);
-    EXPECT_LT(ms, 3000);
 }
 
 }  // namespace

@@ -48,6 +48,33 @@ private:
     static inline int counter_ = 0;
 };
 
+// Runs call on a thread of its own and tells whether it returned within
+// limitMs. Meant for a call that, when faulty, blocks for good or for far
+// longer than the bound (a dialog nobody answers, a wait the code should
+// skip): the bound is generous, never a measure of speed. A call still
+// running then is ended, so it cannot outlive what it refers to.
+template <typename Call>
+bool ReturnsWithin(Call call, DWORD limitMs) {
+    struct Box { Call call; } *box = new Box{call};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            Box* b = static_cast<Box*>(p);
+            b->call();
+            delete b;
+            return 0;
+        },
+        box, 0, nullptr);
+    if (!thread) {
+        delete box;
+        return false;
+    }
+    bool returned = WaitForSingleObject(thread, limitMs) == WAIT_OBJECT_0;
+    if (!returned) TerminateThread(thread, 1);
+    CloseHandle(thread);
+    return returned;
+}
+
 inline void DeleteKeyTree(HKEY hive, const wchar_t* path) { RegDeleteTreeW(hive, path); RegDeleteKeyW(hive, path); }
 
 inline void SetStringValue(HKEY hive, const wchar_t* path, const wchar_t* name, const std::wstring& data,
