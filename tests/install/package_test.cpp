@@ -12,9 +12,9 @@ using namespace install_test;
 
 namespace {
 
-// Linux paths of the build, seen from Wine through drive Z:.
+// Paths of the build tree, which the test prefix maps as drive Y:.
 std::wstring FromBuild(const char* path) {
-    std::wstring w = L"Z:";
+    std::wstring w = L"Y:\\";
     for (const char* p = path; *p; ++p) w += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
     return w;
 }
@@ -162,9 +162,11 @@ TEST_F(Package, UnusableDestinationOrMissingArchiveFails) {
     EXPECT_FALSE(ExtractPackage(zipPath_, dir.Child(L"file\\sub").c_str()));
     EXPECT_FALSE(ExtractPackage(zipPath_, dir.Child(L"file").c_str()));
     DeleteFileW(zipPath_);
-    DWORD start = GetTickCount();
-    EXPECT_FALSE(ExtractPackage(zipPath_, dir.Child(L"dest").c_str()));
-    EXPECT_LT(GetTickCount() - start, 1000u);  // no archive Folder: no polling
+    // No archive Folder: no polling, which would go on for two minutes.
+    bool result = true;
+    EXPECT_TRUE(ReturnsWithin([&] { result = ExtractPackage(zipPath_, dir.Child(L"dest").c_str()); }, 60000))
+        << "polls without an archive";
+    EXPECT_FALSE(result);
 }
 
 }  // namespace

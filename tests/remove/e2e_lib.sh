@@ -7,6 +7,8 @@ MACHINE_ENV='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
 RUN_KEY='Software\Microsoft\Windows\CurrentVersion\Run'
 REMOVE_WIN_PIDS=()
 SCRIPT_FILE="$WINEPREFIX/drive_c/users/$(id -un)/Temp/kavro_cleanup.bat"
+# The user's desktop: a real folder of the prefix (tools/wine-prefix).
+USER_DESKTOP="$WINEPREFIX/drive_c/users/$(id -un)/Desktop"
 
 # remove_init NAME: e2e_init plus this folder's support programs, from a
 # prefix without any trace of the product.
@@ -26,7 +28,7 @@ reset_state() {
     rm -rf "$c/Program Files/KAVRO" "$c/users/$user/AppData/Local/Programs/KAVRO" \
            "$c/users/$user/AppData/Roaming/KAVRO" "$c/users/$user/AppData/Local/KAVRO" \
            "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$c/users/Public/Desktop/KAVRO.lnk" \
-           "$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$HOME/KAVRO.lnk" \
+           "$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$USER_DESKTOP/KAVRO.lnk" \
            "$SCRIPT_FILE"
     local key
     for key in "HKLM\\$UNINSTALL_KEY" "HKCU\\$UNINSTALL_KEY"; do kreg delete "$key"; done
@@ -103,13 +105,12 @@ wait_removed() {
 }
 
 # snapshot FILE: what an installation touches, in a form diff can compare:
-# the files of drive C: and the desktop, the uninstall keys of both hives,
-# both Path values and both run values.
+# the files of drive C: (the desktop among them), the uninstall keys of both
+# hives, both Path values and both run values.
 snapshot() {
     {
         (cd "$WINEPREFIX/drive_c" && find . \( -path ./windows -o -path "./users/$(id -un)/Temp" \
               -o -path ./kavro-e2e -o -path ./kavro-support \) -prune -o -print | sed 's/^/file /' | LC_ALL=C sort)
-        (cd "$HOME" && find . -maxdepth 1 ! -name '.*' | sed 's/^/desktop /' | LC_ALL=C sort)
         local key
         for key in "HKLM\\$UNINSTALL_KEY" "HKCU\\$UNINSTALL_KEY"; do
             echo "key $key"

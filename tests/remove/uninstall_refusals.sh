@@ -32,7 +32,7 @@ expect_files_kept
 kreg add "HKCU\\$UNINSTALL_KEY" InstallLocation REG_SZ "$E2E_WDIR"
 kreg add "HKLM\\$UNINSTALL_KEY" InstallLocation REG_SZ "$E2E_WDIR"
 kreg add "HKCU\\$RUN_KEY" KAVRO REG_SZ "\"$E2E_WDIR\\kavro.exe\""
-touch "$HOME/KAVRO.lnk"
+touch "$USER_DESKTOP/KAVRO.lnk"
 snapshot "$E2E_DIR/registered"
 start_uninstaller "$E2E_EXE" --uninstall
 expect_box 'ok*' 'KAVRO has been uninstalled.'
@@ -42,7 +42,7 @@ expect_files_kept
 snapshot "$E2E_DIR/unregistered"
 grep -q 'InstallLocation' "$E2E_DIR/unregistered" && fail "an uninstall key is left"
 grep -q '^run-user *$' "$E2E_DIR/unregistered" || fail "the Run value is left"
-grep -q '^desktop ./KAVRO.lnk' "$E2E_DIR/unregistered" && fail "the desktop shortcut is left"
+grep -q "^file ./users/$(id -un)/Desktop/KAVRO.lnk" "$E2E_DIR/unregistered" && fail "the desktop shortcut is left"
 
 # A registration that names another folder does not count.
 kreg add "HKCU\\$UNINSTALL_KEY" InstallLocation REG_SZ 'C:\Program Files\KAVRO'
