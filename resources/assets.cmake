@@ -10,8 +10,9 @@ set(KAVRO_ASSET_FILES
   ${KAVRO_ASSETS_DIR}/Inter-LICENSE.txt)
 add_custom_command(
   OUTPUT ${KAVRO_GENERATED_RC_DIR}/assets.rc ${KAVRO_ASSET_FILES}
-  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/make-assets ${KAVRO_ASSETS_DIR} ${KAVRO_GENERATED_RC_DIR}/assets.rc
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make-assets
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${KAVRO_SOURCE_DATE_EPOCH}
+          /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/make-assets ${KAVRO_ASSETS_DIR} ${KAVRO_GENERATED_RC_DIR}/assets.rc
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make-assets ${KAVRO_EPOCH_FILE}
   COMMENT "Making the brand assets"
   VERBATIM)
 add_custom_target(kavro_assets DEPENDS ${KAVRO_GENERATED_RC_DIR}/assets.rc ${KAVRO_ASSET_FILES})

@@ -10,19 +10,16 @@
 # in script mode (cmake -P) as the packaging step of the build.
 
 if(CMAKE_SCRIPT_MODE_FILE)
-  # Packaging step. In: PRODUCT_DIR, WORK, SCRAMBLER, RC_FILE, STAMP.
+  # Packaging step. In: PRODUCT_DIR, WORK, ZIPPER, EPOCH, SCRAMBLER, RC_FILE, STAMP.
   if(NOT EXISTS "${PRODUCT_DIR}/kavro.exe" OR IS_DIRECTORY "${PRODUCT_DIR}/kavro.exe")
     message(FATAL_ERROR "Product folder '${PRODUCT_DIR}' has no kavro.exe at its root: "
                         "the installer and the uninstaller recognise an installation by it.")
   endif()
-  file(GLOB entries RELATIVE "${PRODUCT_DIR}" LIST_DIRECTORIES true "${PRODUCT_DIR}/*")
-  list(SORT entries)
   set(zip "${WORK}/KavroPackage.zip")
   set(scrambled "${WORK}/KavroPackage.bin")
   file(REMOVE "${zip}" "${scrambled}")
-  # A fixed time stamp keeps the archive the same from build to build.
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip "--mtime=2026-01-01 00:00:00 UTC" -- ${entries}
-                  WORKING_DIRECTORY "${PRODUCT_DIR}" RESULT_VARIABLE failed)
+  # The same files give the same archive: fixed order, times and attributes.
+  execute_process(COMMAND "${ZIPPER}" "${PRODUCT_DIR}" "${zip}" "${EPOCH}" RESULT_VARIABLE failed)
   if(failed OR NOT EXISTS "${zip}")
     message(FATAL_ERROR "Could not make the ZIP archive of '${PRODUCT_DIR}'")
   endif()
@@ -86,9 +83,11 @@ add_custom_command(
   BYPRODUCTS ${kavro_package_work}/KavroPackage.zip ${kavro_package_work}/KavroPackage.bin
              ${KAVRO_GENERATED_RC_DIR}/package.rc
   COMMAND ${CMAKE_COMMAND} -DPRODUCT_DIR=${kavro_product_dir} -DWORK=${kavro_package_work}
+          -DZIPPER=${CMAKE_SOURCE_DIR}/tools/make-zip -DEPOCH=${KAVRO_SOURCE_DATE_EPOCH}
           -DSCRAMBLER=${kavro_scrambler} -DRC_FILE=${KAVRO_GENERATED_RC_DIR}/package.rc
           -DSTAMP=${kavro_package_work}/package.stamp -P ${CMAKE_CURRENT_LIST_FILE}
   DEPENDS ${kavro_scrambler} ${kavro_product_depends} ${CMAKE_CURRENT_LIST_FILE}
+          ${CMAKE_SOURCE_DIR}/tools/make-zip ${KAVRO_EPOCH_FILE}
   COMMENT "Packaging the product from ${kavro_product_dir}"
   VERBATIM)
 add_custom_target(kavro_package DEPENDS ${kavro_package_work}/package.stamp)
