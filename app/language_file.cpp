@@ -8,21 +8,22 @@ const wchar_t* UiText(StringId id) {
     return UiTextFor(id, g_state.language);
 }
 
-void WriteLanguageFile(const wchar_t* folder, int language) {
-    if (language != LANGUAGE_ENGLISH && language != LANGUAGE_POLISH) return;
+bool WriteLanguageFile(const wchar_t* folder, int language) {
+    if (language != LANGUAGE_ENGLISH && language != LANGUAGE_POLISH) return false;
     const wchar_t* code = UiTextFor(STR_LANGUAGE_CODE, language);
-    if (!code[0]) return;
+    if (!code[0]) return false;
     wchar_t path[260];
-    if (!LanguageFilePath(folder, path, 260)) return;
+    if (!LanguageFilePath(folder, path, 260)) return false;
     HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (file == INVALID_HANDLE_VALUE) return false;
     char bytes[16];
     int n = WideCharToMultiByte(CP_UTF8, 0, code, -1, bytes, sizeof bytes, nullptr, nullptr);
-    if (n > 1) {
-        DWORD written = 0;
-        WriteFile(file, bytes, static_cast<DWORD>(n - 1), &written, nullptr);
-    }
-    CloseHandle(file);
+    DWORD written = 0;
+    bool ok = n > 1 && WriteFile(file, bytes, static_cast<DWORD>(n - 1), &written, nullptr) &&
+              written == static_cast<DWORD>(n - 1);
+    // On a full disk the data may fail only when the file is closed.
+    ok = CloseHandle(file) && ok;
+    return ok;
 }
 
 bool ReadLanguageFile(const wchar_t* folder, int* language) {

@@ -15,8 +15,8 @@ void PrepareUpgrade();
 #include "app/strings.h"
 const wchar_t* UiText(StringId id);
 
-// install-lang.txt in the installation folder.
-void WriteLanguageFile(const wchar_t* folder, int language);
+// install-lang.txt in the installation folder; false when it was not written whole.
+bool WriteLanguageFile(const wchar_t* folder, int language);
 // Returns false when the file cannot be opened (language is then untouched).
 bool ReadLanguageFile(const wchar_t* folder, int* language);
 

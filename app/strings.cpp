@@ -51,6 +51,8 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"Dostępna jest nowa wersja KAVRO. Czy chcesz ją teraz zainstalować? Twoje ustawienia i dane zostaną zachowane."},
     {L"Update", L"Zaktualizuj"},
     {L"Updating", L"Aktualizowanie"},
+    {L"Installed files could not be completed: the disk may be full.",
+     L"Nie udało się dokończyć instalacji plików: dysk może być pełny."},
 };
 
 const wchar_t* UiTextFor(StringId id, int language) {

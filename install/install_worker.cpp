@@ -28,9 +28,15 @@ static void CreateShortcutIn(int csidl, const wchar_t* targetPath, const wchar_t
     if (ShortcutFilePath(csidl, link)) CreateShortcut(link, targetPath, workingFolder);
 }
 
+// The installation's own files beside the product's. Written before anything
+// is registered: a product without its uninstaller is not installed, and
+// a failure here leaves nothing to undo but the files.
+static bool CompleteFiles(const wchar_t* folder) {
+    return WriteLanguageFile(folder, g_state.language) && CopyUninstaller(folder);
+}
+
 // The steps after the files are in place; none of them fails the installation.
 static void FinishInstallation(HKEY hive, const wchar_t* folder) {
-    WriteLanguageFile(folder, g_state.language);
     if (!RegisterUninstaller(hive, folder)) SetResultText(INSTALL_TEXT_UNINSTALLER_WARNING);
     AddToPath(hive, folder);
 
@@ -61,6 +67,8 @@ DWORD WINAPI InstallWorker(LPVOID) {
         SetResultText(INSTALL_TEXT_PACKAGE_FAILED);
     } else if (!ExtractPackage(zipPath, folder)) {
         SetResultText(INSTALL_TEXT_EXTRACT_FAILED);
+    } else if (!CompleteFiles(folder)) {
+        SetResultText(UiText(STR_FILES_INCOMPLETE));
     } else {
         FinishInstallation(hive, folder);
         succeeded = true;

@@ -30,13 +30,20 @@ static void SetNumber(HKEY key, const wchar_t* name, DWORD number) {
     RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
 }
 
-bool RegisterUninstaller(HKEY hive, const wchar_t* installFolder) {
+bool CopyUninstaller(const wchar_t* installFolder) {
     wchar_t self[260];
     DWORD length = GetModuleFileNameW(nullptr, self, 260);
     if (length == 0 || length >= 260) return false;  // 260 means the path was cut
     wchar_t uninstaller[260];
     if (!BuildText(uninstaller, 260, {installFolder, L"\\", UNINSTALLER_FILE_NAME})) return false;
-    if (!CopyFileW(self, uninstaller, FALSE)) return false;
+    if (CopyFileW(self, uninstaller, FALSE)) return true;
+    DeleteFileW(uninstaller);
+    return false;
+}
+
+bool RegisterUninstaller(HKEY hive, const wchar_t* installFolder) {
+    wchar_t uninstaller[260];
+    if (!BuildText(uninstaller, 260, {installFolder, L"\\", UNINSTALLER_FILE_NAME})) return false;
 
     HKEY key = nullptr;
     if (RegCreateKeyExW(hive, UNINSTALL_KEY_PATH, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,

@@ -19,7 +19,7 @@ TEST(UiStrings, EveryRowHasBothTextsAndTheyDifferWhereTranslated) {
 }
 
 TEST(UiStrings, SpotChecksOfTheTableIncludingNonAsciiCharacters) {
-    EXPECT_EQ(STRING_COUNT, 42);
+    EXPECT_EQ(STRING_COUNT, 43);
     struct Row { StringId id; const wchar_t* en; const wchar_t* pl; } rows[] = {
         {STR_LANGUAGE_CODE, L"en", L"pl"},
         {STR_LANGUAGE_NAME, L"English", L"Polski"},
@@ -32,6 +32,8 @@ TEST(UiStrings, SpotChecksOfTheTableIncludingNonAsciiCharacters) {
         {STR_CONFIRM_CANCEL, L"Are you sure you want to cancel the installation?",
          L"Czy na pewno chcesz przerwa\u0107 instalacj\u0119?"},
         {STR_UPDATING_TITLE, L"Updating", L"Aktualizowanie"},
+        {STR_FILES_INCOMPLETE, L"Installed files could not be completed: the disk may be full.",
+         L"Nie uda\u0142o si\u0119 doko\u0144czy\u0107 instalacji plik\u00f3w: dysk mo\u017ce by\u0107 pe\u0142ny."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);

@@ -116,6 +116,10 @@ private:
 class KeyAside {
 public:
     KeyAside(HKEY hive, const wchar_t* path) : hive_(hive), path_(path) {
+        // One place per live instance, so that several can be aside at once.
+        static int instances = 0;
+        aside_ = std::wstring(L"Software\\KavroTestSupport\\Aside") + std::to_wstring(instances++);
+        const wchar_t* ASIDE = aside_.c_str();
         RegDeleteTreeW(HKEY_CURRENT_USER, ASIDE);
         HKEY source = nullptr, copy = nullptr;
         if (RegOpenKeyExW(hive, path, 0, KEY_READ, &source) == ERROR_SUCCESS) {
@@ -128,6 +132,7 @@ public:
     }
     ~KeyAside() {
         if (!moved_) return;
+        const wchar_t* ASIDE = aside_.c_str();
         HKEY restored = nullptr, copy = nullptr;
         RegCreateKeyExW(hive_, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &restored, nullptr);
         if (restored && RegOpenKeyExW(HKEY_CURRENT_USER, ASIDE, 0, KEY_READ, &copy) == ERROR_SUCCESS) {
@@ -142,7 +147,7 @@ public:
     KeyAside& operator=(const KeyAside&) = delete;
 
 private:
-    static constexpr const wchar_t* ASIDE = L"Software\\KavroTestSupport\\Aside";
+    std::wstring aside_;
     HKEY hive_;
     std::wstring path_;
     bool moved_ = false;

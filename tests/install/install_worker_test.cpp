@@ -172,6 +172,48 @@ TEST_F(Installation, FailuresOfThePackageAndOfTheDestination) {
     }
 }
 
+// The installation's own files that cannot be written fail it, in the
+// user's language, and nothing is registered.
+TEST_F(Installation, IncompleteFilesFailAndRegisterNothing) {
+    struct Case {
+        const char* what;
+        bool uninstallerHeld;  // else a folder stands where the language file goes
+        int language;
+    } cases[] = {
+        {"language file not written", false, LANGUAGE_ENGLISH},
+        {"uninstaller not copied", true, LANGUAGE_POLISH},
+    };
+    EXPECT_STREQ(UiTextFor(STR_FILES_INCOMPLETE, LANGUAGE_ENGLISH),
+                 L"Installed files could not be completed: the disk may be full.");
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        Clean();
+        window_.finished = false;
+        g_state.language = c.language;
+        BuildFolder(dir_.Child(L"KAVRO-F" + std::to_wstring(i)));
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.uninstallerHeld)
+            held = CreateFileW((folder_ + L"\\uninstall.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                               nullptr);
+        else
+            CreateDirectoryW((folder_ + L"\\install-lang.txt").c_str(), nullptr);
+        Run();
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        EXPECT_EQ(window_.outcome, 0u);
+        EXPECT_STREQ(g_state.resultText, UiTextFor(STR_FILES_INCOMPLETE, c.language));
+        EXPECT_TRUE(Exists(folder_ + L"\\kavro.exe"));
+        EXPECT_EQ(Exists(folder_ + L"\\uninstall.exe"), c.uninstallerHeld);  // only the one held open
+        EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName").exists);
+        EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"DisplayName").exists);
+        EXPECT_FALSE(PathHolds(HKEY_CURRENT_USER));
+        EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists);
+        for (const std::wstring& link : AllShortcutFiles()) EXPECT_FALSE(Exists(link)) << std::string(link.begin(), link.end());
+        EXPECT_FALSE(Exists(zipPath_));
+    }
+}
+
 // Optional steps that fail leave the installation successful; a later
 // warning replaces an earlier one.
 TEST_F(Installation, WarningsAndTheirPrecedence) {
@@ -189,6 +231,8 @@ TEST_F(Installation, WarningsAndTheirPrecedence) {
     };
     EXPECT_STREQ(INSTALL_TEXT_UNINSTALLER_WARNING, L"Installed, but the uninstaller could not be registered.");
     EXPECT_STREQ(INSTALL_TEXT_STARTUP_WARNING, L"Installed, but could not add it to startup.");
+    const wchar_t* uninstallParent = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+    const wchar_t* none = L"Software\\KavroTestSupport\\None";
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
@@ -196,22 +240,26 @@ TEST_F(Installation, WarningsAndTheirPrecedence) {
         window_.finished = false;
         BuildFolder(dir_.Child(L"KAVRO-" + std::to_wstring(i)));
         CreateDirectoryW(folder_.c_str(), nullptr);
-        // An uninstall.exe that is running (held without sharing) cannot be replaced.
-        HANDLE held = INVALID_HANDLE_VALUE;
-        if (c.uninstallerFails) {
-            std::wstring uninstaller = folder_ + L"\\uninstall.exe";
-            held = CreateFileW(uninstaller.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        }
         {
-            KeyAside noRunKey(HKEY_CURRENT_USER, c.startupFails ? RUN_KEY_PATH : L"Software\\KavroTestSupport\\None");
-            KeyAside noEnvironment(HKEY_CURRENT_USER, c.pathFails ? USER_ENVIRONMENT
-                                                                  : L"Software\\KavroTestSupport\\None");
+            KeyAside noRunKey(HKEY_CURRENT_USER, c.startupFails ? RUN_KEY_PATH : none);
+            KeyAside noEnvironment(HKEY_CURRENT_USER, c.pathFails ? USER_ENVIRONMENT : none);
+            KeyAside noUninstallParent(HKEY_CURRENT_USER, c.uninstallerFails ? uninstallParent : none);
+            // Below a volatile key no lasting key can be created.
+            HKEY volatileParent = nullptr;
+            if (c.uninstallerFails)
+                ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, uninstallParent, 0, nullptr, REG_OPTION_VOLATILE,
+                                          KEY_WRITE, nullptr, &volatileParent, nullptr),
+                          ERROR_SUCCESS);
             Run();
+            if (volatileParent) {
+                RegCloseKey(volatileParent);
+                DeleteKeyTree(HKEY_CURRENT_USER, uninstallParent);
+            }
         }
-        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
         EXPECT_EQ(window_.outcome, 1u);
         EXPECT_STREQ(g_state.resultText, c.text);
         EXPECT_TRUE(Exists(folder_ + L"\\kavro.exe"));
+        EXPECT_TRUE(Exists(folder_ + L"\\uninstall.exe"));
         EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName").exists, !c.uninstallerFails);
         EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists, !c.startupFails);
         EXPECT_EQ(PathHolds(HKEY_CURRENT_USER), !c.pathFails);

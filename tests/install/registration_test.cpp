@@ -44,6 +44,7 @@ TEST_F(Registration, WritesTheTwelveValuesUnderTheHiveOfTheInstallation) {
         CreateDirectoryW(dir.Child(L"bin").c_str(), nullptr);
         dir.WriteFile(L"bin\\helper.exe", std::string(2100, 'h'));
         dir.WriteFile(L"install-lang.txt", "pl");
+        ASSERT_TRUE(CopyUninstaller(dir.path().c_str()));
         ASSERT_TRUE(RegisterUninstaller(hive, dir.path().c_str()));
 
         std::wstring uninstaller = dir.Child(L"uninstall.exe");
@@ -93,27 +94,29 @@ TEST_F(Registration, AgainIntoTheSameFolderReplacesTheCopyAndKeepsOtherValues) {
     dir.WriteFile(L"uninstall.exe", "old uninstaller");
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"Comments", L"kept");
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayVersion", L"0.9");
+    ASSERT_TRUE(CopyUninstaller(dir.path().c_str()));
     ASSERT_TRUE(RegisterUninstaller(HKEY_CURRENT_USER, dir.path().c_str()));
     EXPECT_EQ(ReadBytes(dir.Child(L"uninstall.exe")), ReadBytes(OwnPath()));
     EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"Comments").Text(), L"kept");
     EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayVersion").Text(), L"1.0.0");
 }
 
-TEST_F(Registration, FailedCopyWritesNoKey) {
+TEST_F(Registration, FailedCopiesLeaveNoUninstallerBehind) {
     ScratchFolder dir;
     // A folder that does not exist, and an uninstall.exe held open without sharing.
-    EXPECT_FALSE(RegisterUninstaller(HKEY_CURRENT_USER, dir.Child(L"missing").c_str()));
+    EXPECT_FALSE(CopyUninstaller(dir.Child(L"missing").c_str()));
+    EXPECT_FALSE(Exists(dir.Child(L"missing")));
     dir.WriteFile(L"uninstall.exe", "running");
     HANDLE held = CreateFileW(dir.Child(L"uninstall.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(RegisterUninstaller(HKEY_CURRENT_USER, dir.path().c_str()));
+    EXPECT_FALSE(CopyUninstaller(dir.path().c_str()));
     CloseHandle(held);
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER));
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
+    EXPECT_EQ(ReadBytes(dir.Child(L"uninstall.exe")), "running");  // another's file, not a partial copy
     // An uninstaller path of 260 characters does not fit.
     std::wstring longFolder = dir.path() + L"\\" + std::wstring(260 - 14 - dir.path().size() - 1, L'x');
     ASSERT_EQ(longFolder.size() + 14, 260u);
     ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + longFolder).c_str(), nullptr));
+    EXPECT_FALSE(CopyUninstaller(longFolder.c_str()));
     EXPECT_FALSE(RegisterUninstaller(HKEY_CURRENT_USER, longFolder.c_str()));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER));
 }

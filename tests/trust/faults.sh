@@ -47,18 +47,7 @@ uninstall_silently "$KILLED" HKLM
 note "target folders that cannot be created"
 echo "not a folder" > "$E2E_DIR/afile"
 for target in "$E2E_WDIR\\afile\\KAVRO" 'Q:\KAVRO'; do
-    start_setup
-    wait_window 30
-    wait_next "Next  ›"
-    key Return; wait_next "Next  ›"            # Language -> Welcome
-    key Return; wait_next "Accept  ›"          # Welcome -> License
-    key Return; wait_next "Install"            # License -> Options
-    key Tab; wait_for 10 "the folder edit to take the focus" focus_is 1004
-    key End shift+Home BackSpace
-    xdotool type --delay 20 "$target"
-    snap; [ "$(caption 1004)" = "$target" ] || fail "folder edit holds '$(caption 1004)'"
-    key Return
-    wait_next "Finish" 60
+    install_through_wizard "$target"
     reg_key_exists "HKLM\\$UNINSTALL_KEY" && fail "a failed installation into $target left an uninstall key"
     reg_key_exists "HKCU\\$UNINSTALL_KEY" && fail "a failed installation into $target left an uninstall key"
     [ ! -e "$(unix_path "$target" 2>/dev/null || echo /nonexistent)" ] || fail "$target was created"

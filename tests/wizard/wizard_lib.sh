@@ -89,6 +89,25 @@ close_wizard() {
     fail "the wizard did not close"
 }
 
+# install_through_wizard TARGET: starts the setup program and walks it from the
+# Language page to Install with TARGET in the folder field; returns once the
+# Finished page is shown (SETUP_PID is the program's).
+install_through_wizard() {
+    local target=$1
+    start_setup
+    wait_window 30
+    wait_next "Next  ›"
+    key Return; wait_next "Next  ›"            # Language -> Welcome
+    key Return; wait_next "Accept  ›"          # Welcome -> License
+    key Return; wait_next "Install"            # License -> Options
+    key Tab; wait_for 10 "the folder edit to take the focus" focus_is 1004
+    key End shift+Home BackSpace
+    xdotool type --delay 20 "$target"
+    snap; [ "$(caption 1004)" = "$target" ] || fail "folder edit holds '$(caption 1004)'"
+    key Return
+    wait_next "Finish" 60
+}
+
 # The wizard's colours.
 GROUND='#121315'; ACCENT='#00ADEE'; ACCENT_DISABLED='#144A5C'; RULE='#383A40'; FOOTER_LINE='#26272B'
 FIELD='#26272B'; TEXT_COLOUR='#F2F1ED'; PROGRESS='#FF0A78'; TRACK='#323439'
