@@ -21,14 +21,28 @@ static void FreeText(wchar_t* text) {
     if (text) HeapFree(GetProcessHeap(), 0, text);
 }
 
+static bool IsTextType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ;
+}
+
+static PathQueryStatus QueryStatus(LONG status) {
+    if (status == ERROR_SUCCESS) return PATH_QUERY_OK;
+    return status == ERROR_FILE_NOT_FOUND ? PATH_QUERY_MISSING : PATH_QUERY_FAILED;
+}
+
 wchar_t* ReadPathValue(HKEY key, DWORD* type) {
     DWORD valueType = 0;
     DWORD size = 0;
-    if (RegQueryValueExW(key, L"Path", nullptr, &valueType, nullptr, &size) == ERROR_SUCCESS && size != 0) {
+    LONG status = RegQueryValueExW(key, L"Path", nullptr, &valueType, nullptr, &size);
+    PathReadDecision decision = DecidePathRead(QueryStatus(status), IsTextType(valueType), size);
+    if (decision == PATH_READ_ABANDON) return nullptr;
+    if (decision == PATH_READ_VALUE) {
         BYTE* data = static_cast<BYTE*>(HeapAlloc(GetProcessHeap(), 0, size + 2));
         if (!data) return nullptr;
         DWORD read = size;
-        if (RegQueryValueExW(key, L"Path", nullptr, &valueType, data, &read) != ERROR_SUCCESS) {
+        // The value may have changed since the size query: its type is judged again.
+        if (RegQueryValueExW(key, L"Path", nullptr, &valueType, data, &read) != ERROR_SUCCESS ||
+            !IsTextType(valueType)) {
             HeapFree(GetProcessHeap(), 0, data);
             return nullptr;
         }
@@ -41,12 +55,12 @@ wchar_t* ReadPathValue(HKEY key, DWORD* type) {
     wchar_t* empty = AllocateText(1);
     if (!empty) return nullptr;
     empty[0] = 0;
-    *type = REG_EXPAND_SZ;
+    *type = status == ERROR_SUCCESS ? valueType : REG_EXPAND_SZ;
     return empty;
 }
 
 static LONG WritePathValue(HKEY key, const wchar_t* text, DWORD typeRead) {
-    DWORD type = (typeRead == REG_SZ || typeRead == REG_EXPAND_SZ) ? typeRead : REG_EXPAND_SZ;
+    DWORD type = IsTextType(typeRead) ? typeRead : REG_EXPAND_SZ;
     return RegSetValueExW(key, L"Path", 0, type, reinterpret_cast<const BYTE*>(text),
                           static_cast<DWORD>((TextLength(text) + 1) * sizeof(wchar_t)));
 }

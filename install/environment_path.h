@@ -5,16 +5,18 @@
 
 // hive is HKLM (the machine environment) or HKCU (the user's). True when
 // folder is in Path afterwards: already there, or appended and written (the
-// change is then broadcast).
+// change is then broadcast). A value that cannot be read or is not text is
+// left as it is (false).
 bool AddToPath(HKEY hive, const wchar_t* folder);
 // Drops every entry equal to folder (and, when one matched, every empty
 // entry) and broadcasts; a value without the folder is left untouched.
 void RemoveFromPath(HKEY hive, const wchar_t* folder);
 
 // Reads "Path" of an open environment key into a new text that the caller
-// releases with HeapFree(GetProcessHeap(), 0, text). A missing or empty value
-// gives an empty text of type REG_EXPAND_SZ. Null only when memory runs out
-// or the value changed between the size query and the read.
+// releases with HeapFree(GetProcessHeap(), 0, text). A missing value gives an
+// empty text of type REG_EXPAND_SZ, an empty one an empty text of its type.
+// Null, and the value is then not to be written, when it cannot be read, is
+// not of type REG_SZ or REG_EXPAND_SZ, or memory runs out.
 wchar_t* ReadPathValue(HKEY key, DWORD* type);
 
 // WM_SETTINGCHANGE "Environment" to every top-level window, 3 s at most.

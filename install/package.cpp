@@ -127,10 +127,10 @@ bool ExtractPackage(const wchar_t* zipPath, const wchar_t* destinationFolder) {
     ExpectedEntry* expected = nullptr;
     long sourceCount = 0;
     if (destination && archive && SUCCEEDED(archive->Items(&rootItems)) && rootItems) {
-        rootItems->get_Count(&sourceCount);
-        if (sourceCount < 0) sourceCount = 0;
-        expected = static_cast<ExpectedEntry*>(
-            HeapAlloc(GetProcessHeap(), 0, sizeof(ExpectedEntry) * (sourceCount > 0 ? sourceCount : 1)));
+        // An archive whose root lists nothing would count as extracted at
+        // once, leaving an installation without files.
+        if (SUCCEEDED(rootItems->get_Count(&sourceCount)) && sourceCount > 0)
+            expected = static_cast<ExpectedEntry*>(HeapAlloc(GetProcessHeap(), 0, sizeof(ExpectedEntry) * sourceCount));
     }
     if (expected && ReadExpectedEntries(rootItems, sourceCount, destinationFolder, expected)) {
         VARIANT what, options;

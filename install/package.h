@@ -19,5 +19,6 @@ bool WritePackageFile(const wchar_t* zipPath);
 // Lets the Shell copy the archive's root into destinationFolder (created
 // with its parents when missing) and waits, polling, until every top-level
 // entry of the archive has arrived, for about two minutes at most. Needs a
-// single-threaded COM apartment on the calling thread.
+// single-threaded COM apartment on the calling thread. An archive whose root
+// holds no entry fails.
 bool ExtractPackage(const wchar_t* zipPath, const wchar_t* destinationFolder);

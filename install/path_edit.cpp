@@ -61,3 +61,9 @@ bool IsPathEntryText(const wchar_t* folder) {
         if (*p == L';') return false;
     return true;
 }
+
+PathReadDecision DecidePathRead(PathQueryStatus status, bool isText, unsigned long size) {
+    if (status == PATH_QUERY_MISSING) return PATH_READ_EMPTY;
+    if (status != PATH_QUERY_OK || !isText) return PATH_READ_ABANDON;
+    return size == 0 ? PATH_READ_EMPTY : PATH_READ_VALUE;
+}

@@ -30,3 +30,17 @@ void AppendPathEntry(const wchar_t* text, const wchar_t* folder, wchar_t* out);
 // between the rest. Returns true when at least one entry matched; only then
 // is the result meant to be written back.
 bool RemovePathEntries(const wchar_t* text, const wchar_t* folder, wchar_t* out);
+
+// What a query of the value's size (no data asked for) came to.
+enum PathQueryStatus { PATH_QUERY_OK, PATH_QUERY_MISSING, PATH_QUERY_FAILED };
+// How an edit treats the value it found.
+enum PathReadDecision {
+    PATH_READ_VALUE,    // a text value with data: read it and edit it
+    PATH_READ_EMPTY,    // no value, or one of 0 bytes: edit an empty text
+    PATH_READ_ABANDON,  // a value that cannot be read, or not text: leave it exactly as it is
+};
+// Only "no such value" and a size of 0 stand for an empty value; a failed
+// query must never be taken for one, or the edit would write the folder
+// alone over the whole value. Only REG_SZ and REG_EXPAND_SZ (isText) are
+// edited; a value of any other type is never rewritten.
+PathReadDecision DecidePathRead(PathQueryStatus status, bool isText, unsigned long size);

@@ -4,32 +4,73 @@
 #include "remove/cleanup_script_logic.h"
 #include "remove/removal.h"
 
-CleanupScriptResult WriteCleanupScript(const wchar_t* folder) {
+static_assert(SCRIPT_WC_ERR_INVALID_CHARS == WC_ERR_INVALID_CHARS, "flag value");
+static_assert(SCRIPT_WC_NO_BEST_FIT_CHARS == WC_NO_BEST_FIT_CHARS, "flag value");
+
+static const int SCRIPT_BYTES_CAPACITY = 4096;
+
+// The script for folder in the OEM code page, without terminator, into
+// bytes; its length, or 0 when the code page cannot spell it exactly.
+// Without best fit: a character the code page lacks would otherwise turn
+// into a look-alike the escaping never saw (U+FF02 into a quote, U+FF05
+// into a percent sign) or name another folder.
+static int ScriptBytes(const wchar_t* folder, char* bytes) {
+    wchar_t text[CLEANUP_SCRIPT_CAPACITY];
+    if (!BuildCleanupScript(folder, UNINSTALL_KEY_PATH, text, CLEANUP_SCRIPT_CAPACITY)) return 0;
+    UINT codePage = GetOEMCP();
+    ScriptConversion conversion = ScriptConversionFor(codePage);
+    BOOL usedDefault = FALSE;
+    int length = WideCharToMultiByte(codePage, conversion.flags, text, -1, bytes, SCRIPT_BYTES_CAPACITY, nullptr,
+                                     conversion.checkUsedDefault ? &usedDefault : nullptr);
+    if (length <= 1 || usedDefault) return 0;
+    return length - 1;
+}
+
+// The script's bytes for folder: named as it is when the code page spells
+// it, else by its short form (a profile folder named in letters the code
+// page lacks still has an 8.3 name of plain letters).
+static int ScriptBytesForFolder(const wchar_t* folder, char* bytes) {
+    int length = ScriptBytes(folder, bytes);
+    wchar_t shortFolder[260];
+    DWORD n = length > 0 ? 0 : GetShortPathNameW(folder, shortFolder, 260);
+    int shortLength = (n > 0 && n < 260) ? ScriptBytes(shortFolder, bytes) : 0;
+    switch (ChooseScriptFolder(length > 0, shortLength > 0)) {
+    case SCRIPT_FOLDER_LONG: return length;
+    case SCRIPT_FOLDER_SHORT: return shortLength;
+    default: return 0;
+    }
+}
+
+CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, wchar_t* scriptPath) {
+    scriptPath[0] = 0;
     wchar_t temp[260];
     DWORD n = GetTempPathW(260, temp);
     // Without a temporary folder the script has nowhere to go.
     if (n == 0 || n >= 260) return CLEANUP_FILE_NOT_CREATED;
-    wchar_t scriptPath[260];
     if (!CleanupScriptPath(temp, scriptPath, 260)) return CLEANUP_PATH_TOO_LONG;
-    wchar_t text[CLEANUP_SCRIPT_CAPACITY];
-    if (!BuildCleanupScript(folder, UNINSTALL_KEY_PATH, text, CLEANUP_SCRIPT_CAPACITY)) return CLEANUP_FILE_NOT_CREATED;
 
     // The interpreter reads scripts in the OEM code page; no BOM, no terminator.
-    // Without best fit: a character the code page lacks would otherwise turn
-    // into a look-alike the escaping never saw (U+FF02 into a quote, U+FF05
-    // into a percent sign) or name another folder. Such a folder is refused.
-    char bytes[4096];
-    BOOL usedDefault = FALSE;
-    int length = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, text, -1, bytes, sizeof bytes, nullptr,
-                                     &usedDefault);
-    if (length <= 1 || usedDefault) return CLEANUP_FILE_NOT_CREATED;
+    char bytes[SCRIPT_BYTES_CAPACITY];
+    int length = ScriptBytesForFolder(folder, bytes);
+    if (length == 0) return CLEANUP_FILE_NOT_CREATED;
 
     HANDLE file = CreateFileW(scriptPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return CLEANUP_FILE_NOT_CREATED;
     DWORD written = 0;
-    WriteFile(file, bytes, static_cast<DWORD>(length - 1), &written, nullptr);
-    CloseHandle(file);
+    BOOL ok = WriteFile(file, bytes, static_cast<DWORD>(length), &written, nullptr);
+    ok = CloseHandle(file) && ok;
+    // A cut script would run whatever its first lines say.
+    if (!ok || written != static_cast<DWORD>(length)) {
+        DeleteFileW(scriptPath);
+        return CLEANUP_FILE_NOT_CREATED;
+    }
+    return CLEANUP_WRITTEN;
+}
 
+CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath) {
+    wchar_t temp[260];
+    DWORD n = GetTempPathW(260, temp);
+    if (n == 0 || n >= 260) return CLEANUP_NOT_STARTED;
     wchar_t commandLine[292];
     if (!CleanupCommandLine(scriptPath, commandLine, 292)) return CLEANUP_NOT_STARTED;
     STARTUPINFOW startup = {};
@@ -43,4 +84,10 @@ CleanupScriptResult WriteCleanupScript(const wchar_t* folder) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return CLEANUP_STARTED;
+}
+
+CleanupScriptResult WriteCleanupScript(const wchar_t* folder) {
+    wchar_t scriptPath[260];
+    CleanupScriptResult prepared = PrepareCleanupScript(folder, scriptPath);
+    return prepared == CLEANUP_WRITTEN ? StartCleanupScript(scriptPath) : prepared;
 }

@@ -69,3 +69,13 @@ bool CleanupScriptPath(const wchar_t* tempFolder, wchar_t* out, size_t capacity)
 bool CleanupCommandLine(const wchar_t* scriptPath, wchar_t* out, size_t capacity) {
     return BuildText(out, capacity, {L"cmd.exe /c \"", scriptPath, L"\""});
 }
+
+ScriptConversion ScriptConversionFor(unsigned int codePage) {
+    if (codePage == 65001 || codePage == 54936) return {SCRIPT_WC_ERR_INVALID_CHARS, false};
+    return {SCRIPT_WC_NO_BEST_FIT_CHARS, true};
+}
+
+ScriptFolderChoice ChooseScriptFolder(bool longSpelled, bool shortSpelled) {
+    if (longSpelled) return SCRIPT_FOLDER_LONG;
+    return shortSpelled ? SCRIPT_FOLDER_SHORT : SCRIPT_FOLDER_NONE;
+}

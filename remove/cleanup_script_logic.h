@@ -30,4 +30,24 @@ enum CleanupScriptResult : int {
     CLEANUP_FILE_NOT_CREATED = 1,  // the file could not be created (or there is no temporary folder)
     CLEANUP_NOT_STARTED = 2,       // written, but its process could not be started
     CLEANUP_PATH_TOO_LONG = 3,     // the script's path does not fit 260 characters
+    CLEANUP_WRITTEN = 4,           // written whole, not started yet
 };
+
+// How the script text is converted into the OEM code page. The system's
+// values of the two flags, so this file needs no Windows header.
+const unsigned long SCRIPT_WC_ERR_INVALID_CHARS = 0x80;
+const unsigned long SCRIPT_WC_NO_BEST_FIT_CHARS = 0x400;
+struct ScriptConversion {
+    unsigned long flags;
+    bool checkUsedDefault;  // pass a used-default pointer and refuse the text when it is set
+};
+// UTF-8 (65001) and GB 18030 (54936) spell every character and take only
+// WC_ERR_INVALID_CHARS and no default-character pointers; every other code
+// page is converted without best fit, a character it lacks refusing the text.
+ScriptConversion ScriptConversionFor(unsigned int codePage);
+
+// Which spelling of the folder the script names: the folder as it is when
+// the code page spells it exactly, else its short (8.3) form when there is
+// one that the code page spells, else none (the uninstall is refused).
+enum ScriptFolderChoice { SCRIPT_FOLDER_LONG, SCRIPT_FOLDER_SHORT, SCRIPT_FOLDER_NONE };
+ScriptFolderChoice ChooseScriptFolder(bool longSpelled, bool shortSpelled);

@@ -22,5 +22,12 @@ void RemoveAppData(bool allUsers);
 // Deletes a file or a folder tree for good, without any dialog.
 void DeleteTree(const wchar_t* path);
 
-// Writes the cleanup script into the temporary folder and starts it hidden.
+// Writes the whole cleanup script for folder into the temporary folder,
+// its path into scriptPath (260 characters): CLEANUP_WRITTEN, or why not.
+// The folder is named as it is, or by its short form when the OEM code page
+// cannot spell it; when neither can be spelled nothing is written.
+CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, wchar_t* scriptPath);
+// Starts a written script hidden: CLEANUP_STARTED or CLEANUP_NOT_STARTED.
+CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath);
+// Both in one.
 CleanupScriptResult WriteCleanupScript(const wchar_t* folder);

@@ -57,7 +57,12 @@ static void RemoveRegistrationOnly() {
     DeleteUninstallKey();
 }
 
+// The script is written before the first step and started after the last
+// one: an uninstall that cannot delete the folder changes nothing at all.
 static CleanupScriptResult RemoveInstallation(const wchar_t* folder, bool removeData, bool allUsers) {
+    wchar_t scriptPath[260];
+    CleanupScriptResult prepared = PrepareCleanupScript(folder, scriptPath);
+    if (prepared != CLEANUP_WRITTEN) return prepared;
     CloseRunningInstances(folder);
     RemoveAutostart(HKEY_LOCAL_MACHINE);
     RemoveAutostart(HKEY_CURRENT_USER);
@@ -65,7 +70,7 @@ static CleanupScriptResult RemoveInstallation(const wchar_t* folder, bool remove
     RemoveFromPath(HKEY_LOCAL_MACHINE, folder);
     RemoveFromPath(HKEY_CURRENT_USER, folder);
     if (removeData) RemoveAppData(allUsers);
-    return WriteCleanupScript(folder);
+    return StartCleanupScript(scriptPath);
 }
 
 void RunUninstaller(bool silent, bool elevated, bool removeData) {

@@ -134,6 +134,24 @@ TEST(PathEdits, OnlyFoldersThatStayOneEntryAreAdded) {
 
 // ------------------------------------------------------------ extraction judgement
 
+// Only a missing value or one of 0 bytes is an empty Path; a failed size
+// query or a value that is not text is never edited (and so never written).
+TEST(PathEdits, OnlyAMissingOrEmptyTextValueReadsAsEmptyAndOtherFailuresAbandon) {
+    struct Case {
+        PathQueryStatus status;
+        bool isText;
+        unsigned long size;
+        PathReadDecision decision;
+    } cases[] = {
+        {PATH_QUERY_MISSING, false, 0, PATH_READ_EMPTY},    {PATH_QUERY_OK, true, 0, PATH_READ_EMPTY},
+        {PATH_QUERY_OK, true, 2, PATH_READ_VALUE},          {PATH_QUERY_OK, true, 9000, PATH_READ_VALUE},
+        {PATH_QUERY_FAILED, true, 0, PATH_READ_ABANDON},    {PATH_QUERY_FAILED, true, 40, PATH_READ_ABANDON},
+        {PATH_QUERY_OK, false, 40, PATH_READ_ABANDON},      {PATH_QUERY_OK, false, 0, PATH_READ_ABANDON},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecidePathRead(c.status, c.isText, c.size), c.decision) << c.status << c.isText << c.size;
+}
+
 TEST(ExtractionCheck, TopLevelNameIsTheLastComponentOfTheItemPath) {
     struct Case { const wchar_t* path; const wchar_t* name; } cases[] = {
         {L"C:\\Temp\\KavroSetup.zip\\kavro.exe", L"kavro.exe"},

@@ -154,6 +154,21 @@ TEST_F(Package, TruncatedFilesOfTheArchivesNamesAreWaitedFor) {
     EXPECT_EQ(Tree(dir.path()), product_);
 }
 
+// A valid archive whose root holds no entry: nothing could arrive, so the
+// extraction must not count as done.
+TEST_F(Package, ArchiveWithAnEmptyRootFails) {
+    Apartment apartment;
+    ScratchFolder dir;
+    const char endOfCentralDirectory[22] = {'P', 'K', 5, 6};
+    HANDLE file = CreateFileW(zipPath_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, endOfCentralDirectory, sizeof endOfCentralDirectory, &written, nullptr);
+    CloseHandle(file);
+    ASSERT_EQ(written, sizeof endOfCentralDirectory);
+    EXPECT_FALSE(ExtractPackage(zipPath_, dir.Child(L"dest").c_str()));
+}
+
 TEST_F(Package, UnusableDestinationOrMissingArchiveFails) {
     Apartment apartment;
     ScratchFolder dir;

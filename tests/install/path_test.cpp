@@ -40,8 +40,7 @@ TEST(PathInRegistry, UserValueEditsKeepTypeAndAnnounceOnlyChanges) {
          L"C:\\A;c:\\PROGRAM files\\kavro", REG_SZ},
         {"trailing backslash is another entry", TextValue(L"C:\\Program Files\\KAVRO\\", REG_EXPAND_SZ), true, true,
          true, L"C:\\Program Files\\KAVRO\\;C:\\Program Files\\KAVRO", REG_EXPAND_SZ},
-        {"REG_MULTI_SZ written back as REG_EXPAND_SZ", TextValue(L"C:\\A", REG_MULTI_SZ), true, true, true,
-         L"C:\\A;C:\\Program Files\\KAVRO", REG_EXPAND_SZ},
+        {"REG_MULTI_SZ left alone", TextValue(L"C:\\A", REG_MULTI_SZ), true, false, false, L"C:\\A", REG_MULTI_SZ},
         {"remove every match and every empty entry",
          TextValue(L"C:\\A;;C:\\Program Files\\KAVRO;C:\\B;C:\\Program Files\\KAVRO;", REG_SZ), false, false, true,
          L"C:\\A;C:\\B", REG_SZ},
@@ -74,6 +73,25 @@ TEST(PathInRegistry, UserValueEditsKeepTypeAndAnnounceOnlyChanges) {
         }
         EXPECT_EQ(window.environmentBroadcasts, c.written ? 1 : 0);
     }
+}
+
+// A Path of another type (three strings, the folder among them) is the
+// same, byte for byte, after an installation's edit and an uninstall's.
+TEST(PathInRegistry, ValueOfAnotherTypeIsNeverRewritten) {
+    SavedValue saved(HKEY_CURRENT_USER, USER_ENVIRONMENT, L"Path");
+    TestWindow window;
+    std::wstring strings(L"C:\\A\0C:\\Program Files\\KAVRO\0C:\\B\0", 33);
+    for (DWORD type : {static_cast<DWORD>(REG_MULTI_SZ), static_cast<DWORD>(REG_BINARY)}) {
+        SCOPED_TRACE(type);
+        RawValue before = TextValue(strings, type);
+        WriteRaw(HKEY_CURRENT_USER, USER_ENVIRONMENT, L"Path", before);
+        EXPECT_FALSE(AddToPath(HKEY_CURRENT_USER, L"C:\\Apps\\KAVRO"));
+        RemoveFromPath(HKEY_CURRENT_USER, FOLDER);
+        RawValue after = ReadRaw(HKEY_CURRENT_USER, USER_ENVIRONMENT, L"Path");
+        EXPECT_EQ(after.type, type);
+        EXPECT_EQ(after.data, before.data);
+    }
+    EXPECT_EQ(window.environmentBroadcasts, 0);
 }
 
 TEST(PathInRegistry, MissingEnvironmentKeyFailsWithoutCreatingIt) {

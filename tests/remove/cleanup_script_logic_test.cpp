@@ -118,4 +118,35 @@ TEST(CleanupScript, ScriptPathAndCommandLine) {
     EXPECT_TRUE(CleanupCommandLine(longest.c_str(), command, 292));
 }
 
+// The conversion into the OEM code page: UTF-8 takes no best-fit flag and no
+// used-default pointer (the system refuses both there); the single-byte code
+// pages refuse what they cannot spell instead of guessing a look-alike.
+TEST(CleanupScript, ConversionFlagsPerOemCodePage) {
+    struct Case {
+        unsigned int codePage;
+        unsigned long flags;
+        bool checkUsedDefault;
+    } cases[] = {
+        {437, SCRIPT_WC_NO_BEST_FIT_CHARS, true},
+        {852, SCRIPT_WC_NO_BEST_FIT_CHARS, true},
+        {1252, SCRIPT_WC_NO_BEST_FIT_CHARS, true},
+        {65001, SCRIPT_WC_ERR_INVALID_CHARS, false},
+    };
+    for (const Case& c : cases) {
+        ScriptConversion conversion = ScriptConversionFor(c.codePage);
+        EXPECT_EQ(conversion.flags, c.flags) << c.codePage;
+        EXPECT_EQ(conversion.checkUsedDefault, c.checkUsedDefault) << c.codePage;
+    }
+}
+
+// A folder the code page cannot spell is named by its short form; without
+// one that it spells, the uninstall is refused (Wine always makes a short
+// name, so this case is only reached here).
+TEST(CleanupScript, ShortFormOnlyWhenTheFolderCannotBeSpelledAndNoneRefuses) {
+    EXPECT_EQ(ChooseScriptFolder(true, true), SCRIPT_FOLDER_LONG);
+    EXPECT_EQ(ChooseScriptFolder(true, false), SCRIPT_FOLDER_LONG);
+    EXPECT_EQ(ChooseScriptFolder(false, true), SCRIPT_FOLDER_SHORT);
+    EXPECT_EQ(ChooseScriptFolder(false, false), SCRIPT_FOLDER_NONE);
+}
+
 }  // namespace

@@ -146,4 +146,32 @@ TEST_F(CleanupScriptTest, FolderTheOemCodePageCannotSpellWritesAndStartsNothing)
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER));
 }
 
+// A profile named in letters the OEM code page (437 under Wine) lacks: the
+// script names the folder by its short form and removes it. Without a short
+// name (the folder does not exist) nothing is written.
+TEST_F(CleanupScriptTest, FolderTheOemCodePageCannotSpellIsNamedByItsShortForm) {
+    ASSERT_EQ(GetOEMCP(), 437u);
+    ScratchFolder dir(L"kavro-script");
+    const std::wstring folder = dir.Child(L"\u0141ukasz \u015awi\u0105tek") + L"\\KAVRO";
+    CreateDirectoryW(dir.Child(L"\u0141ukasz \u015awi\u0105tek").c_str(), nullptr);
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    CloseHandle(CreateFileW((folder + L"\\kavro.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    wchar_t shortFolder[MAX_PATH];
+    DWORD n = GetShortPathNameW(folder.c_str(), shortFolder, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    ASSERT_NE(std::wstring(shortFolder), folder);
+
+    wchar_t scriptPath[260];
+    ASSERT_EQ(PrepareCleanupScript(folder.c_str(), scriptPath), CLEANUP_WRITTEN);
+    EXPECT_EQ(ReadBytes(ScriptPath()), ExpectedBytes(shortFolder));
+    ASSERT_EQ(StartCleanupScript(scriptPath), CLEANUP_STARTED);
+    ASSERT_TRUE(WaitForScriptEnd(20000));
+    EXPECT_FALSE(Exists(folder));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
+
+    const std::wstring missing = dir.Child(L"\u0141ukasz-missing\\KAVRO");
+    EXPECT_EQ(PrepareCleanupScript(missing.c_str(), scriptPath), CLEANUP_FILE_NOT_CREATED);
+    EXPECT_FALSE(Exists(ScriptPath()));
+}
+
 }  // namespace

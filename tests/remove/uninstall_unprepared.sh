@@ -1,0 +1,41 @@
+# When the cleanup script cannot be written (here a folder stands where its
+# file goes), the uninstall is refused with "Could not prepare the uninstall."
+# before any removal step: the shortcuts, the run value, the Path entry, the
+# product's data and the registration are all still there, asked or silent.
+source "$(dirname "$0")/e2e_lib.sh"
+remove_init uninstall-unprepared
+
+USER_NAME=$(id -un)
+FOLDER="C:\\users\\$USER_NAME\\AppData\\Local\\Programs\\KAVRO"
+install_product "$FOLDER" per-user
+start_product "$FOLDER"
+[ -d "$WINEPREFIX/drive_c/users/$USER_NAME/AppData/Roaming/KAVRO" ] || fail "the product wrote no data"
+mkdir -p "$SCRIPT_FILE"
+trap 'rmdir "$SCRIPT_FILE" 2>/dev/null || true; remove_cleanup' EXIT
+snapshot "$E2E_DIR/before"
+grep -q 'KAVRO' <<<"$(grep '^user ' "$E2E_DIR/before")" || fail "no Path entry after the installation"
+
+start_uninstaller "$FOLDER\\uninstall.exe" --uninstall
+expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
+answer Tab Return
+expect_box 'yes,no*' 'Also remove KAVRO application data and settings?\n\nThis deletes AppData\Roaming\KAVRO and AppData\Local\KAVRO and cannot be undone.'
+answer Tab Return
+expect_box 'ok*' 'Could not prepare the uninstall.'
+answer Return
+wait_exit "$UNINSTALLER_PID" 10
+snapshot "$E2E_DIR/asked"
+compare_state "$E2E_DIR/before" "$E2E_DIR/asked"
+
+start_uninstaller "$FOLDER\\uninstall.exe" --uninstall --silent --removedata
+wait_exit "$UNINSTALLER_PID" 20
+snapshot "$E2E_DIR/silent"
+compare_state "$E2E_DIR/before" "$E2E_DIR/silent"
+kill -0 "$PRODUCT_PID" || fail "the product was closed by a refused uninstall"
+
+rmdir "$SCRIPT_FILE"
+wine "$E2E_WROOT\\support\\kavro_winquery.exe" close KavroProductWnd
+wait_exit "$PRODUCT_PID" 20
+start_uninstaller "$FOLDER\\uninstall.exe" --uninstall --silent --removedata
+wait_exit "$UNINSTALLER_PID" 20
+wait_removed "$(unix_path "$FOLDER")"
+echo "uninstall_unprepared: ok"
