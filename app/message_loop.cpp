@@ -36,6 +36,7 @@ static void OnTab() {
     g_state.focusId = next;
     SetFocus(FocusWindow(next));
     InvalidateRect(g_state.mainWindow, nullptr, FALSE);
+    NotifyFocusTarget();
 }
 
 static void OnEnter() {
@@ -48,18 +49,11 @@ static void OnEnter() {
 
 static bool OnSpace() {
     if (GetFocus() != g_state.mainWindow) return false;
-    bool* option = nullptr;
     switch (SpaceActionFor(g_state.focusId)) {
-    case SPACE_TOGGLE_DESKTOP_ICON: option = &g_state.desktopIcon; break;
-    case SPACE_TOGGLE_START_MENU: option = &g_state.startMenuEntry; break;
-    case SPACE_TOGGLE_STARTUP: option = &g_state.runAtStartup; break;
-    case SPACE_TOGGLE_LAUNCH_NOW: option = &g_state.launchAfterFinish; break;
     case SPACE_BROWSE: BrowseForFolder(g_state.mainWindow); return true;
     case SPACE_PASS: return false;
+    default: ToggleOption(g_state.focusId); return true;
     }
-    *option = !*option;
-    InvalidateRect(g_state.mainWindow, nullptr, FALSE);
-    return true;
 }
 
 bool HandleNavigationKey(const MSG* message) {

@@ -53,6 +53,9 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
     {L"Updating", L"Aktualizowanie"},
     {L"Installed files could not be completed: the disk may be full.",
      L"Nie udało się dokończyć instalacji plików: dysk może być pełny."},
+    {L"Minimize", L"Minimalizuj"},
+    {L"Close", L"Zamknij"},
+    {L"KAVRO logo", L"Logo KAVRO"},
 };
 
 const wchar_t* UiTextFor(StringId id, int language) {
@@ -69,6 +72,8 @@ const wchar_t UNINSTALLER_FILE_NAME[] = L"uninstall.exe";
 const wchar_t MAIN_EXE_NAME[] = L"kavro.exe";
 const wchar_t INSTALLER_CAPTION[] = L"KAVRO Installer";
 const wchar_t UNINSTALL_CAPTION[] = L"KAVRO Uninstall";
+const wchar_t WELCOME_LINE[] = L"This wizard will install KAVRO on your computer.";
+const wchar_t WELCOME_NEXT_LINE[] = L"Click \u201CNext\u201D to continue.";
 const wchar_t LANGUAGE_FILE_NAME[] = L"install-lang.txt";
 
 #define RULE16 L"────────────────"

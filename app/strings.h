@@ -50,6 +50,9 @@ enum StringId : int {
     STR_BUTTON_UPDATE,
     STR_UPDATING_TITLE,
     STR_FILES_INCOMPLETE,
+    STR_TITLE_MINIMIZE,
+    STR_TITLE_CLOSE,
+    STR_LOGO_NAME,
     STRING_COUNT
 };
 
@@ -72,6 +75,8 @@ extern const wchar_t LICENSE_TEXT[];
 // Texts shown in English whatever the language.
 extern const wchar_t INSTALLER_CAPTION[];
 extern const wchar_t UNINSTALL_CAPTION[];
+extern const wchar_t WELCOME_LINE[];
+extern const wchar_t WELCOME_NEXT_LINE[];
 
 extern const wchar_t LANGUAGE_FILE_NAME[];
 

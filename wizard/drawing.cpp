@@ -62,17 +62,11 @@ void AddRightRoundedRect(GpPath* path, float x, float y, float w, float h, float
     GdipClosePathFigure(path);
 }
 
-void DrawPageHeader(GpCanvas* graphics, int width, const wchar_t* title) {
-    GpFont* font = CreateBrandFont(18, FontStyleBold);
-    GpSolidFill* brush = nullptr;
-    GdipCreateSolidFill(0xFFF2F1ED, &brush);
-    DrawTextAt(graphics, title, font, brush, 30, 17);
+void DrawPageRule(GpCanvas* graphics, int width) {
     GpPen* pen = nullptr;
     GdipCreatePen1(0xFF383A40, 1, UnitWorld, &pen);
     GdipDrawLineI(graphics, pen, 30, 56, width - 30, 56);
     if (pen) GdipDeletePen(pen);
-    if (brush) GdipDeleteBrush(brush);
-    if (font) GdipDeleteFont(font);
 }
 
 void DrawCheckRow(GpCanvas* graphics, float x, float y, bool checked, bool hovered, const wchar_t* label) {

@@ -8,7 +8,8 @@ typedef Gdiplus::GpGraphics GpCanvas;
 
 void AddRoundedRect(Gdiplus::GpPath* path, float x, float y, float width, float height, float radius);
 void AddRightRoundedRect(Gdiplus::GpPath* path, float x, float y, float width, float height, float radius);
-void DrawPageHeader(GpCanvas* graphics, int width, const wchar_t* title);
+// The rule under a page title.
+void DrawPageRule(GpCanvas* graphics, int width);
 void DrawCheckRow(GpCanvas* graphics, float x, float y, bool checked, bool hovered, const wchar_t* label);
 void DrawFocusRing(GpCanvas* graphics, float x, float y, float width, float height, float radius);
 

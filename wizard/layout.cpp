@@ -25,11 +25,19 @@ TitleButton TitleButtonAt(int x, int y, int width) {
     return TITLE_NONE;
 }
 
-bool InBrowseZone(int x, int y, int width) {
-    return x >= width - 130 && x <= width - 30 && y >= 157 && y <= 189;
+PixelRect OptionRowRect(int top) { return {30, top, 331, 28}; }
+PixelRect BrowseRect(int width) { return {width - 130, 157, 101, 33}; }
+PixelRect TitleButtonRect(TitleButton button, int width) {
+    return {button == TITLE_CLOSE ? width - 46 : width - TITLE_BUTTONS_WIDTH, 0, 46, TITLE_HEIGHT};
 }
 
-static bool InRow(int x, int y, int top) { return x >= 30 && x <= 360 && y >= top && y <= top + 27; }
+bool InRect(const PixelRect& r, int x, int y) {
+    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+bool InBrowseZone(int x, int y, int width) { return InRect(BrowseRect(width), x, y); }
+
+static bool InRow(int x, int y, int top) { return InRect(OptionRowRect(top), x, y); }
 
 OptionRow OptionsRowAt(int x, int y) {
     if (InRow(x, y, 229)) return ROW_DESKTOP_ICON;

@@ -23,6 +23,13 @@ void LayoutNavRects(int right, int bottom, int captionWidth, PixelRect* next, Pi
 // WM_NCHITTEST: the top 32 rows left of the title buttons drag the window.
 bool IsCaptionPoint(int x, int y, int width);
 
+// Pointer zones as rectangles in client coordinates: a check row whose zone
+// starts at client row top, Browse, and a title button.
+PixelRect OptionRowRect(int top);
+bool InRect(const PixelRect& r, int x, int y);
+PixelRect BrowseRect(int width);
+PixelRect TitleButtonRect(TitleButton button, int width);
+
 // Pointer zones in client coordinates, bounds inclusive.
 TitleButton TitleButtonAt(int x, int y, int width);
 bool InBrowseZone(int x, int y, int width);

@@ -49,6 +49,46 @@ void ShowPage(WizardPage page) {
     g_state.focusId = config.focus;
     SetFocus(FocusWindow(config.focus));
     InvalidateRect(g_state.mainWindow, nullptr, TRUE);
+    NotifyPageChanged();
+}
+
+PageView CurrentPageView() {
+    PageView v;
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(g_state.mainWindow, &client);
+    v.page = g_state.currentPage;
+    v.language = g_state.language;
+    v.width = client.right;
+    v.height = client.bottom;
+    v.busy = g_state.busy;
+    v.previousRemovalFailed = g_state.previousRemovalFailed;
+    v.upgradeMode = g_state.upgradeMode;
+    v.installSucceeded = g_state.installSucceeded;
+    v.perMachine = g_state.perMachine;
+    v.desktopIcon = g_state.desktopIcon;
+    v.startMenuEntry = g_state.startMenuEntry;
+    v.runAtStartup = g_state.runAtStartup;
+    v.launchAfterFinish = g_state.launchAfterFinish;
+    v.installFolder = g_state.installFolder;
+    v.resultText = g_state.resultText;
+    return v;
+}
+
+void CurrentPageElements(PageElements* out) { BuildPageElements(CurrentPageView(), out); }
+
+bool ToggleOption(FocusId focus) {
+    bool* option = nullptr;
+    switch (SpaceActionFor(focus)) {
+    case SPACE_TOGGLE_DESKTOP_ICON: option = &g_state.desktopIcon; break;
+    case SPACE_TOGGLE_START_MENU: option = &g_state.startMenuEntry; break;
+    case SPACE_TOGGLE_STARTUP: option = &g_state.runAtStartup; break;
+    case SPACE_TOGGLE_LAUNCH_NOW: option = &g_state.launchAfterFinish; break;
+    default: return false;
+    }
+    *option = !*option;
+    InvalidateRect(g_state.mainWindow, nullptr, FALSE);
+    NotifyElementState(focus);
+    return true;
 }
 
 void DefaultInstallFolder() {
@@ -86,6 +126,7 @@ void StartPreviousRemoval() {
     g_state.focusId = FOCUS_NONE;
     SetFocus(g_state.mainWindow);
     InvalidateRect(g_state.mainWindow, nullptr, TRUE);
+    NotifyPageChanged();
     if (StartThread(PreviousRemovalWorker)) return;
 
     g_state.busy = false;
@@ -128,14 +169,28 @@ static void OnLanguageList(HWND window, int code) {
         SetCaption(g_state.backButton, STR_BUTTON_BACK, false);
         LayoutNavButtons();
         InvalidateRect(window, nullptr, FALSE);
+        NotifyPageChanged();
     } else if (code == LBN_DBLCLK) {
         SendMessageW(window, WM_COMMAND, ID_NEXT, 0);
     }
 }
 
-static void Warn(HWND window, StringId id) {
-    MessageBoxW(window, UiText(id), INSTALLER_CAPTION, MB_OK | MB_ICONWARNING);
+void RestoreFocus() {
+    HWND target = FocusWindow(g_state.focusId);
+    SetFocus(target ? target : g_state.mainWindow);
+    InvalidateRect(g_state.mainWindow, nullptr, FALSE);
 }
+
+int AskUser(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) {
+    // The box takes the focus with it; the user comes back to the element
+    // they left, whichever window of ours that is.
+    g_state.focusId = CurrentFocusId();
+    int answer = MessageBoxW(owner, text, caption, style);
+    if (IsWindow(g_state.mainWindow)) RestoreFocus();
+    return answer;
+}
+
+static void Warn(HWND window, StringId id) { AskUser(window, UiText(id), INSTALLER_CAPTION, MB_OK | MB_ICONWARNING); }
 
 static void OnNext(HWND window) {
     switch (g_state.currentPage) {
@@ -189,12 +244,12 @@ LRESULT OnWizardCommand(HWND window, WPARAM wParam, LPARAM) {
 void OnCloseRequest(HWND window) {
     switch (CloseRule(g_state.currentPage, g_state.busy)) {
     case CLOSE_REFUSE:
-        MessageBoxW(window, UiText(STR_PLEASE_WAIT), INSTALLER_CAPTION, MB_OK | MB_ICONINFORMATION);
+        AskUser(window, UiText(STR_PLEASE_WAIT), INSTALLER_CAPTION, MB_OK | MB_ICONINFORMATION);
         break;
     case CLOSE_NOW: DestroyWindow(window); break;
     case CLOSE_CONFIRM:
-        if (MessageBoxW(window, UiText(STR_CONFIRM_CANCEL), UiText(STR_CONFIRM_CANCEL_TITLE),
-                        MB_YESNO | MB_ICONQUESTION) == IDYES)
+        if (AskUser(window, UiText(STR_CONFIRM_CANCEL), UiText(STR_CONFIRM_CANCEL_TITLE),
+                    MB_YESNO | MB_ICONQUESTION) == IDYES)
             DestroyWindow(window);
         break;
     }
@@ -226,4 +281,5 @@ void OnPreviousRemoved(WPARAM removed) {
     g_state.focusId = FOCUS_NEXT;
     SetFocus(g_state.nextButton);
     InvalidateRect(g_state.mainWindow, nullptr, TRUE);
+    NotifyPageChanged();
 }

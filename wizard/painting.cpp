@@ -7,6 +7,7 @@
 #include "app/text.h"
 #include "wizard/drawing.h"
 #include "wizard/layout.h"
+#include "wizard/page_elements.h"
 #include "wizard/wizard.h"
 
 using namespace Gdiplus;
@@ -83,51 +84,23 @@ void DrawTitleBar(GpCanvas* g, int W) {
     if (pen) GdipDeletePen(pen);
 }
 
-void DrawWelcomePage(GpCanvas* g, int W, int C) {
-    GpStringFormat* format = CenteredFormat(true, false);
-    float t = static_cast<float>(C) * 0.22f;
-    if (g_state.logoBitmap) DrawBitmapInto(g, g_state.logoBitmap, (W - 88) / 2, static_cast<int>(t), 88, 88);
-    if (g_state.wordmarkImage)
-        DrawBitmapInto(g, g_state.wordmarkImage, (W - 224) / 2, static_cast<int>(t + 100), 224, 56);
-    GpFont* font = CreateBrandFont(15, FontStyleRegular);
-    GpBrush* brush = MakeBrush(0xFFA5A7AC);
-    DrawTextAt(g, L"This wizard will install KAVRO on your computer.", font, brush, 0, t + 174,
-               static_cast<float>(W), 24, format);
-    DrawTextAt(g, L"Click \u201CNext\u201D to continue.", font, brush, 0, t + 200, static_cast<float>(W), 24, format);
-    DeleteBrush(brush);
-    if (font) GdipDeleteFont(font);
-    if (format) GdipDeleteStringFormat(format);
-}
-
-static void DrawLanguagePage(GpCanvas* g, int W, int C, const PageTools& k) {
-    DrawPageHeader(g, W, UiText(STR_SELECT_LANGUAGE_TITLE));
-    DrawTextAt(g, UiText(STR_SELECT_LANGUAGE_PROMPT), k.body, k.text, 30, 74);
-    GdipSetSmoothingMode(g, SmoothingModeNone);
-    DrawOutlineI(g, 0xFF383A40, 29, 95, W - 59, C - 163);
-    GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
-}
-
-static void DrawMessagePage(GpCanvas* g, int W, StringId title, StringId text, const PageTools& k) {
-    DrawPageHeader(g, W, UiText(title));
-    DrawTextAt(g, UiText(text), k.body, k.text, 30, 90, static_cast<float>(W - 60), 120);
-}
-
-static void DrawLicensePage(GpCanvas* g, int W, int C, const PageTools& k) {
-    DrawPageHeader(g, W, UiText(STR_LICENSE_TITLE));
-    GdipSetSmoothingMode(g, SmoothingModeNone);
-    DrawOutlineI(g, 0xFF383A40, 29, 69, W - 59, C - 137);
-    GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
-    if (k.focus == FOCUS_LICENSE_TEXT)
-        DrawFocusRing(g, 30, 70, static_cast<float>(W - 60), static_cast<float>(C - 138), 3);
-}
-
-static void DrawOptionsPage(GpCanvas* g, int W, const PageTools& k) {
+// The shapes under a page's elements: the header rule, the outlines around
+// the child controls, the folder field with Browse's face.
+static void DrawPageShapes(GpCanvas* g, int W, int C) {
+    WizardPage page = g_state.currentPage;
+    if (page != PAGE_WELCOME) DrawPageRule(g, W);
+    if (page == PAGE_LANGUAGE || page == PAGE_LICENSE) {
+        GdipSetSmoothingMode(g, SmoothingModeNone);
+        if (page == PAGE_LANGUAGE)
+            DrawOutlineI(g, 0xFF383A40, 29, 95, W - 59, C - 163);
+        else
+            DrawOutlineI(g, 0xFF383A40, 29, 69, W - 59, C - 137);
+        GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
+    }
+    if (page != PAGE_OPTIONS) return;
     float w = static_cast<float>(W);
-    DrawPageHeader(g, W, UiText(STR_OPTIONS_TITLE));
-    DrawTextAt(g, UiText(STR_FOLDER_LABEL), k.body, k.text, 30, 100);
     GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
     FillRectColor(g, 0xFF26272B, 30, 125, w - 160, 32);
-
     GpPath* path = nullptr;
     GdipCreatePath(FillModeAlternate, &path);
     AddRightRoundedRect(path, w - 130, 125, 100, 32, 10);
@@ -140,90 +113,95 @@ static void DrawOptionsPage(GpCanvas* g, int W, const PageTools& k) {
     GdipDrawLine(g, pen, w - 130, 126, w - 130, 156);
     if (pen) GdipDeletePen(pen);
     if (path) GdipDeletePath(path);
+    GdipSetPixelOffsetMode(g, PixelOffsetModeDefault);
+}
 
+static void DrawTextElement(GpCanvas* g, const PageElement& e, const PageTools& k) {
+    const LayoutBox& b = e.layout;
+    GdipSetPixelOffsetMode(g, PixelOffsetModeDefault);
+    GpFont* own = nullptr;
+    GpBrush* ownBrush = nullptr;
+    GpStringFormat* format = nullptr;
+    GpFont* font = k.body;
+    GpBrush* brush = k.text;
+    switch (e.style) {
+    case STYLE_TITLE:
+        font = own = CreateBrandFont(18, FontStyleBold);
+        brush = ownBrush = MakeBrush(0xFFF2F1ED);
+        break;
+    case STYLE_BODY: break;
+    case STYLE_SECONDARY: brush = k.secondary; break;
+    case STYLE_LARGE: font = k.large; break;
+    case STYLE_WARNING: brush = ownBrush = MakeBrush(0xFFFFA100); break;
+    case STYLE_FAILURE:
+        font = k.large;
+        brush = ownBrush = MakeBrush(0xFFF04438);
+        break;
+    case STYLE_WELCOME:
+        font = own = CreateBrandFont(15, FontStyleRegular);
+        brush = ownBrush = MakeBrush(0xFFA5A7AC);
+        format = CenteredFormat(true, false);
+        break;
+    }
+    DrawTextAt(g, e.name, font, brush, b.x, b.y, b.width, b.height, format);
+    if (format) GdipDeleteStringFormat(format);
+    DeleteBrush(ownBrush);
+    if (own) GdipDeleteFont(own);
+}
+
+static void DrawBrowseCaption(GpCanvas* g, const PageElement& e, const PageTools& k) {
+    GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
     GpFont* font = CreateBrandFont(15, FontStyleRegular);
     GpStringFormat* format = CenteredFormat(true, true);
-    DrawTextAt(g, UiText(STR_BUTTON_BROWSE), font, k.text, w - 130, 125, 100, 32, format);
+    DrawTextAt(g, e.name, font, k.text, e.layout.x, e.layout.y, e.layout.width, e.layout.height, format);
     if (format) GdipDeleteStringFormat(format);
     if (font) GdipDeleteFont(font);
     GdipSetPixelOffsetMode(g, PixelOffsetModeDefault);
-
-    DrawTextAt(g, UiText(g_state.perMachine ? STR_SCOPE_ALL_USERS : STR_SCOPE_CURRENT_USER), k.body, k.secondary,
-               30, 165);
-    DrawCheckRow(g, 30, 200, g_state.desktopIcon, g_state.hoveredOptionRow == ROW_DESKTOP_ICON,
-                 UiText(STR_OPTION_DESKTOP_ICON));
-    DrawCheckRow(g, 30, 235, g_state.startMenuEntry, g_state.hoveredOptionRow == ROW_START_MENU,
-                 UiText(STR_OPTION_START_MENU));
-    DrawCheckRow(g, 30, 270, g_state.runAtStartup, g_state.hoveredOptionRow == ROW_STARTUP,
-                 UiText(STR_OPTION_STARTUP));
-
-    switch (k.focus) {
-    case FOCUS_FOLDER_EDIT: DrawFocusRing(g, 30, 125, w - 160, 32, 6); break;
-    case FOCUS_BROWSE: DrawFocusRing(g, w - 130, 125, 100, 32, 6); break;
-    case FOCUS_DESKTOP_ICON: DrawFocusRing(g, 30, 199, 250, 20, 5); break;
-    case FOCUS_START_MENU: DrawFocusRing(g, 30, 234, 250, 20, 5); break;
-    case FOCUS_STARTUP: DrawFocusRing(g, 30, 269, 250, 20, 5); break;
-    default: break;
-    }
 }
 
-static void DrawInstallingPage(GpCanvas* g, int W, int C, const PageTools& k) {
-    DrawPageHeader(g, W, UiText(g_state.upgradeMode ? STR_UPDATING_TITLE : STR_INSTALLING_TITLE));
-    DrawTextAt(g, UiText(STR_INSTALLING_PROMPT), k.body, k.text, 30, static_cast<float>(C / 2 - 44));
-    float L = static_cast<float>(W - 60);
-    float y = static_cast<float>(C) * 0.5f + 6;
+static void DrawProgress(GpCanvas* g, const PageElement& e) {
+    const LayoutBox& b = e.layout;
     GpPath* path = nullptr;
     GdipCreatePath(FillModeAlternate, &path);
-    AddRoundedRect(path, 30, y, L, 6, 3);
+    AddRoundedRect(path, b.x, b.y, b.width, b.height, 3);
     FillPathColor(g, path, 0xFF323439);
-    float s = L * 0.28f;
-    AddRoundedRect(path, ProgressSegmentX(g_state.animationPhase, L, s), y, s, 6, 3);
+    float s = b.width * 0.28f;
+    AddRoundedRect(path, ProgressSegmentX(g_state.animationPhase, b.width, s), b.y, s, b.height, 3);
     FillPathColor(g, path, 0xFFFF0A78);
     if (path) GdipDeletePath(path);
 }
 
-static void DrawFinishedPage(GpCanvas* g, int W, const PageTools& k) {
-    DrawPageHeader(g, W, UiText(STR_FINISHED_TITLE));
-    if (g_state.installSucceeded) {
-        DrawTextAt(g, UiText(STR_INSTALL_SUCCEEDED), k.large, k.text, 30, 110);
-        wchar_t location[324];
-        if (!BuildText(location, 324, {UiText(STR_LOCATION_PREFIX), g_state.installFolder})) location[0] = 0;
-        DrawTextAt(g, location, k.body, k.secondary, 30, 160);
-        if (g_state.resultText[0]) {
-            GpBrush* warning = MakeBrush(0xFFFFA100);
-            DrawTextAt(g, g_state.resultText, k.body, warning, 30, 195);
-            DeleteBrush(warning);
-        }
-        DrawCheckRow(g, 30, 232, g_state.launchAfterFinish, g_state.hoveredOptionRow == ROW_LAUNCH_NOW,
-                     UiText(STR_OPTION_LAUNCH_NOW));
-        if (k.focus == FOCUS_LAUNCH_NOW) DrawFocusRing(g, 30, 231, 170, 20, 5);
-    } else {
-        GpBrush* failure = MakeBrush(0xFFF04438);
-        DrawTextAt(g, UiText(STR_INSTALL_FAILED), k.large, failure, 30, 110);
-        DeleteBrush(failure);
-        DrawTextAt(g, g_state.resultText, k.body, k.text, 30, 160);
+static void DrawElement(GpCanvas* g, const PageElement& e, const PageTools& k) {
+    switch (e.role) {
+    case ELEMENT_TEXT: DrawTextElement(g, e, k); break;
+    case ELEMENT_CHECK_BOX:
+        DrawCheckRow(g, e.layout.x, e.layout.y, e.checked, g_state.hoveredOptionRow == e.row, e.name);
+        break;
+    case ELEMENT_BUTTON:
+        // The title-bar buttons are part of the title bar's own drawing.
+        if (e.titleButton == TITLE_NONE) DrawBrowseCaption(g, e, k);
+        break;
+    case ELEMENT_PROGRESS: DrawProgress(g, e); break;
+    case ELEMENT_GRAPHIC: {
+        GpImage* image = e.picture == PICTURE_LOGO ? g_state.logoBitmap : g_state.wordmarkImage;
+        if (image)
+            DrawBitmapInto(g, image, static_cast<int>(e.layout.x), static_cast<int>(e.layout.y),
+                           static_cast<int>(e.layout.width), static_cast<int>(e.layout.height));
+        break;
+    }
+    case ELEMENT_CONTROL: break;
     }
 }
 
 static void DrawPageContent(GpCanvas* g, int W, int C, const PageTools& k) {
-    switch (g_state.currentPage) {
-    case PAGE_LANGUAGE: DrawLanguagePage(g, W, C, k); break;
-    case PAGE_PREVIOUS_VERSION:
-        DrawMessagePage(g, W, STR_PREVIOUS_VERSION_TITLE,
-                        g_state.busy                    ? STR_REMOVING_PREVIOUS
-                        : g_state.previousRemovalFailed ? STR_PREVIOUS_REMOVAL_FAILED
-                                                        : STR_PREVIOUS_VERSION_FOUND,
-                        k);
-        break;
-    case PAGE_WELCOME: DrawWelcomePage(g, W, C); break;
-    case PAGE_LICENSE: DrawLicensePage(g, W, C, k); break;
-    case PAGE_OPTIONS: DrawOptionsPage(g, W, k); break;
-    case PAGE_INSTALLING: DrawInstallingPage(g, W, C, k); break;
-    case PAGE_FINISHED: DrawFinishedPage(g, W, k); break;
-    case PAGE_UPDATE:
-        DrawMessagePage(g, W, STR_UPDATE_TITLE, g_state.busy ? STR_REMOVING_PREVIOUS : STR_UPDATE_PROMPT, k);
-        break;
-    }
+    PageElements elements;
+    PageView view = CurrentPageView();
+    BuildPageElements(view, &elements);
+    DrawPageShapes(g, W, C);
+    for (size_t i = 0; i < elements.count; ++i) DrawElement(g, elements.items[i], k);
+    LayoutBox ring;
+    float radius = 0;
+    if (FocusRingFor(view, k.focus, &ring, &radius)) DrawFocusRing(g, ring.x, ring.y, ring.width, ring.height, radius);
 }
 
 void RenderFrame(HDC dc, int W, int H) {

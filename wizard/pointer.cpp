@@ -30,12 +30,31 @@ static void InvalidateContent(HWND window) {
     InvalidateRect(window, &band, FALSE);
 }
 
+// The drawn button or check box under a client point, from the page's
+// element list; null over anything else.
+struct PointerTarget {
+    TitleButton title = TITLE_NONE;
+    OptionRow row = ROW_NONE;
+    FocusId focus = FOCUS_NONE;
+};
+
+static PointerTarget TargetAt(POINT p) {
+    PageElements elements;
+    CurrentPageElements(&elements);
+    PointerTarget target;
+    const PageElement* e = ActiveElementAt(elements, p.x, p.y);
+    if (!e) return target;
+    target.title = e->titleButton;
+    target.row = e->role == ELEMENT_CHECK_BOX ? e->row : ROW_NONE;
+    target.focus = e->focus;
+    return target;
+}
+
 void OnMouseMove(HWND window, LPARAM lParam) {
-    POINT p = PointFrom(lParam);
-    int W = ClientWidth(window);
-    TitleButton title = TitleButtonAt(p.x, p.y, W);
-    OptionRow row = PointerRow(g_state.currentPage, g_state.installSucceeded, p.x, p.y);
-    bool browse = PointerOverBrowse(g_state.currentPage, p.x, p.y, W);
+    PointerTarget target = TargetAt(PointFrom(lParam));
+    TitleButton title = target.title;
+    OptionRow row = target.row;
+    bool browse = target.focus == FOCUS_BROWSE;
     if (title != g_state.titleHover) {
         g_state.titleHover = title;
         InvalidateTitle(window);
@@ -65,65 +84,52 @@ void OnMouseLeave(HWND window) {
     }
 }
 
-static void ToggleFromPointer(HWND window, bool* option, FocusId focus) {
-    *option = !*option;
-    g_state.focusId = focus;
-    SetFocus(window);
-    InvalidateRect(window, nullptr, FALSE);
-}
-
 void OnLeftButtonDown(HWND window, LPARAM lParam) {
-    POINT p = PointFrom(lParam);
-    int W = ClientWidth(window);
-    TitleButton title = TitleButtonAt(p.x, p.y, W);
-    if (title != TITLE_NONE) {
-        g_state.titlePressed = title;
+    PointerTarget target = TargetAt(PointFrom(lParam));
+    if (target.title != TITLE_NONE) {
+        g_state.titlePressed = target.title;
         SetCapture(window);
         InvalidateTitle(window);
         return;
     }
-    if (g_state.currentPage == PAGE_OPTIONS) {
-        if (InBrowseZone(p.x, p.y, W)) {
-            g_state.browsePressed = true;
-            g_state.focusId = FOCUS_BROWSE;
-            SetFocus(window);
-            SetCapture(window);
-            InvalidateRect(window, nullptr, FALSE);
-            return;
-        }
-        switch (OptionsRowAt(p.x, p.y)) {
-        case ROW_DESKTOP_ICON: ToggleFromPointer(window, &g_state.desktopIcon, FOCUS_DESKTOP_ICON); break;
-        case ROW_START_MENU: ToggleFromPointer(window, &g_state.startMenuEntry, FOCUS_START_MENU); break;
-        case ROW_STARTUP: ToggleFromPointer(window, &g_state.runAtStartup, FOCUS_STARTUP); break;
-        default: break;
-        }
+    if (target.focus == FOCUS_BROWSE) {
+        g_state.browsePressed = true;
+        g_state.focusId = FOCUS_BROWSE;
+        SetFocus(window);
+        SetCapture(window);
+        InvalidateRect(window, nullptr, FALSE);
+        NotifyFocusTarget();
         return;
     }
-    if (g_state.currentPage == PAGE_FINISHED && g_state.installSucceeded && InLaunchNowZone(p.x, p.y))
-        ToggleFromPointer(window, &g_state.launchAfterFinish, FOCUS_LAUNCH_NOW);
+    if (target.row != ROW_NONE) {
+        g_state.focusId = target.focus;
+        SetFocus(window);
+        ToggleOption(target.focus);
+        NotifyFocusTarget();
+    }
 }
 
 void OnLeftButtonUp(HWND window, LPARAM lParam) {
-    POINT p = PointFrom(lParam);
-    int W = ClientWidth(window);
+    PointerTarget target = TargetAt(PointFrom(lParam));
     if (g_state.titlePressed != TITLE_NONE) {
         TitleButton pressed = g_state.titlePressed;
-        TitleButton under = TitleButtonAt(p.x, p.y, W);
         g_state.titlePressed = TITLE_NONE;
         ReleaseCapture();
         InvalidateTitle(window);
-        if (under == pressed) {
-            if (pressed == TITLE_MINIMIZE)
-                ShowWindow(window, SW_MINIMIZE);
-            else
-                SendMessageW(window, WM_CLOSE, 0, 0);
-        }
+        if (target.title == pressed) PressTitleButton(pressed);
     } else if (g_state.browsePressed) {
         g_state.browsePressed = false;
         ReleaseCapture();
         InvalidateContent(window);
-        if (g_state.currentPage == PAGE_OPTIONS && InBrowseZone(p.x, p.y, W)) BrowseForFolder(window);
+        if (target.focus == FOCUS_BROWSE) BrowseForFolder(window);
     }
+}
+
+void PressTitleButton(TitleButton button) {
+    if (button == TITLE_MINIMIZE)
+        ShowWindow(g_state.mainWindow, SW_MINIMIZE);
+    else if (button == TITLE_CLOSE)
+        SendMessageW(g_state.mainWindow, WM_CLOSE, 0, 0);
 }
 
 void BrowseForFolder(HWND owner) {

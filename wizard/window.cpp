@@ -244,6 +244,18 @@ LRESULT CALLBACK WizardWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         info->ptMaxTrackSize = {WIZARD_WIDTH, WIZARD_HEIGHT};
         return 0;
     }
+    case WM_ACTIVATE:
+        // The wizard is no dialog: without this the default handling would
+        // leave the focus on the wizard window after every box or switch.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            g_state.focusId = CurrentFocusId();
+            return 0;
+        }
+        if (!HIWORD(wParam)) {
+            RestoreFocus();
+            return 0;
+        }
+        break;
     case WM_ACTIVATEAPP:
         g_state.appActive = wParam != 0;
         if (g_state.appActive) InvalidateRect(window, nullptr, FALSE);

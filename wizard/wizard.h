@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "app/ids.h"
+#include "wizard/page_elements.h"
 
 void RegisterWizardClass(HINSTANCE instance);
 HWND CreateWizardWindow(HINSTANCE instance);
@@ -17,7 +18,17 @@ void ShowPage(WizardPage page);
 // The window that takes the Windows focus for a focus target: a child
 // control, or the wizard window itself for the drawn elements.
 HWND FocusWindow(FocusId focus);
+// Gives the Windows focus back to the window of the stored focus target.
+void RestoreFocus();
+// MessageBoxW for the wizard's boxes: the focus comes back where it was.
+int AskUser(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style);
 void DefaultInstallFolder();
+// What the current page's element list depends on, from the state record.
+PageView CurrentPageView();
+void CurrentPageElements(PageElements* out);
+// Flips the option of a drawn check box's focus target, as Space and a click
+// do; false when the target is no check box.
+bool ToggleOption(FocusId focus);
 void StartInstallWorker();
 void StartPreviousRemoval();
 void LaunchProduct();
@@ -42,3 +53,14 @@ void OnMouseLeave(HWND window);
 void OnLeftButtonDown(HWND window, LPARAM lParam);
 void OnLeftButtonUp(HWND window, LPARAM lParam);
 void BrowseForFolder(HWND owner);
+void PressTitleButton(TitleButton button);
+
+// Accessibility (accessibility.cpp): the wizard window's object for
+// WM_GETOBJECT, and the events that let screen readers follow it.
+LRESULT OnGetObject(HWND window, WPARAM wParam, LPARAM lParam);
+// The focus target moved (to a drawn element or a child control).
+void NotifyFocusTarget();
+// A drawn check box toggled.
+void NotifyElementState(FocusId focus);
+// The page or its language changed: the element list is another.
+void NotifyPageChanged();

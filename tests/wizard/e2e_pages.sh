@@ -40,6 +40,13 @@ for _ in 1 2 3; do key Tab; snap; order+="$(focus) "; done
 expect "License tab order from Next" eq "$order" "1003 1002 1001 "
 key shift+Tab
 focus_is 1002 || fail "Shift+Tab from Next goes to Back"
+# A message box must not take the focus away for good: Esc, No, then Enter
+# is still Enter on Back.
+key Escape
+wait_dialog "Cancel installation|"
+key n
+wait_for 10 "the confirmation to close" no_dialog
+wait_for 10 "the focus back on Back" focus_is 1002
 key Return  # Enter on a focused, visible Back goes back
 wait_next "Next  ›"
 key Return
@@ -83,6 +90,10 @@ wait_dialog "KAVRO Installer|Please enter an installation folder."
 key Return
 wait_for 10 "the warning to close" no_dialog
 next_caption_is "Install" || fail "an empty folder left the Options page"
+wait_for 10 "the focus back in the folder edit" focus_is 1004
+key T y p e d
+snap
+expect "typing after the warning lands in the folder edit" eq "$(caption 1004)" "Typed"
 close_wizard
 
 note "The same pages in Polish"

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/strings.h"
+#include "wizard/layout.h"
+#include "wizard/page_elements.h"
+#include "wizard/page_rules.h"
+
+namespace {
+
+const WizardPage ALL_PAGES[] = {PAGE_LANGUAGE, PAGE_PREVIOUS_VERSION, PAGE_WELCOME,  PAGE_LICENSE,
+                                PAGE_OPTIONS,  PAGE_INSTALLING,       PAGE_FINISHED, PAGE_UPDATE};
+
+PageView View(WizardPage page, int language = LANGUAGE_ENGLISH) {
+    PageView v{};
+    v.page = page;
+    v.language = language;
+    v.width = 800;
+    v.height = 552;
+    v.perMachine = true;
+    v.installSucceeded = true;
+    v.desktopIcon = v.startMenuEntry = v.runAtStartup = v.launchAfterFinish = true;
+    v.installFolder = L"C:\\Program Files\\KAVRO";
+    v.resultText = L"";
+    return v;
+}
+
+// Calls check(view, elements) for every page, after a failed and after a
+// successful installation.
+template <typename Check> void ForEveryPage(Check check) {
+    for (WizardPage page : ALL_PAGES) {
+        for (bool succeeded : {false, true}) {
+            PageView view = View(page);
+            view.installSucceeded = succeeded;
+            PageElements elements;
+            BuildPageElements(view, &elements);
+            check(view, elements);
+        }
+    }
+}
+
+std::string Roles(const PageElements& elements) {
+    std::string out;
+    for (size_t i = 0; i < elements.count; ++i) {
+        static const char* const names[] = {"text", "check", "button", "progress", "graphic", "control"};
+        out += names[elements.items[i].role];
+        out += ' ';
+    }
+    return out;
+}
+
+// The pointer zones are those of the hit rules: every point of the window
+// finds the same title button, row and Browse in the element list.
+TEST(PageElements, PointerZonesAreTheHitZonesOnEveryPage) {
+    ForEveryPage([](const PageView& view, const PageElements& elements) {
+            WizardPage page = view.page;
+            bool succeeded = view.installSucceeded;
+            for (int y = -2; y < 552; ++y) {
+                for (int x = -2; x < 800; ++x) {
+                    const PageElement* e = ActiveElementAt(elements, x, y);
+                    TitleButton title = e ? e->titleButton : TITLE_NONE;
+                    OptionRow row = e && e->role == ELEMENT_CHECK_BOX ? e->row : ROW_NONE;
+                    bool browse = e && e->focus == FOCUS_BROWSE;
+                    ASSERT_EQ(title, TitleButtonAt(x, y, 800)) << page << " " << x << "," << y;
+                    ASSERT_EQ(row, PointerRow(page, succeeded, x, y)) << page << " " << x << "," << y;
+                    ASSERT_EQ(browse, PointerOverBrowse(page, x, y, 800)) << page << " " << x << "," << y;
+                }
+            }
+    });
+}
+
+// What a screen reader can move the focus to is what Tab visits, and each
+// element the tab order names is in the list.
+TEST(PageElements, FocusableElementsAreTheTabOrder) {
+    ForEveryPage([](const PageView& view, const PageElements& elements) {
+            WizardPage page = view.page;
+            bool succeeded = view.installSucceeded;
+            FocusId order[8];
+            size_t n = TabOrder(page, false, succeeded, order);
+            std::set<int> tab(order, order + n), listed;
+            for (size_t i = 0; i < elements.count; ++i)
+                if (elements.items[i].focus != FOCUS_NONE) listed.insert(elements.items[i].focus);
+            // Next is listed on the Installing page too, where it is disabled.
+            if (page == PAGE_INSTALLING) tab.insert(FOCUS_NEXT);
+            EXPECT_EQ(listed, tab) << "page " << page << " succeeded " << succeeded;
+            for (size_t i = 0; i < n; ++i) EXPECT_NE(ElementForFocus(elements, order[i]), nullptr);
+    });
+}
+
+TEST(PageElements, EachPageInReadingOrder) {
+    struct Case { WizardPage page; const char* roles; };
+    const Case cases[] = {
+        {PAGE_LANGUAGE, "button button text text control control "},
+        {PAGE_PREVIOUS_VERSION, "button button text text control control "},
+        {PAGE_WELCOME, "button button graphic graphic text text control "},
+        {PAGE_LICENSE, "button button text control control control "},
+        {PAGE_OPTIONS, "button button text text control button text check check check control control "},
+        {PAGE_INSTALLING, "button button text text progress control "},
+        {PAGE_FINISHED, "button button text text text check control "},
+        {PAGE_UPDATE, "button button text text control "},
+    };
+    for (const Case& c : cases) {
+        PageElements elements;
+        BuildPageElements(View(c.page), &elements);
+        EXPECT_EQ(Roles(elements), c.roles) << "page " << c.page;
+        for (size_t i = 0; i < elements.count; ++i) EXPECT_TRUE(elements.items[i].name[0]) << c.page << " " << i;
+    }
+}
+
+TEST(PageElements, NamesFollowTheLanguageButTheWelcomeLinesStayEnglish) {
+    PageElements en, pl;
+    BuildPageElements(View(PAGE_OPTIONS, LANGUAGE_ENGLISH), &en);
+    BuildPageElements(View(PAGE_OPTIONS, LANGUAGE_POLISH), &pl);
+    ASSERT_EQ(en.count, pl.count);
+    for (size_t i = 0; i < en.count; ++i) EXPECT_NE(std::wstring(en.items[i].name), pl.items[i].name) << i;
+    EXPECT_EQ(std::wstring(pl.items[2].name), L"Opcje instalacji");
+    EXPECT_EQ(std::wstring(pl.items[0].name), L"Minimalizuj");
+
+    BuildPageElements(View(PAGE_WELCOME, LANGUAGE_POLISH), &pl);
+    EXPECT_EQ(std::wstring(pl.items[2].name), L"Logo KAVRO");
+    EXPECT_EQ(std::wstring(pl.items[4].name), WELCOME_LINE);
+}
+
+TEST(PageElements, FinishedPageLinesFollowTheOutcome) {
+    PageView view = View(PAGE_FINISHED);
+    view.resultText = L"The Start Menu entry could not be created.";
+    PageElements elements;
+    BuildPageElements(view, &elements);
+    EXPECT_EQ(Roles(elements), "button button text text text text check control ");
+    EXPECT_EQ(std::wstring(elements.items[4].name), L"Location: C:\\Program Files\\KAVRO");
+    EXPECT_EQ(elements.items[5].style, STYLE_WARNING);
+
+    view.installSucceeded = false;
+    view.resultText = L"Failed to extract files to the target directory.\nCheck that you have write access.";
+    BuildPageElements(view, &elements);
+    EXPECT_EQ(Roles(elements), "button button text text text control ");
+    EXPECT_EQ(elements.items[3].style, STYLE_FAILURE);
+    // Two painted lines, so the element covers two.
+    EXPECT_EQ(elements.items[4].rect.height, 32);
+}
+
+TEST(PageElements, RectanglesAreWhereThePageIsPainted) {
+    PageElements elements;
+    BuildPageElements(View(PAGE_OPTIONS), &elements);
+    const PageElement* browse = ElementForFocus(elements, FOCUS_BROWSE);
+    ASSERT_NE(browse, nullptr);
+    EXPECT_EQ(browse->rect.x, 670);
+    EXPECT_EQ(browse->rect.y, 157);
+    EXPECT_EQ(browse->layout.y + TITLE_HEIGHT, 157);
+    const PageElement* box = ElementForFocus(elements, FOCUS_START_MENU);
+    ASSERT_NE(box, nullptr);
+    // The painted box (content y 235, 18 rows) lies inside the zone.
+    EXPECT_LE(box->rect.y, box->layout.y + TITLE_HEIGHT);
+    EXPECT_GE(box->rect.y + box->rect.height, box->layout.y + TITLE_HEIGHT + 18);
+    EXPECT_EQ(elements.items[2].rect.y, 49);  // the title at content y 17
+
+    BuildPageElements(View(PAGE_WELCOME), &elements);
+    EXPECT_EQ(elements.items[2].rect.x, 356);
+    EXPECT_EQ(elements.items[2].rect.y, 146);
+    EXPECT_EQ(elements.items[3].rect.x, 288);
+}
+
+TEST(PageElements, AccessibleRolesAndStates) {
+    PageView view = View(PAGE_OPTIONS);
+    view.startMenuEntry = false;
+    PageElements elements;
+    BuildPageElements(view, &elements);
+    const PageElement* on = ElementForFocus(elements, FOCUS_DESKTOP_ICON);
+    const PageElement* off = ElementForFocus(elements, FOCUS_START_MENU);
+    EXPECT_EQ(AccessibleRole(*on), 0x2C);
+    EXPECT_EQ(AccessibleState(*on, false), 0x100000 | 0x10);
+    EXPECT_EQ(AccessibleState(*off, true), 0x100000 | 0x4);
+    EXPECT_EQ(AccessibleRole(*ElementForFocus(elements, FOCUS_BROWSE)), 0x2B);
+    EXPECT_EQ(AccessibleRole(*ElementForControl(elements, ID_FOLDER_EDIT)), 0x2A);
+    EXPECT_EQ(AccessibleRole(elements.items[2]), 0x29);
+    EXPECT_EQ(AccessibleState(elements.items[0], false), 0);  // title buttons take no focus
+    EXPECT_TRUE(HasDefaultAction(elements.items[0]));
+    EXPECT_FALSE(HasDefaultAction(elements.items[2]));
+
+    BuildPageElements(View(PAGE_INSTALLING), &elements);
+    EXPECT_EQ(AccessibleRole(elements.items[4]), 0x30);
+    EXPECT_EQ(AccessibleState(elements.items[4], false), 0x40 | 0x800);
+}
+
+}  // namespace
