@@ -34,6 +34,8 @@ enum OptionRow : int { ROW_NONE = 0, ROW_DESKTOP_ICON = 1, ROW_START_MENU = 2, R
 // WM_APP is 0x8000; spelled out so this header stays free of <windows.h>.
 const unsigned MSG_INSTALL_FINISHED = 0x8000 + 1;
 const unsigned MSG_PREVIOUS_REMOVED = 0x8000 + 2;
+// A drawn button's accessible default action, run from the message loop.
+const unsigned MSG_ELEMENT_ACTION = 0x8000 + 3;
 
 const int ID_NEXT = 1001;
 const int ID_BACK = 1002;

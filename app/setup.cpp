@@ -113,9 +113,13 @@ int RunSetup(HINSTANCE instance, int showCommand) {
     g_state.pictureImage = LoadImageResource(instance, 101);
     g_state.wordmarkImage = LoadImageResource(instance, 104);
 
+    // The folder picker (BIF_NEWDIALOGSTYLE) needs an apartment on this thread,
+    // and so do the accessibility objects from the window's first message.
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     RegisterWizardClass(instance);
     g_state.mainWindow = CreateWizardWindow(instance);
     if (!g_state.mainWindow) {
+        if (SUCCEEDED(com)) CoUninitialize();
         GdiplusShutdown(g_state.gdiplusToken);
         return 1;
     }
@@ -128,8 +132,6 @@ int RunSetup(HINSTANCE instance, int showCommand) {
     if (g_state.upgradeMode) PrepareUpgrade();
     ShowPage(g_state.upgradeMode ? PAGE_UPDATE : PAGE_LANGUAGE);
 
-    // The folder picker (BIF_NEWDIALOGSTYLE) needs an apartment on this thread.
-    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int exitCode = RunMessageLoop();
     if (SUCCEEDED(com)) CoUninitialize();
 

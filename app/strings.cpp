@@ -56,6 +56,9 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
     {L"Minimize", L"Minimalizuj"},
     {L"Close", L"Zamknij"},
     {L"KAVRO logo", L"Logo KAVRO"},
+    {L"Check", L"Zaznacz"},
+    {L"Uncheck", L"Usuń zaznaczenie"},
+    {L"Press", L"Naciśnij"},
 };
 
 const wchar_t* UiTextFor(StringId id, int language) {

@@ -34,6 +34,6 @@ function(kavro_delay_library dll)
 endfunction()
 
 set(KAVRO_DELAY_LIBS)
-foreach(dll dwmapi comctl32 gdiplus)
+foreach(dll dwmapi comctl32 gdiplus oleacc)
   kavro_delay_library(${dll})
 endforeach()

@@ -120,6 +120,9 @@ static void OnCreate(HWND window) {
     g_state.backButton = MakeChild(window, L"BUTTON", L"\u2039  Back", WS_CHILD | BS_OWNERDRAW, ID_BACK);
     SetWindowSubclass(g_state.nextButton, NavButtonSubclassProc, 0, 0);
     SetWindowSubclass(g_state.backButton, NavButtonSubclassProc, 0, 0);
+    HWND controls[] = {g_state.nextButton, g_state.backButton, g_state.licenseEdit, g_state.folderEdit,
+                       g_state.languageList};
+    for (HWND control : controls) ExposeControl(control);
 
     BOOL dark = TRUE;
     DwmSetWindowAttribute(window, 20 /* DWMWA_USE_IMMERSIVE_DARK_MODE */, &dark, sizeof dark);
@@ -231,6 +234,11 @@ LRESULT CALLBACK WizardWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case MSG_PREVIOUS_REMOVED:
         OnPreviousRemoved(wParam);
         return 0;
+    case MSG_ELEMENT_ACTION:
+        OnElementAction(wParam, lParam);
+        return 0;
+    case WM_GETOBJECT:
+        return OnGetObject(window, wParam, lParam);
     case WM_ERASEBKGND:
         return 1;
     case WM_NCCALCSIZE:

@@ -58,6 +58,9 @@ void PressTitleButton(TitleButton button);
 // Accessibility (accessibility.cpp): the wizard window's object for
 // WM_GETOBJECT, and the events that let screen readers follow it.
 LRESULT OnGetObject(HWND window, WPARAM wParam, LPARAM lParam);
+// A child control answers WM_GETOBJECT with its own object, named as the page names it.
+void ExposeControl(HWND control);
+void OnElementAction(WPARAM focus, LPARAM titleButton);
 // The focus target moved (to a drawn element or a child control).
 void NotifyFocusTarget();
 // A drawn check box toggled.

@@ -19,7 +19,7 @@ TEST(UiStrings, EveryRowHasBothTextsAndTheyDifferWhereTranslated) {
 }
 
 TEST(UiStrings, SpotChecksOfTheTableIncludingNonAsciiCharacters) {
-    EXPECT_EQ(STRING_COUNT, 43);
+    EXPECT_EQ(STRING_COUNT, 49);
     struct Row { StringId id; const wchar_t* en; const wchar_t* pl; } rows[] = {
         {STR_LANGUAGE_CODE, L"en", L"pl"},
         {STR_LANGUAGE_NAME, L"English", L"Polski"},
@@ -29,6 +29,8 @@ TEST(UiStrings, SpotChecksOfTheTableIncludingNonAsciiCharacters) {
          L"\u015acie\u017cka instalacji jest zbyt d\u0142uga. Wybierz kr\u00f3tsz\u0105 lokalizacj\u0119."},
         {STR_BUTTON_BROWSE, L"Browse\u2026", L"Przegl\u0105daj\u2026"},
         {STR_BUTTON_FINISH, L"Finish", L"Zako\u0144cz"},
+        {STR_TITLE_MINIMIZE, L"Minimize", L"Minimalizuj"},
+        {STR_ACTION_UNCHECK, L"Uncheck", L"Usu\u0144 zaznaczenie"},
         {STR_CONFIRM_CANCEL, L"Are you sure you want to cancel the installation?",
          L"Czy na pewno chcesz przerwa\u0107 instalacj\u0119?"},
         {STR_UPDATING_TITLE, L"Updating", L"Aktualizowanie"},

@@ -16,7 +16,7 @@ for dll in $imports; do
 done
 # The delay-loaded ones must still be there (or the calls would be missing).
 names=$(strings -a "$exe" | tr 'A-Z' 'a-z')
-for dll in gdiplus comctl32; do
+for dll in gdiplus comctl32 oleacc; do
     case "$names" in
         *"$dll.dll"*) echo "delay-loaded: $dll" ;;
         *) echo "FAIL: no delay import of $dll.dll"; bad=1 ;;
