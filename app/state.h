@@ -7,6 +7,7 @@
 #include <gdiplus.h>
 
 #include "app/ids.h"
+#include "wizard/palette.h"
 
 struct InstallerState {
     WizardPage currentPage = PAGE_LANGUAGE;
@@ -49,6 +50,7 @@ struct InstallerState {
 
     // Painting.
     double animationPhase = 0.0;
+    Palette palette = DarkPalette();
 
     // Pointer.
     TitleButton titleHover = TITLE_NONE;

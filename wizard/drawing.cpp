@@ -64,7 +64,7 @@ void AddRightRoundedRect(GpPath* path, float x, float y, float w, float h, float
 
 void DrawPageRule(GpCanvas* graphics, int width) {
     GpPen* pen = nullptr;
-    GdipCreatePen1(0xFF383A40, 1, UnitWorld, &pen);
+    GdipCreatePen1(g_state.palette.rule, 1, UnitWorld, &pen);
     GdipDrawLineI(graphics, pen, 30, 56, width - 30, 56);
     if (pen) GdipDeletePen(pen);
 }
@@ -76,22 +76,22 @@ void DrawCheckRow(GpCanvas* graphics, float x, float y, bool checked, bool hover
     GdipCreatePath(FillModeAlternate, &box);
     AddRoundedRect(box, x + 0.5f, y + 0.5f, 17, 17, 4);
     if (checked) {
-        FillPathColor(graphics, box, 0xFFF2F1ED);
+        FillPathColor(graphics, box, g_state.palette.boxChecked);
         GpPen* tick = nullptr;
-        GdipCreatePen1(0xFF1C1D20, 2, UnitWorld, &tick);
+        GdipCreatePen1(g_state.palette.tick, 2, UnitWorld, &tick);
         GdipSetPenStartCap(tick, LineCapRound);
         GdipSetPenEndCap(tick, LineCapRound);
         GdipDrawLine(graphics, tick, x + 4, y + 9, x + 7.5f, y + 13);
         GdipDrawLine(graphics, tick, x + 7.5f, y + 13, x + 14, y + 5);
         if (tick) GdipDeletePen(tick);
     } else {
-        DrawPathColor(graphics, box, hovered ? 0xFFF2F1ED : 0xFFC0C1C4, 1);
+        DrawPathColor(graphics, box, hovered ? g_state.palette.boxLineHot : g_state.palette.boxLine, 1);
     }
     if (box) GdipDeletePath(box);
 
     GpFont* font = CreateBrandFont(13.5f, FontStyleRegular);
     GpSolidFill* brush = nullptr;
-    GdipCreateSolidFill(0xFFF2F1ED, &brush);
+    GdipCreateSolidFill(g_state.palette.text, &brush);
     GpStringFormat* format = nullptr;
     GdipCreateStringFormat(0, LANG_NEUTRAL, &format);
     GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
@@ -106,7 +106,7 @@ void DrawFocusRing(GpCanvas* graphics, float x, float y, float w, float h, float
     GpPath* path = nullptr;
     GdipCreatePath(FillModeAlternate, &path);
     AddRoundedRect(path, x - 3, y - 3, w + 6, h + 6, r + 2);
-    DrawPathColor(graphics, path, 0xEB00ADEE, 1.6f);
+    DrawPathColor(graphics, path, g_state.palette.ring, 1.6f);
     if (path) GdipDeletePath(path);
 }
 
@@ -129,25 +129,27 @@ void DrawNavButton(const DRAWITEMSTRUCT* item) {
     GdipCreateFromHDC(memory, &graphics);
     GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
     GdipSetPixelOffsetMode(graphics, PixelOffsetModeHalf);
-    FillRectColor(graphics, 0xFF121315, 0, 0, static_cast<float>(w), static_cast<float>(h));
+    const Palette& c = g_state.palette;
+    FillRectColor(graphics, c.ground, 0, 0, static_cast<float>(w), static_cast<float>(h));
     GpPath* shape = nullptr;
     GdipCreatePath(FillModeAlternate, &shape);
     AddRoundedRect(shape, 0.5f, 0.5f, w - 1.0f, h - 1.0f, 10);
     ARGB fill;
     if (primary)
-        fill = disabled ? 0xFF144A5C : pressed ? 0xFF0090C8 : hovered ? 0xFF1FB7F0 : 0xFF00ADEE;
+        fill = disabled ? c.primaryDisabled : pressed ? c.primaryPressed : hovered ? c.primaryHover : c.primary;
     else
-        fill = disabled ? 0xFF1C1D20 : pressed ? 0xFF323439 : hovered ? 0xFF34363C : 0xFF26272B;
+        fill = disabled ? c.secondaryDisabled : pressed ? c.secondaryPressed : hovered ? c.secondaryHover : c.secondaryFace;
     FillPathColor(graphics, shape, fill);
-    if (!primary) DrawPathColor(graphics, shape, 0xFF50535B, 1);
-    if (focused && !disabled) DrawPathColor(graphics, shape, 0xFFF2F1ED, 1);
+    if (!primary) DrawPathColor(graphics, shape, c.secondaryLine, 1);
+    if (focused && !disabled) DrawPathColor(graphics, shape, primary ? c.primaryFocus : c.secondaryFocus, 1);
     if (shape) GdipDeletePath(shape);
     if (graphics) GdipDeleteGraphics(graphics);
 
     wchar_t caption[64] = {};
     GetWindowTextW(item->hwndItem, caption, 64);
     SetBkMode(memory, TRANSPARENT);
-    ARGB text = primary ? (disabled ? 0xFFC8D6DE : 0xFFFFFFFF) : (disabled ? 0xFF6E7074 : 0xFFF2F1ED);
+    ARGB text = primary ? (disabled ? c.primaryTextDisabled : c.primaryText)
+                        : (disabled ? c.secondaryTextDisabled : c.secondaryText);
     SetTextColor(memory, Rgb(text));
     HGDIOBJ oldFont = SelectObject(memory, g_state.buttonFont ? g_state.buttonFont : g_state.controlFont);
     RECT area = {0, 0, w, h};
@@ -170,7 +172,7 @@ void DrawLanguageItem(const DRAWITEMSTRUCT* item) {
     const RECT& r = item->rcItem;
     int width = r.right - r.left, height = r.bottom - r.top;
     GpSolidFill* ground = nullptr;
-    GdipCreateSolidFill(selected ? 0xFF494C54 : 0xFF1C1D20, &ground);
+    GdipCreateSolidFill(selected ? g_state.palette.listSelected : g_state.palette.listGround, &ground);
     GdipFillRectangleI(graphics, ground, r.left, r.top, width, height);
     if (ground) GdipDeleteBrush(ground);
 
@@ -179,7 +181,7 @@ void DrawLanguageItem(const DRAWITEMSTRUCT* item) {
         SendMessageW(item->hwndItem, LB_GETTEXT, item->itemID, reinterpret_cast<LPARAM>(text));
     GpFont* font = CreateBrandFont(14, FontStyleRegular);
     GpSolidFill* brush = nullptr;
-    GdipCreateSolidFill(selected ? 0xFFF2F1ED : 0xFFC0C1C4, &brush);
+    GdipCreateSolidFill(selected ? g_state.palette.listTextSelected : g_state.palette.listText, &brush);
     GpStringFormat* format = nullptr;
     GdipCreateStringFormat(0, LANG_NEUTRAL, &format);
     GdipSetStringFormatLineAlign(format, StringAlignmentCenter);

@@ -52,12 +52,21 @@ static void DrawBitmapInto(GpCanvas* g, GpImage* image, int x, int y, int w, int
     GdipDrawImageRectI(g, image, x, y, w, h);
 }
 
+static GpPen* GlyphPen(ARGB color) {
+    GpPen* pen = nullptr;
+    GdipCreatePen1(color, 1.3f, UnitWorld, &pen);
+    GdipSetPenStartCap(pen, LineCapRound);
+    GdipSetPenEndCap(pen, LineCapRound);
+    return pen;
+}
+
 void DrawTitleBar(GpCanvas* g, int W) {
-    FillRectColor(g, 0xFF121315, 0, 0, static_cast<float>(W), 32);
+    const Palette& pal = g_state.palette;
+    FillRectColor(g, pal.ground, 0, 0, static_cast<float>(W), 32);
     if (g_state.logoBitmap) DrawBitmapInto(g, g_state.logoBitmap, 10, 7, 18, 18);
 
     GpFont* font = CreateBrandFont(12.5f, FontStyleRegular);
-    GpBrush* brush = MakeBrush(0xFFC0C1C4);
+    GpBrush* brush = MakeBrush(pal.titleText);
     GpStringFormat* format = CenteredFormat(false, true);
     DrawTextAt(g, INSTALLER_CAPTION, font, brush, 36, 0, static_cast<float>(W - 128), 32, format);
     if (format) GdipDeleteStringFormat(format);
@@ -65,19 +74,18 @@ void DrawTitleBar(GpCanvas* g, int W) {
     if (font) GdipDeleteFont(font);
 
     if (g_state.titleHover == TITLE_MINIMIZE)
-        FillRectColor(g, g_state.titlePressed == TITLE_MINIMIZE ? 0x2DFFFFFF : 0x1CFFFFFF,
+        FillRectColor(g, g_state.titlePressed == TITLE_MINIMIZE ? pal.minimizePressed : pal.minimizeHover,
                       static_cast<float>(W - 92), 0, 46, 32);
     if (g_state.titleHover == TITLE_CLOSE)
-        FillRectColor(g, g_state.titlePressed == TITLE_CLOSE ? 0xFFC50F1F : 0xFFE81123, static_cast<float>(W - 46),
+        FillRectColor(g, g_state.titlePressed == TITLE_CLOSE ? pal.closePressed : pal.closeHover, static_cast<float>(W - 46),
                       0, 46, 32);
 
     GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
-    GpPen* pen = nullptr;
-    GdipCreatePen1(0xFFF0F0F0, 1.3f, UnitWorld, &pen);
-    GdipSetPenStartCap(pen, LineCapRound);
-    GdipSetPenEndCap(pen, LineCapRound);
+    GpPen* pen = GlyphPen(g_state.titleHover == TITLE_MINIMIZE ? pal.glyphHot : pal.glyph);
     float m = static_cast<float>(W - 92 + 23);
     GdipDrawLine(g, pen, m - 5, 16, m + 5, 16);
+    if (pen) GdipDeletePen(pen);
+    pen = GlyphPen(g_state.titleHover == TITLE_CLOSE ? pal.glyphHot : pal.glyph);
     float c = static_cast<float>(W - 46 + 23);
     GdipDrawLine(g, pen, c - 5, 11, c + 5, 21);
     GdipDrawLine(g, pen, c + 5, 11, c - 5, 21);
@@ -92,23 +100,24 @@ static void DrawPageShapes(GpCanvas* g, int W, int C) {
     if (page == PAGE_LANGUAGE || page == PAGE_LICENSE) {
         GdipSetSmoothingMode(g, SmoothingModeNone);
         if (page == PAGE_LANGUAGE)
-            DrawOutlineI(g, 0xFF383A40, 29, 95, W - 59, C - 163);
+            DrawOutlineI(g, g_state.palette.rule, 29, 95, W - 59, C - 163);
         else
-            DrawOutlineI(g, 0xFF383A40, 29, 69, W - 59, C - 137);
+            DrawOutlineI(g, g_state.palette.rule, 29, 69, W - 59, C - 137);
         GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
     }
     if (page != PAGE_OPTIONS) return;
     float w = static_cast<float>(W);
     GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
-    FillRectColor(g, 0xFF26272B, 30, 125, w - 160, 32);
+    const Palette& c = g_state.palette;
+    FillRectColor(g, c.field, 30, 125, w - 160, 32);
     GpPath* path = nullptr;
     GdipCreatePath(FillModeAlternate, &path);
     AddRightRoundedRect(path, w - 130, 125, 100, 32, 10);
     FillPathColor(g, path,
-                  g_state.browsePressed ? 0xFF323439 : g_state.browseHover ? 0xFF34363C : 0xFF26272B);
+                  g_state.browsePressed ? c.browsePressed : g_state.browseHover ? c.browseHover : c.browseFace);
     AddRightRoundedRect(path, 30.5f, 125.5f, w - 61, 31, 10);
     GpPen* pen = nullptr;
-    GdipCreatePen1(0xFF50535B, 1, UnitWorld, &pen);
+    GdipCreatePen1(c.fieldLine, 1, UnitWorld, &pen);
     GdipDrawPath(g, pen, path);
     GdipDrawLine(g, pen, w - 130, 126, w - 130, 156);
     if (pen) GdipDeletePen(pen);
@@ -127,19 +136,19 @@ static void DrawTextElement(GpCanvas* g, const PageElement& e, const PageTools& 
     switch (e.style) {
     case STYLE_TITLE:
         font = own = CreateBrandFont(18, FontStyleBold);
-        brush = ownBrush = MakeBrush(0xFFF2F1ED);
+        brush = ownBrush = MakeBrush(g_state.palette.text);
         break;
     case STYLE_BODY: break;
     case STYLE_SECONDARY: brush = k.secondary; break;
     case STYLE_LARGE: font = k.large; break;
-    case STYLE_WARNING: brush = ownBrush = MakeBrush(0xFFFFA100); break;
+    case STYLE_WARNING: brush = ownBrush = MakeBrush(g_state.palette.warning); break;
     case STYLE_FAILURE:
         font = k.large;
-        brush = ownBrush = MakeBrush(0xFFF04438);
+        brush = ownBrush = MakeBrush(g_state.palette.failure);
         break;
     case STYLE_WELCOME:
         font = own = CreateBrandFont(15, FontStyleRegular);
-        brush = ownBrush = MakeBrush(0xFFA5A7AC);
+        brush = ownBrush = MakeBrush(g_state.palette.welcomeText);
         format = CenteredFormat(true, false);
         break;
     }
@@ -149,11 +158,14 @@ static void DrawTextElement(GpCanvas* g, const PageElement& e, const PageTools& 
     if (own) GdipDeleteFont(own);
 }
 
-static void DrawBrowseCaption(GpCanvas* g, const PageElement& e, const PageTools& k) {
+static void DrawBrowseCaption(GpCanvas* g, const PageElement& e) {
     GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
     GpFont* font = CreateBrandFont(15, FontStyleRegular);
     GpStringFormat* format = CenteredFormat(true, true);
-    DrawTextAt(g, e.name, font, k.text, e.layout.x, e.layout.y, e.layout.width, e.layout.height, format);
+    const Palette& c = g_state.palette;
+    GpBrush* brush = MakeBrush(g_state.browseHover || g_state.browsePressed ? c.browseTextHot : c.browseText);
+    DrawTextAt(g, e.name, font, brush, e.layout.x, e.layout.y, e.layout.width, e.layout.height, format);
+    DeleteBrush(brush);
     if (format) GdipDeleteStringFormat(format);
     if (font) GdipDeleteFont(font);
     GdipSetPixelOffsetMode(g, PixelOffsetModeDefault);
@@ -164,10 +176,10 @@ static void DrawProgress(GpCanvas* g, const PageElement& e) {
     GpPath* path = nullptr;
     GdipCreatePath(FillModeAlternate, &path);
     AddRoundedRect(path, b.x, b.y, b.width, b.height, 3);
-    FillPathColor(g, path, 0xFF323439);
+    FillPathColor(g, path, g_state.palette.track);
     float s = b.width * 0.28f;
     AddRoundedRect(path, ProgressSegmentX(g_state.animationPhase, b.width, s), b.y, s, b.height, 3);
-    FillPathColor(g, path, 0xFFFF0A78);
+    FillPathColor(g, path, g_state.palette.segment);
     if (path) GdipDeletePath(path);
 }
 
@@ -179,7 +191,7 @@ static void DrawElement(GpCanvas* g, const PageElement& e, const PageTools& k) {
         break;
     case ELEMENT_BUTTON:
         // The title-bar buttons are part of the title bar's own drawing.
-        if (e.titleButton == TITLE_NONE) DrawBrowseCaption(g, e, k);
+        if (e.titleButton == TITLE_NONE) DrawBrowseCaption(g, e);
         break;
     case ELEMENT_PROGRESS: DrawProgress(g, e); break;
     case ELEMENT_GRAPHIC: {
@@ -211,7 +223,8 @@ void RenderFrame(HDC dc, int W, int H) {
     GdipSetInterpolationMode(g, InterpolationModeHighQualityBilinear);
     GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
     GdipSetTextRenderingHint(g, TextRenderingHintClearTypeGridFit);
-    FillRectColor(g, 0xFF121315, 0, 0, static_cast<float>(W), static_cast<float>(H));
+    const Palette& c = g_state.palette;
+    FillRectColor(g, c.ground, 0, 0, static_cast<float>(W), static_cast<float>(H));
     DrawTitleBar(g, W);
 
     GraphicsState saved = 0;
@@ -220,15 +233,15 @@ void RenderFrame(HDC dc, int W, int H) {
     PageTools k;
     k.body = CreateBrandFont(13, FontStyleRegular);
     k.large = CreateBrandFont(20, FontStyleRegular);
-    k.text = MakeBrush(0xFFF2F1ED);
-    k.secondary = MakeBrush(0xFFA5A7AC);
+    k.text = MakeBrush(c.text);
+    k.secondary = MakeBrush(c.secondary);
     k.focus = CurrentFocusId();
 
     DrawPageContent(g, W, C, k);
 
-    FillRectColor(g, 0xFF121315, 0, static_cast<float>(C - FOOTER_HEIGHT), static_cast<float>(W), FOOTER_HEIGHT);
+    FillRectColor(g, c.ground, 0, static_cast<float>(C - FOOTER_HEIGHT), static_cast<float>(W), FOOTER_HEIGHT);
     GpPen* pen = nullptr;
-    GdipCreatePen1(0xFF26272B, 1, UnitWorld, &pen);
+    GdipCreatePen1(c.footerLine, 1, UnitWorld, &pen);
     GdipDrawLineI(g, pen, 0, C - FOOTER_HEIGHT, W, C - FOOTER_HEIGHT);
     if (pen) GdipDeletePen(pen);
 

@@ -8,6 +8,7 @@
 #include "app/strings.h"
 #include "wizard/brand_assets.h"
 #include "wizard/layout.h"
+#include "wizard/palette.h"
 #include "wizard/wizard.h"
 
 using namespace Gdiplus;
@@ -93,8 +94,7 @@ static void OnCreate(HWND window) {
     g_state.controlFont = MakeFont(15, 400);
     g_state.licenseFont = MakeFont(13, 400);
     g_state.buttonFont = MakeFont(15, 600);
-    g_state.panelBrush = CreateSolidBrush(RGB(0x1C, 0x1D, 0x20));
-    g_state.fieldBrush = CreateSolidBrush(RGB(0x26, 0x27, 0x2B));
+    RefreshPalette();
 
     g_state.licenseEdit = MakeChild(window, L"EDIT", LICENSE_TEXT,
                                     WS_CHILD | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY,
@@ -190,14 +190,49 @@ static LRESULT OnHitTest(HWND window, LPARAM lParam) {
     return IsCaptionPoint(p.x, p.y, client.right) ? HTCAPTION : HTCLIENT;
 }
 
+// High contrast is read anew whenever the system says a setting or a colour
+// changed; the child controls are painted again with the window.
+static SystemColours ReadSystemColours() {
+    SystemColours s;
+    s.window = ArgbFromColorref(GetSysColor(COLOR_WINDOW));
+    s.windowText = ArgbFromColorref(GetSysColor(COLOR_WINDOWTEXT));
+    s.highlight = ArgbFromColorref(GetSysColor(COLOR_HIGHLIGHT));
+    s.highlightText = ArgbFromColorref(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    s.grayText = ArgbFromColorref(GetSysColor(COLOR_GRAYTEXT));
+    s.buttonFace = ArgbFromColorref(GetSysColor(COLOR_BTNFACE));
+    s.buttonText = ArgbFromColorref(GetSysColor(COLOR_BTNTEXT));
+    return s;
+}
+
+static bool HighContrastOn() {
+    HIGHCONTRASTW hc = {sizeof hc, 0, nullptr};
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON);
+}
+
+void ApplyPalette(const Palette& palette) {
+    g_state.palette = palette;
+    HBRUSH* brushes[] = {&g_state.panelBrush, &g_state.fieldBrush};
+    for (HBRUSH* brush : brushes) {
+        if (*brush) DeleteObject(*brush);
+        *brush = nullptr;
+    }
+    g_state.panelBrush = CreateSolidBrush(ColorrefFromArgb(palette.controlGround));
+    g_state.fieldBrush = CreateSolidBrush(ColorrefFromArgb(palette.field));
+    if (g_state.mainWindow)
+        RedrawWindow(g_state.mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void RefreshPalette() { ApplyPalette(PaletteFor(HighContrastOn(), ReadSystemColours())); }
+
 static LRESULT OnControlColor(WPARAM wParam, LPARAM lParam) {
     HDC dc = reinterpret_cast<HDC>(wParam);
-    SetTextColor(dc, RGB(0xF2, 0xF1, 0xED));
+    const Palette& c = g_state.palette;
+    SetTextColor(dc, ColorrefFromArgb(c.controlText));
     if (reinterpret_cast<HWND>(lParam) == g_state.folderEdit) {
-        SetBkColor(dc, RGB(0x26, 0x27, 0x2B));
+        SetBkColor(dc, ColorrefFromArgb(c.field));
         return reinterpret_cast<LRESULT>(g_state.fieldBrush);
     }
-    SetBkColor(dc, RGB(0x1C, 0x1D, 0x20));
+    SetBkColor(dc, ColorrefFromArgb(c.controlGround));
     return reinterpret_cast<LRESULT>(g_state.panelBrush);
 }
 
@@ -252,6 +287,10 @@ LRESULT CALLBACK WizardWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         info->ptMaxTrackSize = {WIZARD_WIDTH, WIZARD_HEIGHT};
         return 0;
     }
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+        RefreshPalette();
+        return 0;
     case WM_ACTIVATE:
         // The wizard is no dialog: without this the default handling would
         // leave the focus on the wizard window after every box or switch.

@@ -5,6 +5,7 @@
 
 #include "app/ids.h"
 #include "wizard/page_elements.h"
+#include "wizard/palette.h"
 
 void RegisterWizardClass(HINSTANCE instance);
 HWND CreateWizardWindow(HINSTANCE instance);
@@ -12,6 +13,10 @@ LRESULT CALLBACK WizardWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 // Frame and controls (window.cpp).
 void LayoutNavButtons();
+// The palette of the system's high-contrast setting (the fixed dark one while
+// it is off), applied to the painting and the child controls.
+void RefreshPalette();
+void ApplyPalette(const Palette& palette);
 
 // Page flow (page_flow.cpp).
 void ShowPage(WizardPage page);

@@ -218,6 +218,26 @@ TEST_F(WizardWindow, AnimationAdvancesOnlyOnAnActiveUnmovedInstallingPage) {
     EXPECT_DOUBLE_EQ(g_state.animationPhase, 0.058);
 }
 
+// Another window in front and back again: the focus returns to the element it
+// was on, a child control or a drawn element, not to the wizard window.
+TEST_F(WizardWindow, ActivationGivesTheFocusBackToItsElement) {
+    HWND main = g_state.mainWindow;
+    ShowPage(PAGE_OPTIONS);
+    SetFocus(g_state.folderEdit);  // as a click into the field does
+    SendMessageW(main, WM_ACTIVATE, WA_INACTIVE, 0);
+    SetFocus(main);
+    SendMessageW(main, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(GetFocus(), g_state.folderEdit);
+
+    ASSERT_TRUE(Key(VK_TAB));  // Browse, drawn
+    ASSERT_TRUE(Key(VK_TAB));  // the desktop-icon box
+    SendMessageW(main, WM_ACTIVATE, WA_INACTIVE, 0);
+    SetFocus(g_state.nextButton);
+    SendMessageW(main, WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 0);
+    EXPECT_EQ(GetFocus(), main);
+    EXPECT_EQ(CurrentFocusId(), FOCUS_DESKTOP_ICON);
+}
+
 // One frame of the current page rendered into a 32-bit bitmap.
 class Frame {
 public:
@@ -236,6 +256,11 @@ public:
         DeleteDC(dc_);
     }
     unsigned At(int x, int y) const { return bits_[y * 800 + x] & 0xFFFFFF; }
+    bool SameAs(const Frame& other) const {
+        for (int i = 0; i < 800 * 552; ++i)
+            if ((bits_[i] & 0xFFFFFF) != (other.bits_[i] & 0xFFFFFF)) return false;
+        return true;
+    }
     // Whether any pixel of the client rectangle has the colour.
     bool Has(unsigned rgb, int x, int y, int w, int h) const {
         for (int j = y; j < y + h; ++j)
@@ -305,6 +330,42 @@ TEST_F(WizardWindow, FramesShowTheFixedRectanglesAndColours) {
         EXPECT_EQ(f.At(32, 301), 0x323439u);   // track
         EXPECT_EQ(f.At(300, 301), 0xFF0A78u);  // segment in the middle at phase 0
     }
+}
+
+// High contrast cannot be switched on under Wine (SPI_SETHIGHCONTRAST fails),
+// so the frame is painted with the palette the setting would give; the
+// system's own answer (off) must then bring back the dark frame exactly.
+TEST_F(WizardWindow, HighContrastPaintsTheSystemColoursAndTheSettingBringsTheDarkFrameBack) {
+    const SystemColours system = {0xFF102030, 0xFFF0E0D0, 0xFF3050F0, 0xFFFFFF00,
+                                  0xFF808080, 0xFF204020, 0xFFE0FFE0};
+    auto rgb = [](Argb c) { return c & 0xFFFFFFu; };
+    ShowPage(PAGE_OPTIONS);
+    g_state.focusId = FOCUS_BROWSE;
+    SetFocus(g_state.mainWindow);
+    Frame dark;
+    ApplyPalette(HighContrastPalette(system));
+    {
+        Frame f;
+        EXPECT_EQ(f.At(400, 5), rgb(system.window));        // title bar
+        EXPECT_EQ(f.At(10, 500), rgb(system.window));       // footer band
+        EXPECT_EQ(f.At(400, 88), rgb(system.windowText));   // header rule
+        EXPECT_EQ(f.At(10, 478), rgb(system.windowText));   // footer line
+        EXPECT_EQ(f.At(33, 160), rgb(system.window));       // folder field
+        EXPECT_EQ(f.At(36, 236), rgb(system.highlight));    // ticked box
+        EXPECT_EQ(f.At(690, 160), rgb(system.buttonFace));  // Browse
+        EXPECT_TRUE(f.Has(rgb(system.windowText), 30, 49, 300, 25));   // the title text
+        EXPECT_TRUE(f.Has(rgb(system.buttonText), 670, 157, 100, 32)); // Browse's caption
+        EXPECT_TRUE(f.Has(rgb(system.highlight), 664, 151, 112, 3));   // its focus ring
+        EXPECT_FALSE(f.Has(0x121315u, 0, 0, 800, 552));
+        EXPECT_FALSE(f.Has(0xF2F1EDu, 0, 0, 800, 552));
+    }
+    SendMessageW(g_state.mainWindow, WM_SYSCOLORCHANGE, 0, 0);
+    Frame back;
+    EXPECT_TRUE(back.SameAs(dark));
+    ApplyPalette(HighContrastPalette(system));
+    SendMessageW(g_state.mainWindow, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+    Frame again;
+    EXPECT_TRUE(again.SameAs(dark));
 }
 
 }  // namespace
