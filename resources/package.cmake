@@ -10,16 +10,38 @@
 # in script mode (cmake -P) as the packaging step of the build.
 
 if(CMAKE_SCRIPT_MODE_FILE)
-  # Packaging step. In: PRODUCT_DIR, WORK, ZIPPER, EPOCH, SCRAMBLER, RC_FILE, STAMP.
+  # Packaging step. In: PRODUCT_DIR, WORK, ZIPPER, EPOCH, SIGN_COMMAND (empty:
+  # unsigned), SCRAMBLER, RC_FILE, STAMP.
   if(NOT EXISTS "${PRODUCT_DIR}/kavro.exe" OR IS_DIRECTORY "${PRODUCT_DIR}/kavro.exe")
     message(FATAL_ERROR "Product folder '${PRODUCT_DIR}' has no kavro.exe at its root: "
                         "the installer and the uninstaller recognise an installation by it.")
+  endif()
+  # A signed build signs the product's executables in a copy of the folder,
+  # never in the folder given, and packs that copy.
+  set(pack_dir "${PRODUCT_DIR}")
+  if(SIGN_COMMAND)
+    set(pack_dir "${WORK}/signed-product")
+    file(REMOVE_RECURSE "${pack_dir}")
+    file(COPY "${PRODUCT_DIR}/" DESTINATION "${pack_dir}")
+    file(GLOB_RECURSE files LIST_DIRECTORIES false "${pack_dir}/*")
+    set(binaries "")
+    foreach(file IN LISTS files)
+      string(TOLOWER "${file}" lower)
+      if(lower MATCHES "\\.(exe|dll)$")
+        list(APPEND binaries "${file}")
+      endif()
+    endforeach()
+    list(SORT binaries)
+    execute_process(COMMAND ${SIGN_COMMAND} --keep-signed KAVRO ${binaries} RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "Could not sign the product's executables (see above)")
+    endif()
   endif()
   set(zip "${WORK}/KavroPackage.zip")
   set(scrambled "${WORK}/KavroPackage.bin")
   file(REMOVE "${zip}" "${scrambled}")
   # The same files give the same archive: fixed order, times and attributes.
-  execute_process(COMMAND "${ZIPPER}" "${PRODUCT_DIR}" "${zip}" "${EPOCH}" RESULT_VARIABLE failed)
+  execute_process(COMMAND "${ZIPPER}" "${pack_dir}" "${zip}" "${EPOCH}" RESULT_VARIABLE failed)
   if(failed OR NOT EXISTS "${zip}")
     message(FATAL_ERROR "Could not make the ZIP archive of '${PRODUCT_DIR}'")
   endif()
@@ -84,14 +106,19 @@ add_custom_command(
              ${KAVRO_GENERATED_RC_DIR}/package.rc
   COMMAND ${CMAKE_COMMAND} -DPRODUCT_DIR=${kavro_product_dir} -DWORK=${kavro_package_work}
           -DZIPPER=${CMAKE_SOURCE_DIR}/tools/make-zip -DEPOCH=${KAVRO_SOURCE_DATE_EPOCH}
+          "-DSIGN_COMMAND=${KAVRO_SIGN_COMMAND}"
           -DSCRAMBLER=${kavro_scrambler} -DRC_FILE=${KAVRO_GENERATED_RC_DIR}/package.rc
           -DSTAMP=${kavro_package_work}/package.stamp -P ${CMAKE_CURRENT_LIST_FILE}
   DEPENDS ${kavro_scrambler} ${kavro_product_depends} ${CMAKE_CURRENT_LIST_FILE}
-          ${CMAKE_SOURCE_DIR}/tools/make-zip ${KAVRO_EPOCH_FILE}
+          ${CMAKE_SOURCE_DIR}/tools/make-zip ${KAVRO_EPOCH_FILE} ${KAVRO_SIGN_STAMP} ${KAVRO_SIGN_INPUTS}
   COMMENT "Packaging the product from ${kavro_product_dir}"
   VERBATIM)
 add_custom_target(kavro_package DEPENDS ${kavro_package_work}/package.stamp)
 # For the tests, which compare an extraction with the product folder.
-set_property(GLOBAL PROPERTY KAVRO_PRODUCT_ROOT ${kavro_product_dir})
+if(KAVRO_SIGN_COMMAND)
+  set_property(GLOBAL PROPERTY KAVRO_PRODUCT_ROOT ${kavro_package_work}/signed-product)
+else()
+  set_property(GLOBAL PROPERTY KAVRO_PRODUCT_ROOT ${kavro_product_dir})
+endif()
 set_property(GLOBAL PROPERTY KAVRO_PACKAGE_ZIP ${kavro_package_work}/KavroPackage.zip)
 list(APPEND KAVRO_RESOURCE_DEPENDS kavro_package)

@@ -59,6 +59,10 @@ compare() {
     { cmp -l "$KAVRO_BUILD/$name" "$out/$name" 2>/dev/null || true; } | head -n 12 |
         awk '{ printf "    %d %s %s\n", $1 - 1, $2, $3 }'
 }
+if [ -n "${KAVRO_SIGNED:-}" ]; then
+    echo "skipped: the first build is signed, and a signature differs from one signing to the next"
+    exit 77
+fi
 # The parts first, so that a difference in the setup program is traced to them.
 for name in assets/Inter-Regular.ttf assets/wordmark.png assets/picture.jpg assets/app.ico \
             package/KavroPackage.zip KavroInstaller.exe; do
@@ -67,9 +71,10 @@ done
 if [ -d "$KAVRO_BUILD/product-root" ] && [ -z "${KAVRO_PRODUCT_DIR:-}" ]; then
     for name in product-root/kavro.exe product-root/bin/kavro-helper.exe; do compare "$name"; done
 fi
+# The header checksum is the one the bytes give, so it follows them.
+/usr/bin/python3 "$(dirname "$0")/pe_checksum.py" "$out/KavroInstaller.exe" || status=1
 if [ "$status" -ne 0 ]; then
-    echo "FAIL: the second build differs (diffoscope on the two files shows more)" >&2
+    echo "FAIL: the second build differs or is wrong (diffoscope on two files shows more)" >&2
     exit 1
 fi
 echo "reproducible: ok, sha256 $(sha256sum <"$out/KavroInstaller.exe" | cut -d' ' -f1)"
-rm -rf "$src"

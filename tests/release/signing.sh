@@ -1,0 +1,94 @@
+# Signing from the build, with a throwaway CA: the settings are checked and
+# name themselves in their errors, a key that does not match fails the
+# build, a PKCS#12 file takes its password from KAVRO_SIGN_PASSWORD only;
+# the signed build's setup program and the product's programs inside its
+# package verify, and a byte flipped in the package resource breaks the
+# signature. Reuses the second build of release_reproducible, so only the
+# package, the resource script and the link are made again.
+set -euo pipefail
+: "${KAVRO_BUILD:?}"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+note() { echo "-- $*"; }
+source "$(dirname "$0")/signing_lib.sh"
+src="$KAVRO_BUILD/reproducible/source"
+[ -f "$SIGNED_BUILD/CMakeCache.txt" ] || fail "no second build (release_reproducible makes it)"
+make_ca
+export HOME="$KAVRO_BUILD/reproducible/home"
+log="$KAVRO_BUILD/reproducible/signing.log"
+configure() { cmake -S "$src" -B "$SIGNED_BUILD" -DKAVRO_SIGN_CAFILE="$SIGN_CA/ca.pem" "$@" >"$log" 2>&1; }
+build() { cmake --build "$SIGNED_BUILD" --target KavroInstaller -j "${KAVRO_REPRO_JOBS:-8}" >>"$log" 2>&1; }
+
+note "an unsigned build says so once"
+[ "$(grep -c 'Unsigned build' "$KAVRO_BUILD/reproducible/configure.log")" = 1 ] ||
+    fail "the unsigned configuration did not say once that it is unsigned: $(cat "$KAVRO_BUILD/reproducible/configure.log")"
+
+note "settings that name no file, or half of a pair"
+check_refused() {  # SETTING-IN-MESSAGE CMAKE-OPTIONS...
+    local setting=$1; shift
+    if configure "$@"; then fail "configured with $* (expected an error naming $setting)"; fi
+    grep -q "$setting" "$log" || fail "the error for $* does not name $setting: $(cat "$log")"
+}
+check_refused KAVRO_SIGN_KEY -DKAVRO_SIGN_CERT="$SIGN_CA/sign.pem" -DKAVRO_SIGN_KEY="$SIGN_CA/missing.key"
+check_refused KAVRO_SIGN_CERT -DKAVRO_SIGN_CERT="$SIGN_CA/missing.pem" -DKAVRO_SIGN_KEY="$SIGN_CA/sign.key"
+check_refused KAVRO_SIGN_KEY -DKAVRO_SIGN_CERT="$SIGN_CA/sign.pem" -DKAVRO_SIGN_KEY=
+
+note "a key that does not belong to the certificate fails the build"
+configure -DKAVRO_SIGN_CERT="$SIGN_CA/sign.pem" -DKAVRO_SIGN_KEY="$SIGN_CA/other.key" || fail "configure: $(cat "$log")"
+if build; then fail "the build signed with a key that is not the certificate's"; fi
+grep -q "Signing failed:.*KAVRO_SIGN_KEY" "$log" || fail "the signing error names no setting: $(tail -n 20 "$log")"
+
+note "PKCS#12 with its password from KAVRO_SIGN_PASSWORD"
+sample="$SIGNED_BUILD/product-root/kavro.exe"
+for case in "right|test pass phrase|0" "wrong|not the pass phrase|1" "missing||1"; do
+    IFS='|' read -r name password expected <<<"$case"
+    cp "$sample" "$SIGN_CA/p12-$name.exe"
+    status=0
+    if [ "$name" = missing ]; then
+        env -u KAVRO_SIGN_PASSWORD KAVRO_SIGN_CERT="$SIGN_CA/sign.p12" KAVRO_SIGN_CAFILE="$SIGN_CA/ca.pem" \
+            "$src/tools/sign-exe" KAVRO "$SIGN_CA/p12-$name.exe" >"$log" 2>&1 || status=1
+    else
+        KAVRO_SIGN_PASSWORD=$password KAVRO_SIGN_CERT="$SIGN_CA/sign.p12" KAVRO_SIGN_CAFILE="$SIGN_CA/ca.pem" \
+            "$src/tools/sign-exe" KAVRO "$SIGN_CA/p12-$name.exe" >"$log" 2>&1 || status=1
+    fi
+    [ "$status" = "$expected" ] || fail "PKCS#12 with the $name password: exit $status: $(cat "$log")"
+    if [ "$expected" = 0 ]; then
+        verifies "$SIGN_CA/p12-$name.exe" || fail "the PKCS#12 signature does not verify"
+    else
+        grep -q KAVRO_SIGN_PASSWORD "$log" || fail "the error for the $name password does not name KAVRO_SIGN_PASSWORD"
+        if grep -qF "not the pass phrase" "$log"; then fail "the password appears in the output"; fi
+    fi
+done
+
+note "the signed build"
+configure -DKAVRO_SIGN_CERT="$SIGN_CA/sign.pem" -DKAVRO_SIGN_KEY="$SIGN_CA/sign.key" || fail "configure: $(cat "$log")"
+grep -q "Signed build" "$log" || fail "the signed configuration does not say so"
+build || fail "the signed build failed: $(tail -n 30 "$log")"
+setup="$SIGNED_BUILD/KavroInstaller.exe"
+verifies "$setup" || fail "the signed setup program does not verify: $(cat "$setup.verify.log")"
+grep -q 'Subject: /O=KAVRO Test/CN=KAVRO Test Signer' "$setup.verify.log" || fail "signer: $(cat "$setup.verify.log")"
+grep -q 'Text description: KAVRO Installer' "$setup.verify.log" || fail "the signature names no program"
+/usr/bin/python3 "$(dirname "$0")/pe_checksum.py" "$setup" || fail "the signed setup program's PE checksum is wrong"
+# The programs inside the package, as the build packed them.
+unpacked="$SIGN_CA/unpacked"
+/usr/bin/python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
+    "$SIGNED_BUILD/package/KavroPackage.zip" "$unpacked"
+for exe in kavro.exe bin/kavro-helper.exe; do
+    verifies "$unpacked/$exe" || fail "the packed $exe does not verify: $(cat "$unpacked/$exe.verify.log")"
+done
+cmp -s "$unpacked/kavro.exe" "$SIGNED_BUILD/product-root/kavro.exe" &&
+    fail "the product folder's own kavro.exe was signed in place"
+
+note "a byte flipped inside the package resource"
+flipped="$SIGN_CA/flipped.exe"
+/usr/bin/python3 - "$setup" "$SIGNED_BUILD/package/KavroPackage.bin" "$flipped" <<'PY'
+import sys
+exe = bytearray(open(sys.argv[1], "rb").read())
+package = open(sys.argv[2], "rb").read()
+at = exe.find(package)
+assert at > 0 and exe.find(package, at + 1) < 0, "the package is not in the setup program once"
+exe[at + len(package) // 2] ^= 0x01
+open(sys.argv[3], "wb").write(exe)
+PY
+if verifies "$flipped"; then fail "a setup program with a flipped package byte still verifies"; fi
+grep -qi 'mismatch\|failed' "$flipped.verify.log" || fail "no digest mismatch reported: $(cat "$flipped.verify.log")"
+echo "signing: ok"
