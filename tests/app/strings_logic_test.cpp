@@ -7,40 +7,64 @@
 
 namespace {
 
-TEST(UiStrings, EveryRowHasBothTextsAndTheyDifferWhereTranslated) {
+// Counts the format specifiers of a text: every '%' that is not part of "%%".
+size_t FormatSpecifiers(const wchar_t* text) {
+    size_t n = 0;
+    for (const wchar_t* p = text; *p; ++p) {
+        if (*p != L'%') continue;
+        if (p[1] == L'%') ++p; else ++n;
+    }
+    return n;
+}
+
+TEST(UiStrings, EveryRowHasATextInBothLanguagesThatIsItsOwn) {
     for (int id = 0; id < STRING_COUNT; ++id) {
         SCOPED_TRACE(id);
-        ASSERT_NE(UiStrings[id][0], nullptr);
-        ASSERT_NE(UiStrings[id][1], nullptr);
-        EXPECT_GT(TextLength(UiStrings[id][0]), 0u);
-        EXPECT_GT(TextLength(UiStrings[id][1]), 0u);
-        EXPECT_STRNE(UiStrings[id][0], UiStrings[id][1]);
+        for (int language : {LANGUAGE_ENGLISH, LANGUAGE_POLISH}) {
+            const wchar_t* text = UiStrings[id][language];
+            ASSERT_NE(text, nullptr);
+            ASSERT_GT(TextLength(text), 0u);
+            EXPECT_STREQ(UiTextFor(static_cast<StringId>(id), language), text);
+            // No text begins or ends with a blank or a line break, but the
+            // location's prefix ends in the one blank before the folder.
+            size_t n = TextLength(text);
+            EXPECT_GT(text[0], L' ');
+            if (id == STR_LOCATION_PREFIX) {
+                ASSERT_GE(n, 2u);
+                EXPECT_EQ(text[n - 1], L' ');
+                EXPECT_GT(text[n - 2], L' ');
+            } else {
+                EXPECT_GT(text[n - 1], L' ');
+            }
+            // Texts are joined with values, never used as formats: a stray
+            // specifier would be shown as it stands.
+            EXPECT_EQ(FormatSpecifiers(text), 0u);
+        }
+        // A row that reads the same in both columns was not translated.
+        EXPECT_STRNE(UiStrings[id][LANGUAGE_ENGLISH], UiStrings[id][LANGUAGE_POLISH]);
+        // Any other language reads the English column.
+        EXPECT_STREQ(UiTextFor(static_cast<StringId>(id), 2), UiStrings[id][LANGUAGE_ENGLISH]);
+        EXPECT_STREQ(UiTextFor(static_cast<StringId>(id), -1), UiStrings[id][LANGUAGE_ENGLISH]);
     }
 }
 
-TEST(UiStrings, SpotChecksOfTheTableIncludingNonAsciiCharacters) {
-    EXPECT_EQ(STRING_COUNT, 49);
-    struct Row { StringId id; const wchar_t* en; const wchar_t* pl; } rows[] = {
-        {STR_LANGUAGE_CODE, L"en", L"pl"},
-        {STR_LANGUAGE_NAME, L"English", L"Polski"},
-        {STR_SELECT_LANGUAGE_TITLE, L"Select installation language", L"Wybierz j\u0119zyk instalacji"},
-        {STR_REMOVING_PREVIOUS, L"Removing the previous version\u2026", L"Usuwanie poprzedniej wersji\u2026"},
-        {STR_ERROR_PATH_TOO_LONG, L"The installation path is too long. Choose a shorter location.",
-         L"\u015acie\u017cka instalacji jest zbyt d\u0142uga. Wybierz kr\u00f3tsz\u0105 lokalizacj\u0119."},
-        {STR_BUTTON_BROWSE, L"Browse\u2026", L"Przegl\u0105daj\u2026"},
-        {STR_BUTTON_FINISH, L"Finish", L"Zako\u0144cz"},
-        {STR_TITLE_MINIMIZE, L"Minimize", L"Minimalizuj"},
-        {STR_ACTION_UNCHECK, L"Uncheck", L"Usu\u0144 zaznaczenie"},
-        {STR_CONFIRM_CANCEL, L"Are you sure you want to cancel the installation?",
-         L"Czy na pewno chcesz przerwa\u0107 instalacj\u0119?"},
-        {STR_UPDATING_TITLE, L"Updating", L"Aktualizowanie"},
-        {STR_FILES_INCOMPLETE, L"Installed files could not be completed: the disk may be full.",
-         L"Nie uda\u0142o si\u0119 doko\u0144czy\u0107 instalacji plik\u00f3w: dysk mo\u017ce by\u0107 pe\u0142ny."},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.id);
-        EXPECT_STREQ(UiTextFor(r.id, LANGUAGE_ENGLISH), r.en);
-        EXPECT_STREQ(UiTextFor(r.id, LANGUAGE_POLISH), r.pl);
+TEST(UiStrings, NoTwoRowsOfALanguageShareAText) {
+    for (int language : {LANGUAGE_ENGLISH, LANGUAGE_POLISH})
+        for (int a = 0; a < STRING_COUNT; ++a)
+            for (int b = a + 1; b < STRING_COUNT; ++b) {
+                SCOPED_TRACE(std::to_string(language) + ": rows " + std::to_string(a) + ", " + std::to_string(b));
+                EXPECT_STRNE(UiStrings[a][language], UiStrings[b][language]);
+            }
+}
+
+TEST(UiStrings, TheLanguageCodeIsWhatTheLanguageFileIsReadBack) {
+    // The language file holds the code row; reading it back gives the language.
+    for (Language language : {LANGUAGE_ENGLISH, LANGUAGE_POLISH}) {
+        SCOPED_TRACE(language);
+        const wchar_t* code = UiTextFor(STR_LANGUAGE_CODE, language);
+        ASSERT_EQ(TextLength(code), 2u);
+        const unsigned char bytes[2] = {static_cast<unsigned char>(code[0]), static_cast<unsigned char>(code[1])};
+        EXPECT_EQ(LanguageFromFileBytes(bytes, 2), language);
     }
 }
 

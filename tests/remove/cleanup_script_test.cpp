@@ -2,11 +2,13 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "app/strings.h"
 #include "remove/cleanup_script_logic.h"
 #include "remove/removal.h"
 #include "tests/remove/removal_support.h"
+#include "tests/support/process_peek.h"
 
 namespace {
 
@@ -35,13 +37,22 @@ std::string ReadBytes(const std::wstring& path) {
     return bytes;
 }
 
-// The script text for folder in the OEM code page, as the interpreter reads it.
-std::string ExpectedBytes(const std::wstring& folder) {
-    wchar_t text[CLEANUP_SCRIPT_CAPACITY];
-    EXPECT_TRUE(BuildCleanupScript(folder.c_str(), UNINSTALL_KEY_PATH, text, CLEANUP_SCRIPT_CAPACITY));
-    char bytes[4096];
-    int n = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, text, -1, bytes, sizeof bytes, nullptr, nullptr);
-    return std::string(bytes, n > 0 ? n - 1 : 0);
+// The script for a folder of plain ASCII characters, byte for byte.
+std::string ExpectedBytes(const std::string& folder) {
+    return "@echo off\r\n"
+           "setlocal enabledelayedexpansion\r\n"
+           "set _n=0\r\n"
+           ":del\r\n"
+           "rmdir /s /q \"" + folder + "\" 2>nul\r\n"
+           "if not exist \"" + folder + "\" goto gone\r\n"
+           "set /a _n+=1\r\n"
+           "if !_n! lss 40 ( ping 127.0.0.1 -n 2 >nul & goto del )\r\n"
+           "goto finish\r\n"
+           ":gone\r\n"
+           "reg delete \"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n"
+           "reg delete \"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n"
+           ":finish\r\n"
+           "del /f /q \"%~f0\" >nul 2>&1\r\n";
 }
 
 class CleanupScriptTest : public ::testing::Test {
@@ -96,8 +107,19 @@ TEST_F(CleanupScriptTest, FolderHeldForTheWholeLoopKeepsTheKeysAndTheScriptStill
     // The loop lasts about 40 s, so the file can be read meanwhile: it was
     // replaced whole, in the OEM code page, without a terminating zero.
     std::string bytes = ReadBytes(ScriptPath());
-    EXPECT_EQ(bytes, ExpectedBytes(folder));
-    EXPECT_EQ(bytes.find('\0'), std::string::npos);
+    EXPECT_EQ(bytes, ExpectedBytes(Narrow(folder)));
+
+    // The interpreter runs the script from the temporary folder: a current
+    // folder inside the installation would keep it from being removed on
+    // Windows (Wine lets a folder in use go, so only the start shows it).
+    std::vector<peek::Seen> script;
+    ASSERT_TRUE(WaitUntil([&] { return !(script = peek::ProcessesWhoseCommandLineHolds(L"kavro_cleanup.bat")).empty(); },
+                          20000));
+    ASSERT_EQ(script.size(), 1u);
+    EXPECT_EQ(script[0].commandLine, L"cmd.exe /c \"" + ScriptPath() + L"\"");
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    EXPECT_EQ(script[0].currentFolder, temp);
 
     // 40 attempts about a second apart; a loaded machine stretches each one.
     EXPECT_TRUE(WaitForScriptEnd(110000));
