@@ -18,3 +18,10 @@ CommandLineOptions ParseOptions(int argc, const wchar_t* const* argv) {
 const wchar_t* ElevationRelaunchParameters(bool upgradeMode) {
     return upgradeMode ? L"--elevated --upgrade" : L"--elevated";
 }
+
+StartScope StartScopeFor(bool processElevated, bool elevatedOption) {
+    StartScope scope;
+    scope.relaunch = !processElevated && !elevatedOption;
+    scope.perMachine = processElevated;
+    return scope;
+}

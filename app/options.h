@@ -13,6 +13,15 @@ struct CommandLineOptions {
 // matched whole and without regard to ASCII case; unknown ones are ignored.
 CommandLineOptions ParseOptions(int argc, const wchar_t* const* argv);
 
+// How the wizard starts: a process without the full token relaunches itself
+// elevated once; the copy started by that relaunch (--elevated) goes on,
+// per machine only when it did get the full token, per user otherwise.
+struct StartScope {
+    bool relaunch;
+    bool perMachine;
+};
+StartScope StartScopeFor(bool processElevated, bool elevatedOption);
+
 // Parameters of the wizard's elevation relaunch: only the upgrade flag is
 // forwarded.
 const wchar_t* ElevationRelaunchParameters(bool upgradeMode);

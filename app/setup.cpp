@@ -10,6 +10,7 @@
 #include "app/strings.h"
 #include "app/text.h"
 #include "install/registration.h"
+#include "wizard/page_rules.h"
 #include "remove/uninstaller.h"
 #include "wizard/brand_assets.h"
 #include "wizard/wizard.h"
@@ -92,15 +93,18 @@ int RunSetup(HINSTANCE instance, int showCommand) {
     g_state.upgradeMode = options.upgradeMode;
 
     if (options.uninstall) {
-        RunUninstaller(options.silent, options.elevated, options.removeData);
+        wchar_t programPath[260];
+        DWORD n = GetModuleFileNameW(nullptr, programPath, 260);
+        if (n > 0 && n < 260) RunUninstaller(programPath, options.silent, options.elevated, options.removeData);
         return 0;
     }
 
-    if (!IsProcessElevated() && !options.elevated) {
+    StartScope scope = StartScopeFor(IsProcessElevated(), options.elevated);
+    if (scope.relaunch) {
         RelaunchElevated(showCommand);
         return 0;
     }
-    g_state.perMachine = IsProcessElevated();
+    g_state.perMachine = scope.perMachine;
 
     GdiplusStartupInput input = {};
     input.GdiplusVersion = 1;
@@ -130,7 +134,7 @@ int RunSetup(HINSTANCE instance, int showCommand) {
     UpdateWindow(g_state.mainWindow);
 
     if (g_state.upgradeMode) PrepareUpgrade();
-    ShowPage(g_state.upgradeMode ? PAGE_UPDATE : PAGE_LANGUAGE);
+    ShowPage(FirstPage(g_state.upgradeMode));
 
     int exitCode = RunMessageLoop();
     if (SUCCEEDED(com)) CoUninitialize();

@@ -73,10 +73,7 @@ static CleanupScriptResult RemoveInstallation(const wchar_t* folder, bool remove
     return StartCleanupScript(scriptPath);
 }
 
-void RunUninstaller(bool silent, bool elevated, bool removeData) {
-    wchar_t programPath[260];
-    DWORD n = GetModuleFileNameW(nullptr, programPath, 260);
-    if (n == 0 || n >= 260) return;
+void RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool removeData) {
     wchar_t folder[260];
     if (!ProgramFolder(programPath, folder, 260)) return;
 

@@ -1,4 +1,6 @@
 // Uninstaller mode: no window, only message boxes.
 #pragma once
 
-void RunUninstaller(bool silent, bool elevated, bool removeData);
+// programPath is the running uninstaller's own path: its folder is the
+// installation removed, and the elevated relaunch starts it again.
+void RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool removeData);

@@ -130,7 +130,7 @@ struct Builder {
         browse.layout = {static_cast<float>(view.width - 130), 125, 100, 32};
         browse.rect = BrowseRect(view.width);
         browse.focus = FOCUS_BROWSE;
-        AddText(Text(view.perMachine ? STR_SCOPE_ALL_USERS : STR_SCOPE_CURRENT_USER), STYLE_SECONDARY, 30, 165);
+        AddText(Text(ScopeLineText(view.perMachine)), STYLE_SECONDARY, 30, 165);
         AddCheck(STR_OPTION_DESKTOP_ICON, 200, view.desktopIcon, ROW_DESKTOP_ICON, FOCUS_DESKTOP_ICON, 229);
         AddCheck(STR_OPTION_START_MENU, 235, view.startMenuEntry, ROW_START_MENU, FOCUS_START_MENU, 264);
         AddCheck(STR_OPTION_STARTUP, 270, view.runAtStartup, ROW_STARTUP, FOCUS_STARTUP, 299);

@@ -29,6 +29,10 @@ bool ArrowCaption(const wchar_t* text, wchar_t* out, size_t capacity) {
     return BuildText(out, capacity, {text, L"  \u203A"});
 }
 
+WizardPage FirstPage(bool upgradeMode) { return upgradeMode ? PAGE_UPDATE : PAGE_LANGUAGE; }
+
+StringId ScopeLineText(bool perMachine) { return perMachine ? STR_SCOPE_ALL_USERS : STR_SCOPE_CURRENT_USER; }
+
 bool BackTarget(WizardPage page, WizardPage* target) {
     switch (page) {
     case PAGE_PREVIOUS_VERSION: *target = PAGE_LANGUAGE; return true;

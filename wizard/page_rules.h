@@ -23,6 +23,12 @@ PageConfig PageConfigFor(WizardPage page);
 // text + "  ›" into out; false (out empty) when it does not fit.
 bool ArrowCaption(const wchar_t* text, wchar_t* out, size_t capacity);
 
+// The page the wizard opens on: Update for --upgrade, Language otherwise.
+WizardPage FirstPage(bool upgradeMode);
+
+// The Options page's line naming who the installation is for.
+StringId ScopeLineText(bool perMachine);
+
 // The page Back leads to; false when Back does nothing on page.
 bool BackTarget(WizardPage page, WizardPage* target);
 

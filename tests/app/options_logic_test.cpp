@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/options.h"
@@ -55,6 +56,23 @@ TEST(ParseOptions, NonAsciiCaseFoldingDoesNotMatch) {
     CommandLineOptions o = ParseOptions(3, argv);
     EXPECT_FALSE(o.silent);
     EXPECT_FALSE(o.uninstall);
+}
+
+TEST(StartScope, RelaunchesOnceAndGoesPerMachineOnlyWithTheFullToken) {
+    struct Case { bool processElevated, elevatedOption, relaunch, perMachine; } cases[] = {
+        {false, false, true, false},  // first start with a limited token: ask for elevation
+        {false, true, false, false},  // the relaunch was not elevated: per user, no second relaunch
+        {true, false, false, true},   // started elevated
+        {true, true, false, true},    // the elevated relaunch
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.processElevated) + std::to_string(c.elevatedOption));
+        StartScope scope = StartScopeFor(c.processElevated, c.elevatedOption);
+        EXPECT_EQ(scope.relaunch, c.relaunch);
+        if (!c.relaunch) {
+            EXPECT_EQ(scope.perMachine, c.perMachine);
+        }
+    }
 }
 
 TEST(ElevationRelaunch, ForwardsOnlyTheUpgradeFlag) {

@@ -201,30 +201,52 @@ struct TestWindow {
     }
 };
 
-// The target of a .lnk file, read back through the Shell link object.
-inline std::wstring ShortcutTarget(const std::wstring& link, std::wstring* workingFolder = nullptr) {
-    std::wstring target;
+// What a .lnk file holds, read back through the Shell link object.
+struct LinkFields {
+    std::wstring target, workingFolder, icon, description;
+    int iconIndex = -1;
+};
+inline LinkFields ReadShortcut(const std::wstring& link) {
+    LinkFields fields;
     IShellLinkW* shellLink = nullptr;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&shellLink))))
-        return L"<no link object>";
+                                reinterpret_cast<void**>(&shellLink)))) {
+        fields.target = L"<no link object>";
+        return fields;
+    }
     IPersistFile* file = nullptr;
     if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
         if (SUCCEEDED(file->Load(link.c_str(), STGM_READ))) {
-            wchar_t path[MAX_PATH] = {};
-            if (shellLink->GetPath(path, MAX_PATH, nullptr, 0) == S_OK) target = path;
-            if (workingFolder) {
-                wchar_t folder[MAX_PATH] = {};
-                shellLink->GetWorkingDirectory(folder, MAX_PATH);
-                *workingFolder = folder;
-            }
+            wchar_t text[MAX_PATH] = {};
+            if (shellLink->GetPath(text, MAX_PATH, nullptr, 0) == S_OK) fields.target = text;
+            text[0] = 0;
+            shellLink->GetWorkingDirectory(text, MAX_PATH);
+            fields.workingFolder = text;
+            text[0] = 0;
+            if (SUCCEEDED(shellLink->GetIconLocation(text, MAX_PATH, &fields.iconIndex))) fields.icon = text;
+            text[0] = 0;
+            shellLink->GetDescription(text, MAX_PATH);
+            fields.description = text;
         } else {
-            target = L"<unreadable>";
+            fields.target = L"<unreadable>";
         }
         file->Release();
     }
     shellLink->Release();
-    return target;
+    return fields;
+}
+
+// The target of a .lnk file (and its working folder).
+inline std::wstring ShortcutTarget(const std::wstring& link, std::wstring* workingFolder = nullptr) {
+    LinkFields fields = ReadShortcut(link);
+    if (workingFolder) *workingFolder = fields.workingFolder;
+    return fields.target;
+}
+
+// True when the link shows the icon of its target (the first one in it).
+inline bool ShowsTargetsIcon(const std::wstring& link) {
+    LinkFields fields = ReadShortcut(link);
+    return !fields.target.empty() && fields.icon == fields.target && fields.iconIndex == 0;
 }
 
 // The four shortcut files an installation may create.

@@ -95,6 +95,8 @@ TEST_F(Installation, PerUserWithEveryOptionInstallsEverythingUnderHkcu) {
         EXPECT_EQ(ShortcutTarget(ShellFolder(CSIDL_PROGRAMS) + L"\\KAVRO.lnk", &working), target);
         EXPECT_EQ(working, folder_);
         EXPECT_EQ(ShortcutTarget(ShellFolder(CSIDL_DESKTOPDIRECTORY) + L"\\KAVRO.lnk"), target);
+        for (int csidl : {CSIDL_PROGRAMS, CSIDL_DESKTOPDIRECTORY})
+            EXPECT_TRUE(ShowsTargetsIcon(ShellFolder(csidl) + L"\\KAVRO.lnk")) << csidl;
     }
     EXPECT_FALSE(Exists(ShellFolder(CSIDL_COMMON_PROGRAMS) + L"\\KAVRO.lnk"));
     EXPECT_FALSE(Exists(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\KAVRO.lnk"));

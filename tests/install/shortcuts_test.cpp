@@ -57,9 +57,13 @@ TEST(Shortcuts, CreatedLinkReadsBackAndDeleteShortcutsClearsAllFour) {
     for (const std::wstring& link : AllShortcutFiles()) {
         SCOPED_TRACE(std::string(link.begin(), link.end()));
         CreateShortcut(link.c_str(), target.c_str(), dir.path().c_str());
-        std::wstring working;
-        EXPECT_EQ(ShortcutTarget(link, &working), target);
-        EXPECT_EQ(working, dir.path());
+        LinkFields fields = ReadShortcut(link);
+        EXPECT_EQ(fields.target, target);
+        EXPECT_EQ(fields.workingFolder, dir.path());
+        // The product's own icon: the first one in the program it starts.
+        EXPECT_EQ(fields.icon, target);
+        EXPECT_EQ(fields.iconIndex, 0);
+        EXPECT_EQ(fields.description, L"KAVRO");
     }
     // Replaced, not refused, when it exists.
     std::wstring first = AllShortcutFiles()[0];

@@ -48,6 +48,13 @@ TEST(PageConfig, ArrowCaptionIsTwoSpacesAndTheSingleGuillemet) {
     EXPECT_TRUE(ArrowCaption(std::wstring(60, L'x').c_str(), out, 64));
 }
 
+TEST(PageFlowRules, FirstPageAndScopeLine) {
+    EXPECT_EQ(FirstPage(false), PAGE_LANGUAGE);
+    EXPECT_EQ(FirstPage(true), PAGE_UPDATE);
+    EXPECT_EQ(ScopeLineText(true), STR_SCOPE_ALL_USERS);
+    EXPECT_EQ(ScopeLineText(false), STR_SCOPE_CURRENT_USER);
+}
+
 TEST(PageFlowRules, BackExistsOnlyOnThreePages) {
     WizardPage target;
     ASSERT_TRUE(BackTarget(PAGE_PREVIOUS_VERSION, &target));

@@ -7,10 +7,13 @@
 #include <gdiplus.h>
 
 #include <string>
+#include <vector>
 
 #include "app/setup.h"
 #include "app/state.h"
 #include "app/strings.h"
+#include "tests/support/process_peek.h"
+#include "tests/support/scratch.h"
 #include "wizard/brand_assets.h"
 #include "wizard/wizard.h"
 
@@ -56,6 +59,36 @@ protected:
         m.message = WM_KEYDOWN;
         m.wParam = vk;
         return HandleNavigationKey(&m);
+    }
+    // vk with Shift held, as the thread's key state reports it.
+    static bool ShiftKey(WPARAM vk) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = 0x80;
+        SetKeyboardState(keys);
+        bool handled = Key(vk);
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+        return handled;
+    }
+    static void Command(int id) { SendMessageW(g_state.mainWindow, WM_COMMAND, id, 0); }
+    // Pumps messages until condition holds or limitMs pass.
+    template <typename Condition>
+    static bool PumpUntil(Condition condition, DWORD limitMs) {
+        DWORD start = GetTickCount();
+        while (!condition()) {
+            if (GetTickCount() - start > limitMs) return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        }
+        return true;
+    }
+    static std::wstring ProgramFolder() {
+        wchar_t path[MAX_PATH];
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring p = path;
+        return p.substr(0, p.find_last_of(L'\\'));
     }
 };
 
@@ -366,6 +399,152 @@ TEST_F(WizardWindow, HighContrastPaintsTheSystemColoursAndTheSettingBringsTheDar
     SendMessageW(g_state.mainWindow, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
     Frame again;
     EXPECT_TRUE(again.SameAs(dark));
+
+TEST_F(WizardWindow, LanguageLeadsToPreviousVersionForAnyUninstallKey) {
+    for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) DeleteKeyTree(hive, UNINSTALL_KEY_PATH);
+    EXPECT_TRUE(Key(VK_RETURN));
+    EXPECT_EQ(g_state.currentPage, PAGE_WELCOME) << "nothing installed";
+
+    // A key that names no folder still means an installed copy.
+    SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName", L"KAVRO");
+    ShowPage(PAGE_LANGUAGE);
+    EXPECT_TRUE(Key(VK_RETURN));
+    EXPECT_EQ(g_state.currentPage, PAGE_PREVIOUS_VERSION);
+    EXPECT_STREQ(g_state.previousLocation, L"");
+    DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
+}
+
+TEST_F(WizardWindow, BackAndNextStayDisabledWhileThePreviousVersionIsRemoved) {
+    ScratchFolder dir(L"kavro-window");
+    const std::wstring location = dir.Child(L"KAVRO");
+    CreateDirectoryW(location.c_str(), nullptr);
+    CloseHandle(CreateFileW((location + L"\\kavro.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    wcscpy(g_state.previousLocation, location.c_str());
+    ShowPage(PAGE_PREVIOUS_VERSION);
+    EXPECT_TRUE(IsWindowEnabled(g_state.backButton));
+    Key(VK_RETURN);
+    EXPECT_TRUE(g_state.busy);
+    EXPECT_FALSE(IsWindowEnabled(g_state.backButton));
+    EXPECT_FALSE(IsWindowEnabled(g_state.nextButton));
+    // Nothing the keys reach starts anything else or leaves the page (the
+    // worker's result waits in the queue until messages are pumped below).
+    Key(VK_RETURN);
+    ShiftKey(VK_TAB);
+    Key(VK_TAB);
+    EXPECT_EQ(g_state.currentPage, PAGE_PREVIOUS_VERSION);
+    EXPECT_FALSE(IsWindowEnabled(g_state.backButton));
+    // The removal takes at least the close grace period; it then goes on.
+    EXPECT_TRUE(PumpUntil([] { return !g_state.busy; }, 60000));
+    EXPECT_EQ(g_state.currentPage, PAGE_WELCOME);
+    EXPECT_FALSE(GetFileAttributesW(location.c_str()) != INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(WizardWindow, KeysWalkBackwardsGoBackAndToggleOnlyTheirOwnBox) {
+    // Shift+Tab walks the Options page's order backwards, wrapping.
+    ShowPage(PAGE_OPTIONS);
+    EXPECT_TRUE(ShiftKey(VK_TAB));
+    EXPECT_EQ(CurrentFocusId(), FOCUS_BACK);
+    ShiftKey(VK_TAB);
+    EXPECT_EQ(CurrentFocusId(), FOCUS_STARTUP);
+    // Space on each drawn box toggles that box alone.
+    struct { FocusId focus; bool* option; } boxes[] = {
+        {FOCUS_STARTUP, &g_state.runAtStartup},
+        {FOCUS_START_MENU, &g_state.startMenuEntry},
+        {FOCUS_DESKTOP_ICON, &g_state.desktopIcon},
+    };
+    for (auto& box : boxes) {
+        SCOPED_TRACE(box.focus);
+        while (CurrentFocusId() != box.focus) ShiftKey(VK_TAB);
+        g_state.desktopIcon = g_state.startMenuEntry = g_state.runAtStartup = true;
+        EXPECT_TRUE(Key(VK_SPACE));
+        for (auto& other : boxes) EXPECT_EQ(*other.option, other.option != box.option) << other.focus;
+    }
+    // Enter on a focused Back goes back; elsewhere it is Next.
+    ShowPage(PAGE_LICENSE);
+    ShiftKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), g_state.backButton);
+    EXPECT_TRUE(Key(VK_RETURN));
+    EXPECT_EQ(g_state.currentPage, PAGE_WELCOME);
+    Key(VK_RETURN);
+    EXPECT_EQ(g_state.currentPage, PAGE_LICENSE);
+}
+
+TEST_F(WizardWindow, ScopeLineNamesTheInstallationsScope) {
+    // Rendering is exact, so the line's right end tells its text: in
+    // English "all users" is the shorter one, in Polish the longer one.
+    auto scopeLineEnd = [](bool perMachine, int language) {
+        g_state.perMachine = perMachine;
+        g_state.language = language;
+        ShowPage(PAGE_OPTIONS);
+        int end = 0;
+        Frame f;
+        for (int y = 197; y < 226; ++y)
+            for (int x = 30; x < 770; ++x)
+                if (f.At(x, y) != 0x121315u && x > end) end = x;
+        return end;
+    };
+    for (int language : {LANGUAGE_ENGLISH, LANGUAGE_POLISH}) {
+        SCOPED_TRACE(language);
+        int all = scopeLineEnd(true, language), current = scopeLineEnd(false, language);
+        EXPECT_GT(all, 30);
+        EXPECT_GT(current, 30);
+        if (language == LANGUAGE_ENGLISH) EXPECT_LT(all, current);
+        else EXPECT_GT(all, current);
+    }
+}
+
+TEST_F(WizardWindow, FinishStartsTheProductOnlyWhenAskedAndPerMachineThroughTheShell) {
+    // Finish with the box unticked, then ticked per user and per machine.
+    struct Case { const wchar_t* name; bool launch, perMachine; } cases[] = {
+        {L"unticked", false, false}, {L"per-user", true, false}, {L"per-machine", true, true}};
+    ScratchFolder dir(L"kavro-finish");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
+        const std::wstring folder = dir.Child(c.name);
+        const std::wstring product = folder + L"\\kavro.exe";
+        CreateDirectoryW(folder.c_str(), nullptr);
+        ASSERT_TRUE(CopyFileW((ProgramFolder() + L"\\wizard_fake_product.exe").c_str(), product.c_str(), FALSE));
+        wcscpy(g_state.installFolder, folder.c_str());
+        g_state.perMachine = c.perMachine;
+        g_state.installSucceeded = true;
+        g_state.launchAfterFinish = c.launch;
+        ShowPage(PAGE_FINISHED);
+        Command(ID_NEXT);
+        EXPECT_FALSE(IsWindow(g_state.mainWindow));
+
+        std::vector<peek::Seen> started;
+        auto productStarted = [&] {
+            started.clear();
+            for (const peek::Seen& p : peek::ProcessesWhoseCommandLineHolds(product))
+                if (p.commandLine.find(L"explorer") == std::wstring::npos) started.push_back(p);
+            return !started.empty();
+        };
+        if (!c.launch) {
+            // Started, it would exist once ShellExecute returned.
+            EXPECT_FALSE(productStarted()) << "started although the box was unticked";
+        } else {
+            ASSERT_TRUE(PumpUntil(productStarted, 30000));
+            EXPECT_EQ(started.size(), 1u);
+            if (c.perMachine) {
+                // Through the shell's process, so that the product gets the
+                // shell's token, not this elevated one (which Wine cannot show).
+                EXPECT_NE(started[0].parentId, GetCurrentProcessId());
+            } else {
+                EXPECT_EQ(started[0].parentId, GetCurrentProcessId());
+                EXPECT_EQ(started[0].currentFolder, folder + L"\\");
+            }
+            for (const peek::Seen& p : started) {
+                HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, p.id);
+                if (process) {
+                    TerminateProcess(process, 0);
+                    WaitForSingleObject(process, 5000);
+                    CloseHandle(process);
+                }
+            }
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+// The silent uninstaller in this process, given the path it would run from:
+// which folders it refuses, what --removedata takes, and whose data.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "app/strings.h"
+#include "remove/uninstaller.h"
+#include "tests/remove/removal_support.h"
+
+namespace {
+
+const wchar_t PROFILE_LIST[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+const wchar_t OTHER_PROFILE[] = L"S-1-5-21-kavro-uninstaller";
+
+std::wstring ShellFolder(int csidl) {
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
+    return path;
+}
+
+std::wstring ScriptPath() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + L"kavro_cleanup.bat";
+}
+
+void PlaceFile(const std::wstring& path) {
+    SHCreateDirectoryExW(nullptr, path.substr(0, path.find_last_of(L'\\')).c_str(), nullptr);
+    CloseHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+}
+
+bool KeyExists(HKEY hive) {
+    HKEY key;
+    if (RegOpenKeyExW(hive, UNINSTALL_KEY_PATH, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+bool RunValueExists() {
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    bool found = RegQueryValueExW(key, PRODUCT_NAME, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return found;
+}
+
+class UninstallerTest : public ::testing::Test {
+protected:
+    const std::wstring ownRoaming = ShellFolder(CSIDL_APPDATA) + L"\\KAVRO\\settings.ini";
+    const std::wstring ownLocal = ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\KAVRO\\cache.bin";
+    ScratchFolder others{L"kavro-other-profile"};
+    std::wstring otherRoaming, otherLocal;
+
+    void SetUp() override {
+        Clean();
+        // A second user, with data of the product, in the profile list.
+        otherRoaming = others.path() + L"\\AppData\\Roaming\\KAVRO\\settings.ini";
+        otherLocal = others.path() + L"\\AppData\\Local\\KAVRO\\cache.bin";
+        SetStringValue(HKEY_LOCAL_MACHINE, (std::wstring(PROFILE_LIST) + L"\\" + OTHER_PROFILE).c_str(),
+                       L"ProfileImagePath", others.path(), REG_EXPAND_SZ);
+        for (const std::wstring& file : {ownRoaming, ownLocal, otherRoaming, otherLocal}) PlaceFile(file);
+    }
+    void TearDown() override { Clean(); }
+    void Clean() {
+        for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) DeleteKeyTree(hive, UNINSTALL_KEY_PATH);
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, RUN_KEY_PATH, PRODUCT_NAME);
+        DeleteKeyTree(HKEY_LOCAL_MACHINE, (std::wstring(PROFILE_LIST) + L"\\" + OTHER_PROFILE).c_str());
+        ShellDelete(ShellFolder(CSIDL_APPDATA) + L"\\KAVRO");
+        ShellDelete(ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\KAVRO");
+        DeleteFileW(ScriptPath().c_str());
+    }
+    // What an installation in folder leaves: its program, both uninstall
+    // keys naming it and the run value.
+    static void Installed(const std::wstring& folder, bool withProduct = true) {
+        PlaceFile(folder + L"\\uninstall.exe");
+        if (withProduct) PlaceFile(folder + L"\\kavro.exe");
+        for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+            SetStringValue(hive, UNINSTALL_KEY_PATH, L"InstallLocation", folder);
+        SetStringValue(HKEY_CURRENT_USER, RUN_KEY_PATH, PRODUCT_NAME, L"\"" + folder + L"\\kavro.exe\"");
+    }
+    static void Uninstall(const std::wstring& folder, bool removeData) {
+        RunUninstaller((folder + L"\\uninstall.exe").c_str(), true, false, removeData);
+    }
+    // The cleanup script removes the folder and the keys, then itself.
+    static bool ScriptEnded() { return WaitUntil([] { return !Exists(ScriptPath()); }, 60000); }
+};
+
+TEST_F(UninstallerTest, RefusedFolderOrOneWithoutTheProductLosesNothing) {
+    // A system folder that happens to hold a kavro.exe, an unregistered one
+    // without it, and each registered as the installation as well.
+    const std::wstring shared = ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
+    ScratchFolder dir(L"kavro-uninstall");
+    const std::wstring empty = dir.Child(L"KAVRO");
+    for (bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "registered" : "not registered");
+        Installed(shared);
+        Installed(empty, false);
+        if (!registered) {
+            for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) DeleteKeyTree(hive, UNINSTALL_KEY_PATH);
+        } else {
+            for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+                SetStringValue(hive, UNINSTALL_KEY_PATH, L"InstallLocation", shared);
+        }
+        Uninstall(shared, true);
+        EXPECT_FALSE(Exists(ScriptPath())) << "a cleanup script for the shared desktop";
+        EXPECT_TRUE(Exists(shared + L"\\kavro.exe"));
+        EXPECT_EQ(KeyExists(HKEY_CURRENT_USER), registered);
+        EXPECT_TRUE(RunValueExists());
+        EXPECT_TRUE(Exists(ownRoaming) && Exists(otherRoaming)) << "data went with a refused folder";
+        DeleteFileW((shared + L"\\kavro.exe").c_str());
+        DeleteFileW((shared + L"\\uninstall.exe").c_str());
+
+        if (registered) {
+            for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+                SetStringValue(hive, UNINSTALL_KEY_PATH, L"InstallLocation", empty);
+        }
+        Uninstall(empty, true);
+        EXPECT_FALSE(Exists(ScriptPath())) << "a cleanup script for a folder without kavro.exe";
+        EXPECT_TRUE(Exists(empty + L"\\uninstall.exe"));
+        EXPECT_TRUE(Exists(ownRoaming) && Exists(ownLocal)) << "data went with a folder without the product";
+        // Registered there, the registration alone goes.
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER) || KeyExists(HKEY_LOCAL_MACHINE));
+        EXPECT_EQ(RunValueExists(), !registered);
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, RUN_KEY_PATH, PRODUCT_NAME);
+    }
+}
+
+TEST_F(UninstallerTest, OutsideProgramFilesRemoveDataTakesTheCurrentUsersDataOnly) {
+    ScratchFolder dir(L"kavro-uninstall");
+    const std::wstring folder = dir.Child(L"KAVRO");
+    Installed(folder);
+    Uninstall(folder, false);
+    ASSERT_TRUE(ScriptEnded());
+    EXPECT_FALSE(Exists(folder));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER) || KeyExists(HKEY_LOCAL_MACHINE) || RunValueExists());
+    EXPECT_TRUE(Exists(ownRoaming) && Exists(ownLocal)) << "data went without --removedata";
+
+    Installed(folder);
+    Uninstall(folder, true);
+    ASSERT_TRUE(ScriptEnded());
+    EXPECT_FALSE(Exists(folder));
+    EXPECT_FALSE(Exists(ownRoaming) || Exists(ownLocal));
+    EXPECT_TRUE(Exists(otherRoaming) && Exists(otherLocal)) << "another user's data went";
+}
+
+TEST_F(UninstallerTest, UnderProgramFilesRemoveDataTakesEveryUsersData) {
+    const std::wstring folder = ShellFolder(CSIDL_PROGRAM_FILES) + L"\\KAVRO uninstaller test";
+    Installed(folder);
+    Uninstall(folder, true);
+    ASSERT_TRUE(ScriptEnded());
+    EXPECT_FALSE(Exists(folder));
+    EXPECT_FALSE(Exists(ownRoaming) || Exists(ownLocal));
+    EXPECT_FALSE(Exists(otherRoaming) || Exists(otherLocal)) << "another user's data stayed";
+    ShellDelete(folder);
+}
+
+}  // namespace
