@@ -185,7 +185,7 @@ TEST_F(CleanupScriptTest, FolderTheOemCodePageCannotSpellIsNamedByItsShortForm) 
 
     wchar_t scriptPath[260];
     ASSERT_EQ(PrepareCleanupScript(folder.c_str(), scriptPath), CLEANUP_WRITTEN);
-    EXPECT_EQ(ReadBytes(ScriptPath()), ExpectedBytes(shortFolder));
+    EXPECT_EQ(ReadBytes(ScriptPath()), ExpectedBytes(Narrow(shortFolder)));
     ASSERT_EQ(StartCleanupScript(scriptPath), CLEANUP_STARTED);
     ASSERT_TRUE(WaitForScriptEnd(20000));
     EXPECT_FALSE(Exists(folder));
