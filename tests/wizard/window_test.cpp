@@ -399,6 +399,7 @@ TEST_F(WizardWindow, HighContrastPaintsTheSystemColoursAndTheSettingBringsTheDar
     SendMessageW(g_state.mainWindow, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
     Frame again;
     EXPECT_TRUE(again.SameAs(dark));
+}
 
 TEST_F(WizardWindow, LanguageLeadsToPreviousVersionForAnyUninstallKey) {
     for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) DeleteKeyTree(hive, UNINSTALL_KEY_PATH);
