@@ -1,6 +1,7 @@
 # The two commands: `make run` builds the setup program and starts the wizard
-# under Wine; `make test` builds everything and runs every test.
-.PHONY: run test build bench clean
+# under Wine; `make test` builds everything and runs every test; `make release`
+# builds the setup program from a clean tree into dist/ with its SHA256SUMS.
+.PHONY: run test build bench release clean
 
 run:
 	tools/run-wizard
@@ -15,6 +16,9 @@ build:
 
 bench:
 	tools/bench
+
+release:
+	tools/release
 
 clean:
 	rm -rf build
