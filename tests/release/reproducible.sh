@@ -27,7 +27,7 @@ options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "-DCMAKE_TOOLCHAIN_FILE=
     umask 077
     export HOME="$work/home" TZ=Pacific/Kiritimati SOURCE_DATE_EPOCH="$KAVRO_SOURCE_DATE_EPOCH"
     cmake -S "$src" -B "$out" "${options[@]}" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
-    cmake --build "$out" --target KavroInstaller -j "${KAVRO_REPRO_JOBS:-8}" >"$work/build.log" 2>&1 ||
+    cmake --build "$out" --target KavroInstaller -j "$(nproc)" >"$work/build.log" 2>&1 ||
         { tail -n 40 "$work/build.log"; exit 1; }
 )
 

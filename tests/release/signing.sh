@@ -16,7 +16,7 @@ make_ca
 export HOME="$KAVRO_BUILD/reproducible/home"
 log="$KAVRO_BUILD/reproducible/signing.log"
 configure() { cmake -S "$src" -B "$SIGNED_BUILD" -DKAVRO_SIGN_CAFILE="$SIGN_CA/ca.pem" "$@" >"$log" 2>&1; }
-build() { cmake --build "$SIGNED_BUILD" --target KavroInstaller -j "${KAVRO_REPRO_JOBS:-8}" >>"$log" 2>&1; }
+build() { cmake --build "$SIGNED_BUILD" --target KavroInstaller -j "$(nproc)" >>"$log" 2>&1; }
 
 note "an unsigned build says so once"
 [ "$(grep -c 'Unsigned build' "$KAVRO_BUILD/reproducible/configure.log")" = 1 ] ||
