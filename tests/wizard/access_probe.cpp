@@ -5,8 +5,10 @@
 //   kavro_access do NAME     the default action of the child of that name
 //   kavro_access focus       the name of what accFocus reports
 //   kavro_access hit X Y     the name of what accHitTest finds at a client point
-//   kavro_access events N    prints "ready", then the first N focus events of
-//                            the wizard (ROLE NAME), from an out-of-context hook
+//   kavro_access events N    prints "ready", then the first N focus, state,
+//                            reorder and name events of the wizard's client
+//                            area (KIND ROLE NAME STATE), from an
+//                            out-of-context hook
 //   kavro_access contrast on|off   switches high contrast for the session
 // Fields are separated by tabs; exit code 1 when there is no wizard window or
 // the object does not answer.
@@ -158,13 +160,22 @@ static int PrintFound(IAccessible* root, HRESULT hr, VARIANT* v) {
 }
 
 static int g_eventsLeft;
-static void CALLBACK OnEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+static void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    const wchar_t* kind = event == EVENT_OBJECT_FOCUS         ? L"focus"
+                          : event == EVENT_OBJECT_STATECHANGE ? L"state"
+                          : event == EVENT_OBJECT_REORDER     ? L"reorder"
+                          : event == EVENT_OBJECT_NAMECHANGE  ? L"name"
+                                                              : nullptr;
+    if (!kind || object != OBJID_CLIENT) return;
     IAccessible* a = nullptr;
     VARIANT v;
     VariantInit(&v);
     if (FAILED(AccessibleObjectFromEvent(window, object, child, &a, &v)) || !a) return;
     long id = v.vt == VT_I4 ? v.lVal : CHILDID_SELF;
-    Print(std::wstring(L"focus\t") + RoleWord(RoleOf(a, id)) + L"\t" + NameOf(a, id));
+    VARIANT state;
+    VariantInit(&state);
+    long bits = SUCCEEDED(a->get_accState(Child(id), &state)) && state.vt == VT_I4 ? state.lVal : 0;
+    Print(std::wstring(kind) + L"\t" + RoleWord(RoleOf(a, id)) + L"\t" + NameOf(a, id) + L"\t" + StateWords(bits));
     a->Release();
     if (--g_eventsLeft <= 0) PostQuitMessage(0);
 }
@@ -173,7 +184,7 @@ static int Events(int count) {
     DWORD pid = 0;
     GetWindowThreadProcessId(g_wizard, &pid);
     g_eventsLeft = count;
-    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, OnEvent, pid, 0,
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_NAMECHANGE, nullptr, OnEvent, pid, 0,
                                          WINEVENT_OUTOFCONTEXT);
     if (!hook) return 1;
     Print(L"ready");

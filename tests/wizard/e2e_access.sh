@@ -1,7 +1,8 @@
 # What a screen reader gets, through Active Accessibility from another
 # process: every page's tree in English and in Polish against the tables in
-# access_tables/, a box toggled through its default action (tree, pixels and
-# what is installed), focus events in the tab order, hit tests and accFocus.
+# access_tables/, a box toggled through its default action (tree, pixels,
+# event and what is installed), focus events in the tab order, the reorder
+# events of a page and a language, hit tests and accFocus.
 source "$(dirname "$0")/wizard_lib.sh"
 e2e_init wizard-access
 PF='C:\Program Files\KAVRO'
@@ -57,34 +58,42 @@ expect "hit on Close" eq "$(access hit 790 10)" "$(printf 'button\tClose')"
 expect "hit in the folder edit" eq "$(access hit 100 172)" "$(printf 'edit\tInstallation folder:')"
 expect "accFocus on Install" eq "$(access focus)" "$(printf 'button\tInstall')"
 
-note "Focus events follow the tab order"
+note "Events: focus in the tab order, a box's state, the page's reorder"
 events="$KAVRO_BUILD/test-work/access-events.txt"
-rm -f "$events"
-# Straight into the file: a pipe would hold the lines back.
-wine "$E2E_WROOT\\support\\kavro_access.exe" events 20 >"$events" &
-hook=$!
-E2E_PIDS+=($hook)
-wait_for 20 "the event hook" grep -q '^ready' "$events"
-for _ in 1 2 3 4 5 6 7; do key Tab; done
+# start_events: the probe's hook, straight into a file (a pipe would hold the
+# lines back); events_of KIND: its lines of that kind as ROLE~NAME~STATE|...
+start_events() {
+    rm -f "$events"
+    wine "$E2E_WROOT\\support\\kavro_access.exe" events 100 >"$events" &
+    HOOK=$!
+    E2E_PIDS+=($HOOK)
+    wait_for 20 "the event hook" grep -q '^ready' "$events"
+}
+events_of() { tr -d '\r' <"$events" | awk -F'\t' -v k="$1" '$1 == k { printf "%s~%s~%s|", $2, $3, $4 }'; }
 # SetFocus from the folder edit to the wizard window also raises the
 # window's own focus event (its client object, the whole window); the
 # elements' events are the ones a reader follows.
-element_events() { tr -d '\r' <"$events" | grep '^focus' | grep -v $'^focus\tclient\t'; }
-wait_for 20 "seven focus events" bash -c "[ \$(tr -d '\r' <'$events' | grep '^focus' | grep -vc 'client') -ge 7 ]"
-kill "$hook" 2>/dev/null || true
-got=$(element_events | cut -f2- | tr '\t\n' ':|')
-expect "focus events in the tab order" eq "$got" \
+element_focus() { tr -d '\r' <"$events" | awk -F'\t' '$1 == "focus" && $2 != "client" { printf "%s:%s|", $2, $3 }'; }
+focus_count_is() { [ "$(element_focus | tr -cd '|' | wc -c)" -ge "$1" ]; }
+has_event() { events_of "$1" | grep -qF "$2"; }
+start_events
+for _ in 1 2 3 4 5 6 7; do key Tab; done
+wait_for 20 "seven focus events" focus_count_is 7
+expect "focus events in the tab order" eq "$(element_focus)" \
     "edit:Installation folder:|button:Browse…|check:Add a desktop icon|check:Add a Start Menu entry|check:Launch KAVRO at system startup|button:Back|button:Install|"
 expect "accFocus follows Tab back to Install" eq "$(access focus)" "$(printf 'button\tInstall')"
 
 note "The Start-menu box through its default action"
 access do "Add a Start Menu entry" || fail "accDoDefaultAction on the Start-menu box"
 wait_for 10 "the box unchecked in the tree" state_is "Add a Start Menu entry" focusable
+wait_for 10 "its state-change event" has_event state "check~Add a Start Menu entry~focusable|"
 wait_pixels "the Start-menu box painted unticked" access-untick 36,236=$TEXT_COLOUR 36,271=$GROUND 36,306=$TEXT_COLOUR
 expect "the focus did not move" eq "$(access focus)" "$(printf 'button\tInstall')"
 
 key Return
 wait_next "Installing…"
+wait_for 10 "the page's reorder event" has_event reorder "client~KAVRO Installer~"
+kill "$HOOK" 2>/dev/null || true
 expect_tree en Installing
 wait_next "Finish" 60
 expect_tree en Finished
@@ -115,8 +124,11 @@ note "Polish: every page, removing the English copy on the way"
 start_setup
 wait_window 30
 wait_next "Next  ›"
+start_events
 key Down
 wait_next "Dalej  ›"
+wait_for 10 "the language's reorder event" has_event reorder "client~KAVRO Installer~"
+kill "$HOOK" 2>/dev/null || true
 expect_tree pl Language
 key Return
 wait_next "Odinstaluj i kontynuuj"
