@@ -6,6 +6,7 @@
 
 #include "app/options.h"
 #include "app/setup.h"
+#include "app/single_setup.h"
 #include "app/state.h"
 #include "app/strings.h"
 #include "app/text.h"
@@ -95,8 +96,8 @@ int RunSetup(HINSTANCE instance, int showCommand) {
     if (options.uninstall) {
         wchar_t programPath[260];
         DWORD n = GetModuleFileNameW(nullptr, programPath, 260);
-        if (n > 0 && n < 260) RunUninstaller(programPath, options.silent, options.elevated, options.removeData);
-        return 0;
+        if (n == 0 || n >= 260) return 0;
+        return RunUninstaller(programPath, options.silent, options.elevated, options.removeData);
     }
 
     StartScope scope = StartScopeFor(IsProcessElevated(), options.elevated);
@@ -105,6 +106,15 @@ int RunSetup(HINSTANCE instance, int showCommand) {
         return 0;
     }
     g_state.perMachine = scope.perMachine;
+
+    // Only now: an instance that relaunches itself holds nothing its
+    // elevated copy would then wait for.
+    SetupGuardResult guard = AcquireSetupGuard(g_state.perMachine, SETUP_GUARD_WAIT_MS);
+    if (guard != GUARD_HELD) {
+        if (guard == GUARD_BUSY)
+            MessageBoxW(nullptr, UiText(STR_ALREADY_RUNNING), INSTALLER_CAPTION, MB_OK | MB_ICONINFORMATION);
+        return EXIT_ALREADY_RUNNING;
+    }
 
     GdiplusStartupInput input = {};
     input.GdiplusVersion = 1;
@@ -125,6 +135,7 @@ int RunSetup(HINSTANCE instance, int showCommand) {
     if (!g_state.mainWindow) {
         if (SUCCEEDED(com)) CoUninitialize();
         GdiplusShutdown(g_state.gdiplusToken);
+        ReleaseSetupGuard();
         return 1;
     }
 
@@ -141,5 +152,6 @@ int RunSetup(HINSTANCE instance, int showCommand) {
 
     ReleaseBrandAssets();
     GdiplusShutdown(g_state.gdiplusToken);
+    ReleaseSetupGuard();
     return exitCode;
 }

@@ -59,6 +59,7 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
     {L"Check", L"Zaznacz"},
     {L"Uncheck", L"Usuń zaznaczenie"},
     {L"Press", L"Naciśnij"},
+    {L"KAVRO Setup is already running.", L"Instalator KAVRO jest już uruchomiony."},
 };
 
 const wchar_t* UiTextFor(StringId id, int language) {

@@ -56,6 +56,7 @@ enum StringId : int {
     STR_ACTION_CHECK,
     STR_ACTION_UNCHECK,
     STR_ACTION_PRESS,
+    STR_ALREADY_RUNNING,
     STRING_COUNT
 };
 

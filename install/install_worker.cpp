@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "app/setup.h"
+#include "app/single_setup.h"
 #include "app/state.h"
 #include "app/strings.h"
 #include "app/text.h"
@@ -59,6 +60,9 @@ DWORD WINAPI InstallWorker(LPVOID) {
     HKEY hive = g_state.perMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
     g_state.resultText[0] = 0;
     const wchar_t* folder = g_state.installFolder;
+    // An uninstall that ended just before this setup began may still have
+    // its cleanup script at work; it would delete what is written now.
+    WaitForPendingCleanup(CLEANUP_WAIT_MS);
 
     bool succeeded = false;
     wchar_t zipPath[260];

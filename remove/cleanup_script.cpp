@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "app/single_setup.h"
 #include "app/strings.h"
 #include "remove/cleanup_script_logic.h"
 #include "remove/removal.h"
@@ -81,6 +82,7 @@ CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath) {
     if (!CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, temp, &startup,
                         &process))
         return CLEANUP_NOT_STARTED;
+    HandOverCleanupMarker(process.hProcess);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return CLEANUP_STARTED;

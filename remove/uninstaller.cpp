@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "app/setup.h"
+#include "app/single_setup.h"
 #include "app/strings.h"
 #include "app/text.h"
 #include "install/environment_path.h"
@@ -70,26 +71,16 @@ static CleanupScriptResult RemoveInstallation(const wchar_t* folder, bool remove
     RemoveFromPath(HKEY_LOCAL_MACHINE, folder);
     RemoveFromPath(HKEY_CURRENT_USER, folder);
     if (removeData) RemoveAppData(allUsers);
-    return StartCleanupScript(scriptPath);
+    // A setup started later waits until the script is done with the folder.
+    MarkCleanupPending(allUsers);
+    CleanupScriptResult result = StartCleanupScript(scriptPath);
+    ReleaseCleanupMarker();
+    return result;
 }
 
-void RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool removeData) {
-    wchar_t folder[260];
-    if (!ProgramFolder(programPath, folder, 260)) return;
-
-    if (IsUnsafeInstallDirectory(folder)) {
-        Tell(silent, UNINSTALL_TEXT_INVALID_FOLDER, MB_OK | MB_ICONERROR);
-        return;
-    }
-    // Started from a folder that holds no installation (the setup program in
-    // a download folder, say), nothing in it may be deleted.
-    bool product = HoldsProduct(folder);
-    if (!product && !IsRegisteredLocation(folder)) {
-        Tell(silent, UNINSTALL_TEXT_INVALID_FOLDER, MB_OK | MB_ICONERROR);
-        return;
-    }
-    bool underProgramFiles = IsUnderProgramFiles(folder);
-
+// The uninstaller's questions, its elevation and the removal, under the guard.
+static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool product, bool underProgramFiles,
+                      bool silent, bool elevated, bool removeData) {
     if (product && !silent && !elevated) {
         wchar_t confirmation[512];
         if (!FormatUninstallConfirmation(folder, confirmation, 512)) return;
@@ -98,6 +89,8 @@ void RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool
     }
 
     if (underProgramFiles && !elevated && !IsProcessElevated()) {
+        // The elevated copy takes the guard in turn.
+        ReleaseSetupGuard();
         if (!RelaunchElevated(programPath, silent, product && removeData))
             Tell(silent, UNINSTALL_TEXT_NEEDS_ADMIN, MB_OK | MB_ICONERROR);
         return;
@@ -110,4 +103,31 @@ void RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool
     }
     const wchar_t* outcome = CleanupOutcomeText(RemoveInstallation(folder, removeData, underProgramFiles));
     if (outcome) Tell(silent, outcome, outcome == UNINSTALL_TEXT_DONE ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
+}
+
+int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool removeData) {
+    wchar_t folder[260];
+    if (!ProgramFolder(programPath, folder, 260)) return 0;
+
+    if (IsUnsafeInstallDirectory(folder)) {
+        Tell(silent, UNINSTALL_TEXT_INVALID_FOLDER, MB_OK | MB_ICONERROR);
+        return 0;
+    }
+    // Started from a folder that holds no installation (the setup program in
+    // a download folder, say), nothing in it may be deleted.
+    bool product = HoldsProduct(folder);
+    if (!product && !IsRegisteredLocation(folder)) {
+        Tell(silent, UNINSTALL_TEXT_INVALID_FOLDER, MB_OK | MB_ICONERROR);
+        return 0;
+    }
+    bool underProgramFiles = IsUnderProgramFiles(folder);
+
+    SetupGuardResult guard = AcquireSetupGuard(underProgramFiles, SETUP_GUARD_WAIT_MS);
+    if (guard != GUARD_HELD) {
+        if (guard == GUARD_BUSY) Tell(silent, UiTextFor(STR_ALREADY_RUNNING, LANGUAGE_ENGLISH), MB_OK | MB_ICONINFORMATION);
+        return EXIT_ALREADY_RUNNING;
+    }
+    Uninstall(programPath, folder, product, underProgramFiles, silent, elevated, removeData);
+    ReleaseSetupGuard();
+    return 0;
 }

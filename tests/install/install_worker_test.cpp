@@ -211,7 +211,9 @@ TEST_F(Installation, IncompleteFilesFailAndRegisterNothing) {
         EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"DisplayName").exists);
         EXPECT_FALSE(PathHolds(HKEY_CURRENT_USER));
         EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists);
-        for (const std::wstring& link : AllShortcutFiles()) EXPECT_FALSE(Exists(link)) << std::string(link.begin(), link.end());
+        for (const std::wstring& link : AllShortcutFiles()) {
+            EXPECT_FALSE(Exists(link)) << std::string(link.begin(), link.end());
+        }
         EXPECT_FALSE(Exists(zipPath_));
     }
 }
@@ -248,10 +250,11 @@ TEST_F(Installation, WarningsAndTheirPrecedence) {
             KeyAside noUninstallParent(HKEY_CURRENT_USER, c.uninstallerFails ? uninstallParent : none);
             // Below a volatile key no lasting key can be created.
             HKEY volatileParent = nullptr;
-            if (c.uninstallerFails)
+            if (c.uninstallerFails) {
                 ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, uninstallParent, 0, nullptr, REG_OPTION_VOLATILE,
                                           KEY_WRITE, nullptr, &volatileParent, nullptr),
                           ERROR_SUCCESS);
+            }
             Run();
             if (volatileParent) {
                 RegCloseKey(volatileParent);

@@ -1,16 +1,18 @@
 // remove_probe: looks at the uninstaller from inside the prefix.
-//   remove_probe box          -> "HWND<TAB>PID<TAB>BUTTONS<TAB>TEXT" of the open "KAVRO Uninstall"
-//                                message box (line breaks as \n, the default button
-//                                marked with *), exit 1 when there is none
+//   remove_probe box [CAPTION] -> "HWND<TAB>PID<TAB>BUTTONS<TAB>TEXT" of the open message box
+//                                captioned CAPTION ("KAVRO Uninstall" unless given; line
+//                                breaks as \n, the default button marked with *), exit 1
+//                                when there is none
 //   remove_probe pids NAME    -> the ids of the processes whose program file is NAME
+//   remove_probe windows CLASS -> the number of top-level windows of that class
 #include <windows.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
 #include <string>
 
-static int Box() {
-    HWND box = FindWindowW(L"#32770", L"KAVRO Uninstall");
+static int Box(const wchar_t* caption) {
+    HWND box = FindWindowW(L"#32770", caption);
     if (!box) return 1;
     DWORD pid = 0;
     GetWindowThreadProcessId(box, &pid);
@@ -45,9 +47,18 @@ static int Pids(const wchar_t* name) {
     return 0;
 }
 
+static int Windows(const wchar_t* windowClass) {
+    int count = 0;
+    for (HWND w = FindWindowExW(nullptr, nullptr, windowClass, nullptr); w; w = FindWindowExW(nullptr, w, windowClass, nullptr))
+        ++count;
+    wprintf(L"%d\n", count);
+    return 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
-    if (argc == 2 && std::wstring(argv[1]) == L"box") return Box();
+    if ((argc == 2 || argc == 3) && std::wstring(argv[1]) == L"box") return Box(argc == 3 ? argv[2] : L"KAVRO Uninstall");
     if (argc == 3 && std::wstring(argv[1]) == L"pids") return Pids(argv[2]);
-    fwprintf(stderr, L"usage: remove_probe box | pids NAME\n");
+    if (argc == 3 && std::wstring(argv[1]) == L"windows") return Windows(argv[2]);
+    fwprintf(stderr, L"usage: remove_probe box [CAPTION] | pids NAME | windows CLASS\n");
     return 2;
 }
