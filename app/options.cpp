@@ -25,3 +25,8 @@ StartScope StartScopeFor(bool processElevated, bool elevatedOption) {
     scope.perMachine = processElevated;
     return scope;
 }
+
+const wchar_t* CopyRelaunchParameters(bool elevated, bool upgradeMode) {
+    if (elevated) return ElevationRelaunchParameters(upgradeMode);
+    return upgradeMode ? L"--upgrade" : L"";
+}

@@ -25,3 +25,8 @@ StartScope StartScopeFor(bool processElevated, bool elevatedOption);
 // Parameters of the wizard's elevation relaunch: only the upgrade flag is
 // forwarded.
 const wchar_t* ElevationRelaunchParameters(bool upgradeMode);
+
+// Parameters of a copy of the program that runs in its place: the options
+// that matter to the wizard, as this instance was given them ("--elevated",
+// "--upgrade", both, or none).
+const wchar_t* CopyRelaunchParameters(bool elevated, bool upgradeMode);

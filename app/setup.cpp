@@ -11,6 +11,7 @@
 #include "app/strings.h"
 #include "app/text.h"
 #include "install/registration.h"
+#include "remove/safety_logic.h"
 #include "wizard/page_rules.h"
 #include "remove/uninstaller.h"
 #include "wizard/brand_assets.h"
@@ -62,6 +63,45 @@ static bool RelaunchElevated(int showCommand) {
     return false;
 }
 
+// When this program lies inside the registered installation, which the
+// wizard may remove before it installs (uninstall.exe opened without
+// options, or with --upgrade), a copy in the temporary folder runs in its
+// place: the removal would otherwise fail on this program's own file.
+// Done before the elevation relaunch, so that only the copy is elevated.
+// True when the copy was started and this instance should end.
+static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showCommand) {
+    wchar_t self[260];
+    DWORD n = GetModuleFileNameW(nullptr, self, 260);
+    if (n == 0 || n >= 260) return false;
+    wchar_t location[260];
+    if (!FindInstalledLocation(location, 260)) return false;
+    size_t length = FolderLengthWithoutSeparator(location);
+    if (length < 3 || !IsPathInsideFolder(self, location, length)) return false;
+    wchar_t temp[260];
+    DWORD t = GetTempPathW(260, temp);
+    wchar_t copy[260];
+    if (t == 0 || t >= 260 || !BuildText(copy, 260, {temp, L"KavroSetup.exe"})) return false;
+    // A copy inside the folder would start copies for ever. A copy that is
+    // running (a second start) cannot be replaced: this instance goes on
+    // and meets it.
+    if (IsPathInsideFolder(copy, location, length) || !CopyFileW(self, copy, FALSE)) return false;
+
+    wchar_t commandLine[300];
+    if (!BuildText(commandLine, 300, {L"\"", copy, L"\" ", CopyRelaunchParameters(options.elevated, options.upgradeMode)}))
+        return false;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(showCommand);
+    PROCESS_INFORMATION process = {};
+    // Its current folder outside the installation too: it would hold it.
+    if (!CreateProcessW(copy, commandLine, nullptr, nullptr, FALSE, 0, nullptr, temp, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
 void PrepareUpgrade() {
     if (FindInstalledLocation(g_state.previousLocation, 260) && g_state.previousLocation[0]) {
         BuildText(g_state.installFolder, 260, {g_state.previousLocation});
@@ -99,6 +139,7 @@ int RunSetup(HINSTANCE instance, int showCommand) {
         if (n == 0 || n >= 260) return 0;
         return RunUninstaller(programPath, options.silent, options.elevated, options.removeData);
     }
+    if (RunFromTemporaryCopy(options, showCommand)) return 0;
 
     StartScope scope = StartScopeFor(IsProcessElevated(), options.elevated);
     if (scope.relaunch) {

@@ -80,4 +80,11 @@ TEST(ElevationRelaunch, ForwardsOnlyTheUpgradeFlag) {
     EXPECT_STREQ(ElevationRelaunchParameters(true), L"--elevated --upgrade");
 }
 
+TEST(CopyRelaunch, ForwardsWhatTheWizardWasGiven) {
+    EXPECT_STREQ(CopyRelaunchParameters(false, false), L"");
+    EXPECT_STREQ(CopyRelaunchParameters(false, true), L"--upgrade");
+    EXPECT_STREQ(CopyRelaunchParameters(true, false), L"--elevated");
+    EXPECT_STREQ(CopyRelaunchParameters(true, true), L"--elevated --upgrade");
+}
+
 }  // namespace

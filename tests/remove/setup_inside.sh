@@ -1,0 +1,66 @@
+# The setup program started from inside the installation it removes:
+# uninstall.exe opened without options (the wizard, "Uninstall and
+# continue") and uninstall.exe --upgrade. Each runs from a copy in the
+# temporary folder, so the removal does not meet its own file, and each
+# ends with the folder installed again, never half removed.
+source "$(dirname "$0")/e2e_lib.sh"
+source "$KAVRO_SOURCE/tests/wizard/wizard_lib.sh"
+remove_init setup-inside
+
+FOLDER='C:\Program Files\KAVRO'
+UFOLDER=$(unix_path "$FOLDER")
+COPY="C:\\users\\$(id -un)\\Temp\\KavroSetup.exe"
+
+# start_inside ARGS...: uninstall.exe of the installation with ARGS; the
+# process started ends at once, its copy shows the wizard.
+start_inside() {
+    set +e
+    wine "$FOLDER\\uninstall.exe" "$@"
+    local code=$?
+    set -e
+    [ "$code" = 0 ] || fail "uninstall.exe $* ended with $code"
+    wait_window 30
+    local pid
+    read -r _ pid _ < <(winquery find KavroInstallerWnd)
+    IFS=$'\t' read -r _ cmdline < <(winquery proc "$pid")
+    case "$cmdline" in
+        "\"$COPY\""*) ;;
+        *) fail "the wizard runs as '$cmdline', not from the copy $COPY" ;;
+    esac
+}
+
+expect_installed() {
+    [ -f "$UFOLDER/kavro.exe" ] && [ -f "$UFOLDER/bin/kavro-helper.exe" ] && [ -f "$UFOLDER/uninstall.exe" ] ||
+        fail "$1: the folder is not installed: $(ls "$UFOLDER" 2>&1 | tr '\n' ' ')"
+    [ "$(reg_value "HKLM\\$UNINSTALL_KEY" InstallLocation)" = "$FOLDER" ] || fail "$1: no uninstall key"
+    case ";$(reg_value "$MACHINE_ENV" PATH);" in *";$FOLDER;"*) ;; *) fail "$1: no Path entry" ;; esac
+}
+
+install_product "$FOLDER" per-machine
+
+note "uninstall.exe without options: Uninstall and continue, then a new installation"
+start_inside
+wait_next "Next  ›"
+key Return; wait_next "Uninstall and continue"
+key Return; wait_next "Next  ›" 60      # the previous version is gone: Welcome
+[ ! -e "$UFOLDER" ] || fail "the previous version's folder stayed: $(ls "$UFOLDER" | tr '\n' ' ')"
+key Return; wait_next "Accept  ›"
+key Return; wait_next "Install"
+snap; [ "$(caption 1004)" = "$FOLDER" ] || fail "proposed folder '$(caption 1004)'"
+key Return; wait_next "Finish" 60
+expect_pixels "the success page" inside-wizard 36,268=$TEXT_COLOUR
+key Escape
+wait_for 20 "the wizard to close" no_window
+expect_installed "after Uninstall and continue"
+
+note "uninstall.exe --upgrade"
+start_inside --upgrade
+wait_next "Update"
+key Return; wait_next "Finish" 60
+expect_pixels "the success page" inside-upgrade 36,268=$TEXT_COLOUR
+key Escape
+wait_for 20 "the wizard to close" no_window
+expect_installed "after the upgrade"
+
+uninstall_silently "$FOLDER" HKLM
+echo "setup_inside: ok"
