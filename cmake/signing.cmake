@@ -4,8 +4,9 @@
 #                             file (.p12, .pfx) holding certificate and key
 #   KAVRO_SIGN_KEY            PEM private key (empty with a PKCS#12 file)
 #   KAVRO_SIGN_TIMESTAMP_URL  RFC 3161 time-stamping service (optional)
-#   KAVRO_SIGN_CAFILE         CA certificates the signatures must verify
-#                             against (optional; the system's by default)
+#   KAVRO_SIGN_CAFILE         CA certificates the signatures and their time
+#                             stamps must verify against (optional; the
+#                             system's by default)
 #   KAVRO_SIGN_PASSWORD       environment variable, read at build time: the
 #                             key's password, if it has one. Never a cache
 #                             setting: the cache is a file anyone may read.

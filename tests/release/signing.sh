@@ -1,6 +1,7 @@
 # Signing from the build, with a throwaway CA: the settings are checked and
 # name themselves in their errors, a key that does not match fails the
-# build, a PKCS#12 file takes its password from KAVRO_SIGN_PASSWORD only;
+# build, a PKCS#12 file takes its password from KAVRO_SIGN_PASSWORD only,
+# time stamps come from KAVRO_SIGN_TIMESTAMP_URL (a local test service);
 # the signed build's setup program and the product's programs inside its
 # package verify, and a byte flipped in the package resource breaks the
 # signature. Reuses the second build of release_reproducible, so only the
@@ -56,6 +57,28 @@ for case in "right|test pass phrase|0" "wrong|not the pass phrase|1" "missing||1
     else
         grep -q KAVRO_SIGN_PASSWORD "$log" || fail "the error for the $name password does not name KAVRO_SIGN_PASSWORD"
         if grep -qF "not the pass phrase" "$log"; then fail "the password appears in the output"; fi
+    fi
+done
+
+note "time stamps from KAVRO_SIGN_TIMESTAMP_URL"
+"$(dirname "$0")/tsa_server.py" "$SIGN_CA" >"$SIGN_CA/tsa.port" 2>"$SIGN_CA/tsa.log" &
+tsa_pid=$!
+trap 'kill "$tsa_pid" 2>/dev/null || true' EXIT
+for i in $(seq 1 200); do [ -s "$SIGN_CA/tsa.port" ] && break; sleep 0.05; done
+[ -s "$SIGN_CA/tsa.port" ] || fail "the test time-stamping service did not start: $(cat "$SIGN_CA/tsa.log")"
+for case in "http://127.0.0.1:$(head -n1 "$SIGN_CA/tsa.port")/|0" "http://127.0.0.1:1/|1"; do
+    IFS='|' read -r url expected <<<"$case"
+    cp "$sample" "$SIGN_CA/stamped.exe"
+    status=0
+    KAVRO_SIGN_CERT="$SIGN_CA/sign.pem" KAVRO_SIGN_KEY="$SIGN_CA/sign.key" KAVRO_SIGN_CAFILE="$SIGN_CA/ca.pem" \
+        KAVRO_SIGN_TIMESTAMP_URL=$url "$src/tools/sign-exe" KAVRO "$SIGN_CA/stamped.exe" >"$log" 2>&1 || status=1
+    [ "$status" = "$expected" ] || fail "time stamp from $url: exit $status: $(cat "$log")"
+    if [ "$expected" = 0 ]; then
+        verifies "$SIGN_CA/stamped.exe" || fail "the time-stamped signature does not verify"
+        grep -q 'Timestamp Server Signature verification: ok' "$SIGN_CA/stamped.exe.verify.log" ||
+            fail "no verified time stamp: $(cat "$SIGN_CA/stamped.exe.verify.log")"
+    else
+        grep -q KAVRO_SIGN_TIMESTAMP_URL "$log" || fail "the time-stamping error does not name KAVRO_SIGN_TIMESTAMP_URL"
     fi
 done
 
