@@ -271,42 +271,53 @@ TEST_F(WizardWindow, ActivationGivesTheFocusBackToItsElement) {
     EXPECT_EQ(CurrentFocusId(), FOCUS_DESKTOP_ICON);
 }
 
-// One frame of the current page rendered into a 32-bit bitmap.
-class Frame {
+// A 32-bit bitmap selected into a memory DC, read back pixel by pixel.
+class Canvas {
 public:
-    Frame() {
+    Canvas(int width, int height) : width_(width), height_(height) {
         BITMAPINFO info = {};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 800, -552, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         dc_ = CreateCompatibleDC(nullptr);
         bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
         old_ = SelectObject(dc_, bitmap_);
-        RenderFrame(dc_, 800, 552);
-        GdiFlush();
     }
-    ~Frame() {
+    ~Canvas() {
         SelectObject(dc_, old_);
         DeleteObject(bitmap_);
         DeleteDC(dc_);
     }
-    unsigned At(int x, int y) const { return bits_[y * 800 + x] & 0xFFFFFF; }
-    bool SameAs(const Frame& other) const {
-        for (int i = 0; i < 800 * 552; ++i)
+    unsigned At(int x, int y) const { return bits_[y * width_ + x] & 0xFFFFFF; }
+    bool SameAs(const Canvas& other) const {
+        for (int i = 0; i < width_ * height_; ++i)
             if ((bits_[i] & 0xFFFFFF) != (other.bits_[i] & 0xFFFFFF)) return false;
         return true;
     }
-    // Whether any pixel of the client rectangle has the colour.
+    // Whether any pixel of the rectangle has the colour.
     bool Has(unsigned rgb, int x, int y, int w, int h) const {
         for (int j = y; j < y + h; ++j)
             for (int i = x; i < x + w; ++i)
                 if (At(i, j) == rgb) return true;
         return false;
     }
+    bool Has(unsigned rgb) const { return Has(rgb, 0, 0, width_, height_); }
+
+protected:
+    HDC dc_;
 
 private:
-    HDC dc_;
+    int width_, height_;
     HBITMAP bitmap_;
     HGDIOBJ old_;
     unsigned* bits_ = nullptr;
+};
+
+// One frame of the current page rendered into a 32-bit bitmap.
+class Frame : public Canvas {
+public:
+    Frame() : Canvas(800, 552) {
+        RenderFrame(dc_, 800, 552);
+        GdiFlush();
+    }
 };
 
 TEST_F(WizardWindow, FramesShowTheFixedRectanglesAndColours) {
@@ -368,9 +379,46 @@ TEST_F(WizardWindow, FramesShowTheFixedRectanglesAndColours) {
 // High contrast cannot be switched on under Wine (SPI_SETHIGHCONTRAST fails),
 // so the frame is painted with the palette the setting would give; the
 // system's own answer (off) must then bring back the dark frame exactly.
+const SystemColours HC_SYSTEM = {0xFF102030, 0xFFF0E0D0, 0xFF3050F0, 0xFFFFFF00, 0xFF808080, 0xFF204020, 0xFFE0FFE0};
+
+// The owner-drawn push buttons and language items of the window, drawn into
+// a bitmap as the controls would have them drawn.
+class ItemDrawing : public Canvas {
+public:
+    ItemDrawing(UINT type, UINT id, HWND control, UINT itemId, UINT state) : Canvas(132, 36) {
+        DRAWITEMSTRUCT item = {type, id, itemId, ODA_DRAWENTIRE, state, control, dc_, {0, 0, 132, 36}, 0};
+        if (type == ODT_BUTTON)
+            DrawNavButton(&item);
+        else
+            DrawLanguageItem(&item);
+        GdiFlush();
+    }
+};
+
+TEST_F(WizardWindow, HighContrastPushButtonsAndLanguageItems) {
+    auto rgb = [](Argb c) { return c & 0xFFFFFFu; };
+    const SystemColours& c = HC_SYSTEM;
+    struct Case { UINT type, id; HWND control; UINT item, state; Argb face, text; } cases[] = {
+        {ODT_BUTTON, ID_NEXT, g_state.nextButton, 0, 0, c.highlight, c.highlightText},
+        {ODT_BUTTON, ID_NEXT, g_state.nextButton, 0, ODS_DISABLED, c.buttonFace, c.grayText},
+        {ODT_BUTTON, ID_BACK, g_state.backButton, 0, 0, c.buttonFace, c.buttonText},
+        {ODT_BUTTON, ID_BACK, g_state.backButton, 0, ODS_FOCUS, c.buttonFace, c.highlight},  // its focus line
+        {ODT_LISTBOX, ID_LANGUAGE_LIST, g_state.languageList, 1, ODS_SELECTED, c.highlight, c.highlightText},
+        {ODT_LISTBOX, ID_LANGUAGE_LIST, g_state.languageList, 0, 0, c.window, c.windowText},
+    };
+    ApplyPalette(HighContrastPalette(c));
+    for (const Case& k : cases) {
+        ItemDrawing d(k.type, k.id, k.control, k.item, k.state);
+        EXPECT_EQ(d.At(66, 4), rgb(k.face)) << k.id << " state " << k.state;
+        EXPECT_TRUE(d.Has(rgb(k.text))) << k.id << " state " << k.state;
+    }
+    ApplyPalette(DarkPalette());
+    EXPECT_EQ(ItemDrawing(ODT_BUTTON, ID_NEXT, g_state.nextButton, 0, 0).At(66, 4), 0x00ADEEu);
+    EXPECT_EQ(ItemDrawing(ODT_LISTBOX, ID_LANGUAGE_LIST, g_state.languageList, 1, ODS_SELECTED).At(66, 4), 0x494C54u);
+}
+
 TEST_F(WizardWindow, HighContrastPaintsTheSystemColoursAndTheSettingBringsTheDarkFrameBack) {
-    const SystemColours system = {0xFF102030, 0xFFF0E0D0, 0xFF3050F0, 0xFFFFFF00,
-                                  0xFF808080, 0xFF204020, 0xFFE0FFE0};
+    const SystemColours system = HC_SYSTEM;
     auto rgb = [](Argb c) { return c & 0xFFFFFFu; };
     ShowPage(PAGE_OPTIONS);
     g_state.focusId = FOCUS_BROWSE;
