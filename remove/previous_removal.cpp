@@ -14,12 +14,11 @@ static bool Exists(const wchar_t* path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Only a folder that exists, may be deleted and holds the product's main
-// program is removed as a whole.
+// Only a folder that exists, may be deleted and holds an installation is
+// removed as a whole.
 static bool QualifiesForFullRemoval(const wchar_t* location) {
-    if (!location || !location[0] || !Exists(location) || IsUnsafeInstallDirectory(location)) return false;
-    wchar_t probe[260];
-    return BuildText(probe, 260, {location, L"\\", MAIN_EXE_NAME}) && Exists(probe);
+    return location && location[0] && Exists(location) && !IsUnsafeInstallDirectory(location) &&
+           HoldsInstallation(location);
 }
 
 static void RemoveEntryPoints() {

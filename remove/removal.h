@@ -8,6 +8,10 @@
 // Folder predicates over the current shell folder locations.
 bool IsUnsafeInstallDirectory(const wchar_t* path);
 bool IsUnderProgramFiles(const wchar_t* folder);
+// True when folder holds what every installation writes: the product's main
+// program and the language file. A kavro.exe alone (one the user keeps in
+// Downloads, another vendor's) does not make a folder ours.
+bool HoldsInstallation(const wchar_t* folder);
 
 // Asks every other process whose image lies in folder to close, waits the
 // grace period, then ends those still running. Returns at once for a folder

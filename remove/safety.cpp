@@ -1,19 +1,33 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "app/strings.h"
+#include "app/text.h"
 #include "remove/removal.h"
 #include "remove/safety_logic.h"
 
 // Folders that must never be removed as a whole, in the order they are tried.
-// The last two are shared folders that ordinary users can write into: a
-// planted kavro.exe there must not make C:\ProgramData or C:\Users\Public
-// (and, holding them, C:\Users) look like an installation.
+// CSIDL_COMMON_APPDATA and CSIDL_COMMON_DESKTOPDIRECTORY are shared folders
+// that ordinary users can write into: a planted kavro.exe there must not
+// make C:\ProgramData or C:\Users\Public (and, holding them, C:\Users) look
+// like an installation. The user's own folders follow: a folder typed as
+// Documents or Desktop holds the user's files, not only ours.
 static const int REFUSED_FOLDERS[] = {
     CSIDL_LOCAL_APPDATA,   CSIDL_APPDATA,  CSIDL_PROFILE, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86,
     CSIDL_WINDOWS,         CSIDL_SYSTEM,   CSIDL_PROGRAM_FILES_COMMON,
     CSIDL_COMMON_APPDATA,  CSIDL_COMMON_DESKTOPDIRECTORY,
+    CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_MYPICTURES, CSIDL_MYMUSIC, CSIDL_MYVIDEO, CSIDL_FAVORITES,
+    CSIDL_STARTMENU,       CSIDL_PROGRAMS, CSIDL_STARTUP,  CSIDL_COMMON_DOCUMENTS,
+};
+// The user's folders that have no CSIDL: Downloads and OneDrive.
+static const GUID REFUSED_KNOWN_FOLDERS[] = {
+    {0x374DE290, 0x123F, 0x4565, {0x91, 0x64, 0x39, 0xC4, 0x92, 0x5E, 0x46, 0x7B}},
+    {0xA52BBA46, 0xE9E1, 0x435F, {0xB3, 0xD9, 0x28, 0xDA, 0xA6, 0x48, 0xC0, 0xF6}},
 };
 static const int PROGRAM_FILES_FOLDERS[] = {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86};
+
+static const size_t CSIDL_COUNT = sizeof REFUSED_FOLDERS / sizeof REFUSED_FOLDERS[0];
+static const size_t KNOWN_COUNT = sizeof REFUSED_KNOWN_FOLDERS / sizeof REFUSED_KNOWN_FOLDERS[0];
 
 // Fetches each folder into its row of buffers; a failed fetch leaves null.
 static void FetchFolders(const int* ids, size_t count, wchar_t (*buffers)[260], const wchar_t** folders) {
@@ -24,12 +38,24 @@ static void FetchFolders(const int* ids, size_t count, wchar_t (*buffers)[260], 
     }
 }
 
+// The same for known folders; one that is not set up (no OneDrive) is null.
+static void FetchKnownFolders(const GUID* ids, size_t count, wchar_t (*buffers)[260], const wchar_t** folders) {
+    for (size_t i = 0; i < count; ++i) {
+        folders[i] = nullptr;
+        wchar_t* path = nullptr;
+        if (SUCCEEDED(SHGetKnownFolderPath(ids[i], 0, nullptr, &path)) && path && BuildText(buffers[i], 260, {path}))
+            folders[i] = buffers[i];
+        CoTaskMemFree(path);
+    }
+}
+
 bool IsUnsafeInstallDirectory(const wchar_t* path) {
     if (!path) return true;
-    const size_t count = sizeof REFUSED_FOLDERS / sizeof REFUSED_FOLDERS[0];
+    const size_t count = CSIDL_COUNT + KNOWN_COUNT;
     wchar_t buffers[count][260];
     const wchar_t* folders[count];
-    FetchFolders(REFUSED_FOLDERS, count, buffers, folders);
+    FetchFolders(REFUSED_FOLDERS, CSIDL_COUNT, buffers, folders);
+    FetchKnownFolders(REFUSED_KNOWN_FOLDERS, KNOWN_COUNT, buffers + CSIDL_COUNT, folders + CSIDL_COUNT);
     wchar_t tempBuffer[260];
     DWORD n = GetTempPathW(260, tempBuffer);
     const wchar_t* temp = (n > 0 && n < 260) ? tempBuffer : nullptr;
@@ -52,4 +78,15 @@ bool IsUnderProgramFiles(const wchar_t* folder) {
     const wchar_t* folders[count];
     FetchFolders(PROGRAM_FILES_FOLDERS, count, buffers, folders);
     return IsFolderAtOrUnder(folder, folders, count);
+}
+
+static bool HoldsFile(const wchar_t* folder, const wchar_t* name) {
+    wchar_t probe[260];
+    if (!BuildText(probe, 260, {folder, L"\\", name})) return false;
+    DWORD attributes = GetFileAttributesW(probe);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool HoldsInstallation(const wchar_t* folder) {
+    return folder && HoldsFile(folder, MAIN_EXE_NAME) && HoldsFile(folder, LANGUAGE_FILE_NAME);
 }

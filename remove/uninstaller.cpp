@@ -23,13 +23,6 @@ static void Tell(bool silent, const wchar_t* text, UINT style) {
     Ask(silent, text, style);
 }
 
-// True when the product's main program lies in folder: only then is the
-// folder an installation that may be deleted as a whole.
-static bool HoldsProduct(const wchar_t* folder) {
-    wchar_t probe[260];
-    return BuildText(probe, 260, {folder, L"\\", MAIN_EXE_NAME}) && GetFileAttributesW(probe) != INVALID_FILE_ATTRIBUTES;
-}
-
 // True when the registered installation is this folder.
 static bool IsRegisteredLocation(const wchar_t* folder) {
     wchar_t location[260];
@@ -114,8 +107,9 @@ int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool 
         return 0;
     }
     // Started from a folder that holds no installation (the setup program in
-    // a download folder, say), nothing in it may be deleted.
-    bool product = HoldsProduct(folder);
+    // a download folder, say), nothing in it may be deleted. Only a folder
+    // that holds an installation may be deleted as a whole.
+    bool product = HoldsInstallation(folder);
     if (!product && !IsRegisteredLocation(folder)) {
         Tell(silent, UNINSTALL_TEXT_INVALID_FOLDER, MB_OK | MB_ICONERROR);
         return 0;

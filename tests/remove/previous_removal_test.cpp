@@ -144,16 +144,32 @@ TEST_F(PreviousRemovalTest, FolderWithoutTheProductKeepsItsFilesAndTheWorkerRepo
     ExpectRegistrationGone();
 }
 
+// A registered folder holding a kavro.exe that no installation of ours put
+// there (no language file beside it) keeps every file; the Previous version
+// page's worker removes only the registration.
+TEST_F(PreviousRemovalTest, LoneMainProgramBesideUserFilesKeepsEverything) {
+    ScratchFolder dir(L"kavro-previous");
+    const std::wstring location = dir.Child(L"Downloads");
+    ASSERT_TRUE(PlaceFakeProduct(location + L"\\kavro.exe"));
+    ASSERT_TRUE(dir.WriteFile(L"Downloads\\thesis.docx", "my thesis"));
+    Register(location);
+    EXPECT_EQ(RunWorker(location, 10000), 1);
+    EXPECT_TRUE(Exists(location + L"\\kavro.exe"));
+    EXPECT_TRUE(Exists(location + L"\\thesis.docx"));
+    ExpectRegistrationGone();
+}
+
 TEST_F(PreviousRemovalTest, RefusedFolderIsNotTouchedEvenWithTheProductInIt) {
     wchar_t programFiles[MAX_PATH];
     SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, programFiles);
     const std::wstring location = std::wstring(programFiles) + L"\\";
     const std::wstring product = location + L"kavro.exe";
-    ASSERT_TRUE(PlaceFakeProduct(product));
+    ASSERT_TRUE(PlaceFakeInstallation(programFiles));
     Register(std::wstring(programFiles));
     bool removed = RemovePreviousInstallation(location.c_str());
     bool kept = Exists(product);
     DeleteFileW(product.c_str());
+    DeleteFileW((location + L"install-lang.txt").c_str());
     EXPECT_TRUE(removed);
     EXPECT_TRUE(kept);
     EXPECT_TRUE(Exists(location + L"Common Files"));
@@ -163,7 +179,7 @@ TEST_F(PreviousRemovalTest, RefusedFolderIsNotTouchedEvenWithTheProductInIt) {
 TEST_F(PreviousRemovalTest, InstalledCopyIsClosedAndRemovedWithItsPathEntriesButNotItsData) {
     ScratchFolder dir(L"kavro-previous");
     const std::wstring location = dir.Child(L"KAVRO");
-    ASSERT_TRUE(PlaceFakeProduct(location + L"\\kavro.exe"));
+    ASSERT_TRUE(PlaceFakeInstallation(location));
     ASSERT_TRUE(PlaceFakeProduct(location + L"\\bin\\tool.exe"));
     Register(location);
     RunningProgram product;
@@ -186,7 +202,7 @@ TEST_F(PreviousRemovalTest, InstalledCopyIsClosedAndRemovedWithItsPathEntriesBut
 TEST_F(PreviousRemovalTest, FileLockedForTheWholeLoopFailsAndKeepsTheKeys) {
     ScratchFolder dir(L"kavro-previous");
     const std::wstring location = dir.Child(L"KAVRO");
-    ASSERT_TRUE(PlaceFakeProduct(location + L"\\kavro.exe"));
+    ASSERT_TRUE(PlaceFakeInstallation(location));
     Register(location);
     HANDLE held = CreateFileW((location + L"\\data.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);

@@ -25,6 +25,18 @@ inline bool PlaceFakeProduct(const std::wstring& path) {
     return CopyFileW((TestProgramFolder() + L"\\remove_fake_product.exe").c_str(), path.c_str(), FALSE) != FALSE;
 }
 
+// What an installation leaves that makes a folder one: the stand-in as
+// kavro.exe and the language file.
+inline bool PlaceFakeInstallation(const std::wstring& folder) {
+    if (!PlaceFakeProduct(folder + L"\\kavro.exe")) return false;
+    HANDLE f = CreateFileW((folder + L"\\install-lang.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD n = 0;
+    BOOL ok = WriteFile(f, "en", 2, &n, nullptr);
+    CloseHandle(f);
+    return ok && n == 2;
+}
+
 // Polls condition every 20 ms until it holds or limitMs passes.
 template <typename Condition>
 bool WaitUntil(Condition condition, int limitMs) {

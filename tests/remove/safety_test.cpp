@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include <string>
+#include <vector>
 
 #include "remove/removal.h"
 #include "tests/remove/removal_support.h"
@@ -21,9 +22,18 @@ std::wstring Lower(std::wstring s) {
 }
 
 TEST(IsUnsafeInstallDirectory, RefusesTheShellFoldersAndTheTemporaryFolderAsTheSystemReportsThem) {
+    std::vector<std::wstring> folders;
     for (int csidl : {CSIDL_LOCAL_APPDATA, CSIDL_APPDATA, CSIDL_PROFILE, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86,
-                      CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_PROGRAM_FILES_COMMON}) {
-        std::wstring folder = ShellFolder(csidl);
+                      CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_PROGRAM_FILES_COMMON,
+                      // The user's own folders, and the public Documents.
+                      CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_MYPICTURES, CSIDL_MYMUSIC, CSIDL_MYVIDEO,
+                      CSIDL_FAVORITES, CSIDL_STARTMENU, CSIDL_PROGRAMS, CSIDL_STARTUP, CSIDL_COMMON_DOCUMENTS})
+        folders.push_back(ShellFolder(csidl));
+    wchar_t* downloads = nullptr;
+    ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &downloads)));
+    folders.push_back(downloads);
+    CoTaskMemFree(downloads);
+    for (const std::wstring& folder : folders) {
         SCOPED_TRACE(Narrow(folder));
         EXPECT_TRUE(IsUnsafeInstallDirectory(folder.c_str()));
         EXPECT_TRUE(IsUnsafeInstallDirectory(Lower(folder).c_str()));

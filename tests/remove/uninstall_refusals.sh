@@ -1,19 +1,44 @@
 # Folders the uninstaller must not delete. The setup program started with
-# --uninstall from a download folder (no product in it) refuses and keeps
-# every file; when that folder is the registered location, only the
-# registration goes. An uninstaller at a drive root is refused.
+# --uninstall from a download folder (no installation in it: a kavro.exe the
+# user keeps there is not one) refuses and keeps every file; so it does on
+# the Desktop and in Downloads themselves; when that folder is the registered
+# location, only the registration goes. An uninstaller at a drive root is
+# refused.
 source "$(dirname "$0")/e2e_lib.sh"
 remove_init uninstall-refusals
 
 INVALID='Uninstall aborted: invalid installation directory.'
 echo "my notes" > "$E2E_DIR/notes.txt"
+echo "the user's own" > "$E2E_DIR/kavro.exe"
 
-# The download folder keeps both its files, and no cleanup script is written.
+# The download folder keeps its files, and no cleanup script is written.
 expect_files_kept() {
-    [ -f "$E2E_DIR/KavroInstaller.exe" ] && [ "$(cat "$E2E_DIR/notes.txt")" = "my notes" ] ||
-        fail "a file of the download folder was touched"
+    [ -f "$E2E_DIR/KavroInstaller.exe" ] && [ "$(cat "$E2E_DIR/notes.txt")" = "my notes" ] &&
+        [ "$(cat "$E2E_DIR/kavro.exe")" = "the user's own" ] || fail "a file of the download folder was touched"
     [ ! -e "$SCRIPT_FILE" ] || fail "a cleanup script was written"
 }
+
+# The Desktop and Downloads themselves, with the setup program, a kavro.exe
+# of the user's and a document: asked or silent, nothing goes. (Real folders
+# of the prefix; a link out of it would fail here, before anything runs.)
+USER_NAME=$(id -un)
+for place in Desktop Downloads; do
+    wplace="C:\\users\\$USER_NAME\\$place"
+    uplace=$(unix_path "$wplace")
+    [ -d "$uplace" ] && [ ! -L "$uplace" ] || fail "$wplace is not a real folder of the prefix"
+    cp "$KAVRO_BUILD/KavroInstaller.exe" "$uplace/KavroInstaller.exe"
+    echo "the user's own" > "$uplace/kavro.exe"
+    echo "thesis" > "$uplace/thesis.docx"
+    start_uninstaller "$wplace\\KavroInstaller.exe" --uninstall
+    expect_box 'ok*' "$INVALID"
+    answer Return
+    wait_exit "$UNINSTALLER_PID" 10
+    wine "$wplace\\KavroInstaller.exe" --uninstall --silent --removedata
+    [ "$(cat "$uplace/kavro.exe")" = "the user's own" ] && [ "$(cat "$uplace/thesis.docx")" = thesis ] &&
+        [ -f "$uplace/KavroInstaller.exe" ] || fail "a file in $place was touched"
+    [ ! -e "$SCRIPT_FILE" ] || fail "a cleanup script was written for $place"
+    rm -f "$uplace/KavroInstaller.exe" "$uplace/kavro.exe" "$uplace/thesis.docx"
+done
 
 start_uninstaller "$E2E_EXE" --uninstall
 expect_box 'ok*' "$INVALID"

@@ -1,6 +1,6 @@
 # Faults the setup program survives, for real under Wine:
 #  - an uninstaller started from a refused folder (the Windows folder, a
-#    drive root) deletes nothing there, even beside a decoy kavro.exe;
+#    drive root) deletes nothing there, even beside a decoy installation;
 #  - an installation killed during extraction can be installed again and
 #    then uninstalled cleanly;
 #  - a target folder that cannot be created (its parent is a file, or its
@@ -16,13 +16,14 @@ for folder in 'C:\windows' 'C:'; do
     dir=$(unix_path "$folder\\")
     cp "$KAVRO_BUILD/KavroInstaller.exe" "$dir/uninstall.exe"
     : > "$dir/kavro.exe"
+    : > "$dir/install-lang.txt"
     echo canary > "$dir/kavro-canary.txt"
     rm -f "$SCRIPT_FILE"
     wine "$folder\\uninstall.exe" --uninstall --silent
     [ -f "$dir/kavro-canary.txt" ] && [ -f "$dir/kavro.exe" ] || fail "the uninstaller in $folder deleted files there"
     [ ! -e "$SCRIPT_FILE" ] || fail "the uninstaller in $folder wrote a cleanup script"
     [ -d "$C/windows/system32" ] || fail "system32 is gone"
-    rm -f "$dir/uninstall.exe" "$dir/kavro.exe" "$dir/kavro-canary.txt"
+    rm -f "$dir/uninstall.exe" "$dir/kavro.exe" "$dir/install-lang.txt" "$dir/kavro-canary.txt"
 done
 
 note "an installation killed during extraction"

@@ -1,7 +1,8 @@
 // A hostile InstallLocation (written by anything that can write the
 // uninstall key) never leads to a deletion outside a product folder: each
-// refused folder gets a decoy "kavro.exe", so that only the folder checks
-// stand between it and the removal of a previous version.
+// refused folder gets a decoy installation ("kavro.exe" and
+// "install-lang.txt"), so that only the folder checks stand between it and
+// the removal of a previous version.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
@@ -29,6 +30,14 @@ std::wstring WindowsFolder() {
     return path;
 }
 
+std::wstring KnownFolder(REFKNOWNFOLDERID id) {
+    wchar_t* path = nullptr;
+    std::wstring result;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) result = path;
+    CoTaskMemFree(path);
+    return result;
+}
+
 std::wstring Parent(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -50,6 +59,8 @@ void SetLocationText(const std::wstring& text) {
     SetLocation(REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
+const wchar_t* const DECOYS[] = {L"\\kavro.exe", L"\\install-lang.txt", L"\\kavro-canary.txt"};
+
 class HostileLocation : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,16 +71,21 @@ protected:
                     // Shared folders any user can write into, and what holds them.
                     ShellFolder(CSIDL_COMMON_APPDATA), Parent(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY)),
                     Parent(ShellFolder(CSIDL_PROFILE)), Parent(ShellFolder(CSIDL_LOCAL_APPDATA))};
+        // The user's own folders.
+        userFolders_ = {ShellFolder(CSIDL_DESKTOPDIRECTORY), ShellFolder(CSIDL_PERSONAL), KnownFolder(FOLDERID_Downloads),
+                        ShellFolder(CSIDL_MYPICTURES), ShellFolder(CSIDL_MYMUSIC), ShellFolder(CSIDL_MYVIDEO),
+                        ShellFolder(CSIDL_FAVORITES), ShellFolder(CSIDL_STARTMENU), ShellFolder(CSIDL_PROGRAMS),
+                        ShellFolder(CSIDL_STARTUP), ShellFolder(CSIDL_COMMON_DOCUMENTS)};
+        folders_.insert(folders_.end(), userFolders_.begin(), userFolders_.end());
         for (const std::wstring& f : folders_) {
-            Touch(f + L"\\kavro.exe");
-            Touch(f + L"\\kavro-canary.txt");
+            ASSERT_FALSE(f.empty());
+            CreateDirectoryW(f.c_str(), nullptr);
+            for (const wchar_t* name : DECOYS) Touch(f + name);
         }
     }
     void TearDown() override {
-        for (const std::wstring& f : folders_) {
-            DeleteFileW((f + L"\\kavro.exe").c_str());
-            DeleteFileW((f + L"\\kavro-canary.txt").c_str());
-        }
+        for (const std::wstring& f : folders_)
+            for (const wchar_t* name : DECOYS) DeleteFileW((f + name).c_str());
         DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
     }
     // The road of the wizard: the location as read, then the removal.
@@ -78,14 +94,13 @@ protected:
         ASSERT_TRUE(FindInstalledLocation(g_state.previousLocation, 260));
         EXPECT_TRUE(RemovePreviousInstallation(g_state.previousLocation));
         for (const std::wstring& f : folders_) {
-            EXPECT_TRUE(Exists(f + L"\\kavro-canary.txt")) << std::string(f.begin(), f.end());
-            EXPECT_TRUE(Exists(f + L"\\kavro.exe")) << std::string(f.begin(), f.end());
+            for (const wchar_t* name : DECOYS) EXPECT_TRUE(Exists(f + name)) << std::string(f.begin(), f.end());
         }
         // Only the registration goes.
         HKEY key;
         EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, 0, KEY_READ, &key), ERROR_SUCCESS);
     }
-    std::vector<std::wstring> folders_;
+    std::vector<std::wstring> folders_, userFolders_;
 };
 
 TEST_F(HostileLocation, RefusedFoldersInAnySpellingKeepEverything) {
@@ -99,7 +114,9 @@ TEST_F(HostileLocation, RefusedFoldersInAnySpellingKeepEverything) {
         Parent(ShellFolder(CSIDL_LOCAL_APPDATA)),
         windows + L"\\system32", L"\\\\?\\" + windows, L"\\\\.\\C:\\",
     };
-    for (const std::wstring& v : values) {
+    std::vector<std::wstring> all(std::begin(values), std::end(values));
+    all.insert(all.end(), userFolders_.begin(), userFolders_.end());
+    for (const std::wstring& v : all) {
         SetLocationText(v);
         RemoveAsTheWizardDoes(std::string(v.begin(), v.end()));
     }

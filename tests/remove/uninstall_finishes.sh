@@ -1,0 +1,77 @@
+# Every uninstall either finishes or can be finished, and touches only its
+# own installation:
+#  - the final box answered late (after the cleanup script's forty attempts
+#    would have run out): the folder and both keys still go once it is
+#    answered, for the script only starts then;
+#  - a file of the installation held open during the uninstall stops it
+#    with what marks the folder as ours, and its key, still there: the next
+#    uninstall, once the file is free, removes it all;
+#  - the uninstaller of a copy of the folder elsewhere removes the copy, and
+#    the real installation keeps its key, shortcuts, Run value and Path entry.
+source "$(dirname "$0")/e2e_lib.sh"
+remove_init uninstall-finishes
+cp "$KAVRO_BUILD/tests/remove/remove_fake_product.exe" "$E2E_ROOT/support/"
+
+USER_NAME=$(id -un)
+FOLDER="C:\\users\\$USER_NAME\\AppData\\Local\\Programs\\KAVRO"
+UFOLDER=$(unix_path "$FOLDER")
+# What an uninstall leaves on purpose is there from the start: the parent
+# folder, and a user Path of the user's own.
+mkdir -p "$(dirname "$UFOLDER")"
+kreg add 'HKCU\Environment' Path REG_EXPAND_SZ 'C:\kavro-tools'
+snapshot "$E2E_DIR/before"
+
+note "The final box answered late"
+install_product "$FOLDER" per-user
+start_uninstaller "$FOLDER\\uninstall.exe" --uninstall
+expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
+answer Tab Return
+expect_box 'yes,no*' 'Also remove KAVRO application data and settings?\n\nThis deletes AppData\Roaming\KAVRO and AppData\Local\KAVRO and cannot be undone.'
+answer Return
+expect_box 'ok*' 'KAVRO has been uninstalled.'
+# The user answers late: longer than the script's forty attempts (about one
+# second apart) could last, had they started with the box.
+sleep 50
+[ -d "$UFOLDER" ] && [ -f "$SCRIPT_FILE" ] || fail "the cleanup script ran while the final box was open"
+answer Return
+wait_exit "$UNINSTALLER_PID" 10
+wait_removed "$UFOLDER"
+snapshot "$E2E_DIR/after-late"
+compare_state "$E2E_DIR/before" "$E2E_DIR/after-late"
+
+note "A file held open during the uninstall, then released"
+install_product "$FOLDER" per-user
+rm -f "$E2E_ROOT/support/hold.ready"
+wine "$E2E_WROOT\\support\\remove_fake_product.exe" --hold "$FOLDER\\readme.txt" &
+HOLDER_PID=$!
+E2E_PIDS+=("$HOLDER_PID")
+wait_for 20 "the file to be held" test -f "$E2E_ROOT/support/hold.ready"
+wine "$FOLDER\\uninstall.exe" --uninstall --silent
+# Stopped by the held file: what marks the folder as ours stays, and so
+# does its registration; no script was left to give up half way.
+left=$(cd "$UFOLDER" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
+[ "$left" = "./install-lang.txt ./readme.txt ./uninstall.exe " ] || fail "left after the held file: $left"
+[ ! -e "$SCRIPT_FILE" ] || fail "a cleanup script was left for the stopped uninstall"
+reg_key_exists "HKCU\\$UNINSTALL_KEY" || fail "the key went although the folder stayed"
+kill "$HOLDER_PID"; wait "$HOLDER_PID" 2>/dev/null || true
+wine "$FOLDER\\uninstall.exe" --uninstall --silent
+wait_removed "$UFOLDER"
+snapshot "$E2E_DIR/after-held"
+compare_state "$E2E_DIR/before" "$E2E_DIR/after-held"
+
+note "The uninstaller of a copy elsewhere"
+install_product "$FOLDER" per-user
+COPY='C:\kavro-backup\KAVRO'
+mkdir -p "$(unix_path 'C:\kavro-backup')"
+snapshot "$E2E_DIR/installed"
+cp -a "$UFOLDER" "$(unix_path "$COPY")"
+wine "$COPY\\uninstall.exe" --uninstall --silent
+wait_removed "$(unix_path "$COPY")"
+snapshot "$E2E_DIR/copy-removed"
+compare_state "$E2E_DIR/installed" "$E2E_DIR/copy-removed"
+wine "$FOLDER\\uninstall.exe" --uninstall --silent
+wait_removed "$UFOLDER"
+rmdir "$(unix_path 'C:\kavro-backup')"
+snapshot "$E2E_DIR/after"
+compare_state "$E2E_DIR/before" "$E2E_DIR/after"
+echo "uninstall_finishes: ok"
