@@ -60,6 +60,12 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
     {L"Uncheck", L"Usuń zaznaczenie"},
     {L"Press", L"Naciśnij"},
     {L"KAVRO Setup is already running.", L"Instalator KAVRO jest już uruchomiony."},
+    {L"Please enter a full path, such as C:\\Program Files\\KAVRO.",
+     L"Podaj pełną ścieżkę, na przykład C:\\Program Files\\KAVRO."},
+    {L"KAVRO cannot be installed directly into %s. Choose a folder inside it, such as %s\\KAVRO.",
+     L"Nie można zainstalować KAVRO bezpośrednio w folderze %s. Wybierz folder wewnątrz niego, na przykład %s\\KAVRO."},
+    {L"The folder %s already holds files that are not part of KAVRO. Choose an empty folder or a new one.",
+     L"Folder %s zawiera już pliki, które nie należą do KAVRO. Wybierz pusty lub nowy folder."},
 };
 
 const wchar_t* UiTextFor(StringId id, int language) {

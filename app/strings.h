@@ -57,6 +57,9 @@ enum StringId : int {
     STR_ACTION_UNCHECK,
     STR_ACTION_PRESS,
     STR_ALREADY_RUNNING,
+    STR_ERROR_FOLDER_NOT_FULL_PATH,
+    STR_ERROR_FOLDER_REFUSED,    // %s: the folder, twice
+    STR_ERROR_FOLDER_NOT_EMPTY,  // %s: the folder
     STRING_COUNT
 };
 

@@ -122,3 +122,18 @@ else()
 endif()
 set_property(GLOBAL PROPERTY KAVRO_PACKAGE_ZIP ${kavro_package_work}/KavroPackage.zip)
 list(APPEND KAVRO_RESOURCE_DEPENDS kavro_package)
+
+# What an installation puts into its folder, from the same product folder:
+# the Options page accepts an existing folder only when it holds nothing
+# else, and keeps room for the package's longest path.
+set(kavro_package_names ${kavro_package_work}/package_names.cpp)
+add_custom_command(
+  OUTPUT ${kavro_package_names}
+  COMMAND ${CMAKE_COMMAND} -DPRODUCT_DIR=${kavro_product_dir} -DOUTPUT=${kavro_package_names}
+          -P ${CMAKE_CURRENT_LIST_DIR}/package_names.cmake
+  DEPENDS ${kavro_product_depends} ${CMAKE_CURRENT_LIST_DIR}/package_names.cmake
+  COMMENT "Listing the package's top-level names"
+  VERBATIM)
+add_custom_target(kavro_package_names DEPENDS ${kavro_package_names})
+target_sources(kavro_core PRIVATE ${kavro_package_names})
+add_dependencies(kavro_core kavro_package_names)

@@ -190,8 +190,6 @@ int AskUser(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style)
     return answer;
 }
 
-static void Warn(HWND window, StringId id) { AskUser(window, UiText(id), INSTALLER_CAPTION, MB_OK | MB_ICONWARNING); }
-
 static void OnNext(HWND window) {
     switch (g_state.currentPage) {
     case PAGE_LANGUAGE: {
@@ -204,16 +202,9 @@ static void OnNext(HWND window) {
     case PAGE_PREVIOUS_VERSION: StartPreviousRemoval(); break;
     case PAGE_WELCOME: ShowPage(PAGE_LICENSE); break;
     case PAGE_LICENSE: ShowPage(PAGE_OPTIONS); break;
-    case PAGE_OPTIONS: {
-        int length = GetWindowTextW(g_state.folderEdit, g_state.installFolder, 260);
-        if (length < 0) length = 0;
-        switch (CheckInstallFolder(static_cast<size_t>(length))) {
-        case FOLDER_EMPTY: Warn(window, STR_ERROR_FOLDER_EMPTY); break;
-        case FOLDER_TOO_LONG: Warn(window, STR_ERROR_PATH_TOO_LONG); break;
-        case FOLDER_OK: StartInstallWorker(); break;
-        }
+    case PAGE_OPTIONS:
+        if (AcceptTypedFolder(window)) StartInstallWorker();
         break;
-    }
     case PAGE_INSTALLING: break;
     case PAGE_FINISHED:
         if (g_state.installSucceeded && g_state.launchAfterFinish) LaunchProduct();

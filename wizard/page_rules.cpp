@@ -1,6 +1,7 @@
 #include "wizard/page_rules.h"
 
 #include "app/text.h"
+#include "remove/safety_logic.h"
 
 PageConfig PageConfigFor(WizardPage page) {
     //                  license folder list   back   next   caption                        arrow  focus
@@ -48,10 +49,105 @@ CloseAction CloseRule(WizardPage page, bool busy) {
     return CLOSE_CONFIRM;
 }
 
-FolderCheck CheckInstallFolder(size_t length) {
-    if (length == 0) return FOLDER_EMPTY;
-    if (length + 16 >= 260) return FOLDER_TOO_LONG;
+size_t MaxInstallFolderLength(size_t longestPackagePath) {
+    // Each suffix with the separator after the folder.
+    size_t longest = 1 + TextLength(LANGUAGE_FILE_NAME);
+    if (1 + TextLength(UNINSTALLER_FILE_NAME) > longest) longest = 1 + TextLength(UNINSTALLER_FILE_NAME);
+    if (TextLength(L"\\*.exe") > longest) longest = TextLength(L"\\*.exe");
+    if (1 + longestPackagePath > longest) longest = 1 + longestPackagePath;
+    return longest >= 259 ? 0 : 259 - longest;
+}
+
+static bool IsBlank(wchar_t c) {
+    return c == L' ' || c == L'\t';
+}
+
+static bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+// \\server\share with both names present, separators of either kind.
+static bool IsUncPath(const wchar_t* p, size_t n) {
+    if (n < 5 || !IsSeparator(p[0]) || !IsSeparator(p[1]) || IsSeparator(p[2])) return false;
+    size_t i = 2;
+    while (i < n && !IsSeparator(p[i])) ++i;
+    return i + 1 < n && !IsSeparator(p[i + 1]);
+}
+
+// A UNC folder with '\' for '/', single separators after the leading pair
+// and none at the end.
+static bool SpellUncPath(const wchar_t* p, size_t n, wchar_t* out, size_t capacity) {
+    size_t used = 0;
+    for (size_t i = 0; i < n; ++i) {
+        wchar_t c = IsSeparator(p[i]) ? L'\\' : p[i];
+        if (c == L'\\' && i >= 2 && used > 0 && out[used - 1] == L'\\') continue;
+        if (used + 1 >= capacity) return false;
+        out[used++] = c;
+    }
+    while (used > 2 && out[used - 1] == L'\\') --used;
+    out[used] = 0;
+    return true;
+}
+
+FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t* out, size_t capacity) {
+    if (capacity) out[0] = 0;
+    size_t start = 0, end = TextLength(typed);
+    while (start < end && IsBlank(typed[start])) ++start;
+    while (end > start && IsBlank(typed[end - 1])) --end;
+    if (end == start) return FOLDER_EMPTY;
+
+    wchar_t trimmed[1024];
+    if (end - start >= 1024) return FOLDER_TOO_LONG;
+    for (size_t i = start; i < end; ++i) trimmed[i - start] = typed[i];
+    trimmed[end - start] = 0;
+    const wchar_t* p = trimmed;
+    size_t n = end - start;
+
+    wchar_t spelled[1024];
+    bool drive = n >= 3 && ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z')) && p[1] == L':' &&
+                 IsSeparator(p[2]);
+    if (drive) {
+        if (!ResolveDrivePath(p, spelled, 1024)) return FOLDER_TOO_LONG;
+        size_t length = TextLength(spelled);
+        if (length == 3) spelled[2] = 0;  // a drive root: "C:", refused later as every root is
+    } else if (IsUncPath(p, n)) {
+        if (!SpellUncPath(p, n, spelled, 1024)) return FOLDER_TOO_LONG;
+    } else {
+        return FOLDER_NOT_FULL_PATH;
+    }
+    if (TextLength(spelled) > maxLength || !BuildText(out, capacity, {spelled})) {
+        if (capacity) out[0] = 0;
+        return FOLDER_TOO_LONG;
+    }
     return FOLDER_OK;
+}
+
+bool IsInstallationEntryName(const wchar_t* name, const wchar_t* const* packageNames, size_t count) {
+    if (AsciiEqualNoCase(name, UNINSTALLER_FILE_NAME) || AsciiEqualNoCase(name, LANGUAGE_FILE_NAME)) return true;
+    for (size_t i = 0; i < count; ++i)
+        if (AsciiEqualNoCase(name, packageNames[i])) return true;
+    return false;
+}
+
+bool FormatFolderText(const wchar_t* pattern, const wchar_t* folder, wchar_t* out, size_t capacity) {
+    size_t used = 0;
+    for (const wchar_t* p = pattern; *p; ++p) {
+        const wchar_t* part = p;
+        size_t length = 1;
+        if (p[0] == L'%' && p[1] == L's') {
+            part = folder;
+            length = TextLength(folder);
+            ++p;
+        }
+        if (used + length >= capacity) {
+            if (capacity) out[0] = 0;
+            return false;
+        }
+        for (size_t i = 0; i < length; ++i) out[used++] = part[i];
+    }
+    if (capacity == 0) return false;
+    out[used] = 0;
+    return true;
 }
 
 size_t TabOrder(WizardPage page, bool busy, bool installSucceeded, FocusId* out) {

@@ -35,10 +35,26 @@ bool BackTarget(WizardPage page, WizardPage* target);
 enum CloseAction { CLOSE_REFUSE, CLOSE_NOW, CLOSE_CONFIRM };
 CloseAction CloseRule(WizardPage page, bool busy);
 
-enum FolderCheck { FOLDER_OK, FOLDER_EMPTY, FOLDER_TOO_LONG };
-// The Options page's two checks on the folder text's length: room must stay
-// for the longest file name the installation appends.
-FolderCheck CheckInstallFolder(size_t length);
+enum FolderCheck { FOLDER_OK, FOLDER_EMPTY, FOLDER_TOO_LONG, FOLDER_NOT_FULL_PATH };
+// The longest installation folder: room stays for the longest path that a
+// later step builds from it (the language file, uninstall.exe, a listing
+// "\*.exe", and the package's deepest path, which the extraction, the size
+// count and the cleanup script's removal all reach), within 259 characters.
+// longestPackagePath counts the characters of that path below the folder.
+size_t MaxInstallFolderLength(size_t longestPackagePath);
+// The Options page's checks on the typed folder text, in this order: empty;
+// leading and trailing blanks are not part of it (blanks only are empty); a
+// full path (X:\... or \\server\share...); then spelled the way the system
+// resolves it, without trailing separators, so that the folder recorded and
+// added to Path is the one the uninstaller later sees; not longer than
+// maxLength. out (capacity characters) receives that folder on FOLDER_OK.
+FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t* out, size_t capacity);
+// True when name, an entry found directly in an existing folder, is one that
+// an installation puts there: a top-level name of the package, uninstall.exe
+// or install-lang.txt (ASCII case ignored).
+bool IsInstallationEntryName(const wchar_t* name, const wchar_t* const* packageNames, size_t count);
+// pattern with every "%s" replaced by folder; false (out empty) when it does not fit.
+bool FormatFolderText(const wchar_t* pattern, const wchar_t* folder, wchar_t* out, size_t capacity);
 
 // The Tab cycle of a page into out (room for 8); returns its length, 0 when
 // Tab does nothing on the page.

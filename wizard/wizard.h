@@ -41,6 +41,9 @@ LRESULT OnWizardCommand(HWND window, WPARAM wParam, LPARAM lParam);
 void OnCloseRequest(HWND window);
 void OnInstallFinished(WPARAM succeeded);
 void OnPreviousRemoved(WPARAM removed);
+// Options page (options_folder.cpp): checks the typed folder, warning about
+// the first fault; on success it is the installation folder.
+bool AcceptTypedFolder(HWND window);
 
 // Painting (painting.cpp). RenderFrame draws the whole client area of
 // width x height into dc; PaintWindow wraps it for WM_PAINT.

@@ -36,9 +36,11 @@ TEST(UiStrings, EveryRowHasATextInBothLanguagesThatIsItsOwn) {
             } else {
                 EXPECT_GT(text[n - 1], L' ');
             }
-            // Texts are joined with values, never used as formats: a stray
-            // specifier would be shown as it stands.
-            EXPECT_EQ(FormatSpecifiers(text), 0u);
+            // Texts are joined with values, never used as formats (a stray
+            // specifier would be shown as it stands), but for the folder
+            // warnings, whose "%s" the folder replaces.
+            size_t specifiers = id == STR_ERROR_FOLDER_REFUSED ? 2u : id == STR_ERROR_FOLDER_NOT_EMPTY ? 1u : 0u;
+            EXPECT_EQ(FormatSpecifiers(text), specifiers);
         }
         // A row that reads the same in both columns was not translated.
         EXPECT_STRNE(UiStrings[id][LANGUAGE_ENGLISH], UiStrings[id][LANGUAGE_POLISH]);

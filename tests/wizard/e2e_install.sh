@@ -17,12 +17,7 @@ set_extract_delay 6000
 trap 'set_extract_delay 0 >/dev/null 2>&1 || true; e2e_cleanup' EXIT
 
 note "Per machine: Language, Welcome, License, Options with Enter"
-start_setup
-wait_window 30
-wait_next "Next  ›"
-key Return; wait_next "Next  ›"
-key Return; wait_next "Accept  ›"
-key Return; wait_next "Install"
+open_options_page
 expect "per-machine folder" eq "$(caption 1004)" "$PF"
 key Return
 wait_next "Installing…"

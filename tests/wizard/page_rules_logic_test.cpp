@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/text.h"
 #include "wizard/page_rules.h"
 
 namespace {
@@ -77,12 +78,71 @@ TEST(PageFlowRules, CloseIsRefusedWhileWorkingImmediateOnFinishedAndConfirmedEls
         EXPECT_EQ(CloseRule(p, false), CLOSE_CONFIRM) << p;
 }
 
-TEST(PageFlowRules, FolderOf243IsAcceptedAnd244Refused) {
-    EXPECT_EQ(CheckInstallFolder(0), FOLDER_EMPTY);
-    EXPECT_EQ(CheckInstallFolder(1), FOLDER_OK);
-    EXPECT_EQ(CheckInstallFolder(243), FOLDER_OK);
-    EXPECT_EQ(CheckInstallFolder(244), FOLDER_TOO_LONG);
-    EXPECT_EQ(CheckInstallFolder(259), FOLDER_TOO_LONG);
+// Room for the longest path a later step builds: the sample package's
+// "bin\\kavro-helper.exe" (20) leaves 238; a flat package the language file.
+TEST(InstallFolder, LongestFolderLeavesRoomForTheLongestPathBuiltFromIt) {
+    EXPECT_EQ(MaxInstallFolderLength(20), 238u);
+    EXPECT_EQ(MaxInstallFolderLength(9), 259u - 17u);
+    EXPECT_EQ(MaxInstallFolderLength(300), 0u);
+}
+
+// The typed text as one table: what is refused, and the folder an accepted
+// text becomes (blanks trimmed, trailing separators dropped, spelled the way
+// the system resolves it).
+TEST(InstallFolder, TypedTextIsTrimmedCheckedAndSpelledOneWay) {
+    const std::wstring longest = L"C:\\" + std::wstring(235, L'a');  // 238 characters
+    struct Case {
+        std::wstring typed;
+        FolderCheck check;
+        std::wstring folder;
+    } cases[] = {
+        {L"", FOLDER_EMPTY, L""},
+        {L"   \t ", FOLDER_EMPTY, L""},
+        {L"  C:\\Apps\\KAVRO  ", FOLDER_OK, L"C:\\Apps\\KAVRO"},
+        {L"C:\\Apps\\KAVRO\\", FOLDER_OK, L"C:\\Apps\\KAVRO"},
+        {L"C:\\Apps\\KAVRO\\//", FOLDER_OK, L"C:\\Apps\\KAVRO"},
+        {L"C:/Apps//KAVRO", FOLDER_OK, L"C:\\Apps\\KAVRO"},
+        {L"C:\\Apps\\x\\..\\KAVRO", FOLDER_OK, L"C:\\Apps\\KAVRO"},
+        {L"C:\\", FOLDER_OK, L"C:"},  // a drive root, refused by the removal's predicate
+        {L"D:/", FOLDER_OK, L"D:"},
+        {L"\\\\server\\share\\KAVRO\\", FOLDER_OK, L"\\\\server\\share\\KAVRO"},
+        {L"//server/share", FOLDER_OK, L"\\\\server\\share"},
+        {L"KAVRO", FOLDER_NOT_FULL_PATH, L""},
+        {L"Apps\\KAVRO", FOLDER_NOT_FULL_PATH, L""},
+        {L"\\Apps\\KAVRO", FOLDER_NOT_FULL_PATH, L""},
+        {L"C:Apps", FOLDER_NOT_FULL_PATH, L""},
+        {L"C:", FOLDER_NOT_FULL_PATH, L""},
+        {L"\\\\server", FOLDER_NOT_FULL_PATH, L""},
+        {L"\\\\server\\", FOLDER_NOT_FULL_PATH, L""},
+        {longest, FOLDER_OK, longest},
+        {longest + L"\\", FOLDER_OK, longest},
+        {longest + L"a", FOLDER_TOO_LONG, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
+        wchar_t out[260] = L"x";
+        EXPECT_EQ(CheckInstallFolder(c.typed.c_str(), 238, out, 260), c.check);
+        EXPECT_EQ(std::wstring(out), c.folder);
+    }
+}
+
+TEST(InstallFolder, OnlyTheNamesAnInstallationPutsThereAreItsOwn) {
+    const wchar_t* const names[] = {L"bin", L"kavro.exe", L"readme.txt"};
+    for (const wchar_t* own : {L"bin", L"KAVRO.EXE", L"readme.txt", L"uninstall.exe", L"Install-Lang.txt"})
+        EXPECT_TRUE(IsInstallationEntryName(own, names, 3)) << std::string(own, own + TextLength(own));
+    for (const wchar_t* foreign : {L"thesis.docx", L"bin2", L"kavro", L"install-lang.txt.bak", L""})
+        EXPECT_FALSE(IsInstallationEntryName(foreign, names, 3)) << std::string(foreign, foreign + TextLength(foreign));
+}
+
+TEST(InstallFolder, WarningTextsNameTheFolderWherePlaced) {
+    wchar_t out[256];
+    ASSERT_TRUE(FormatFolderText(L"into %s. Such as %s\\KAVRO.", L"C:\\Users\\x\\Documents", out, 256));
+    EXPECT_STREQ(out, L"into C:\\Users\\x\\Documents. Such as C:\\Users\\x\\Documents\\KAVRO.");
+    ASSERT_TRUE(FormatFolderText(L"no folder, 100%", L"C:\\x", out, 256));
+    EXPECT_STREQ(out, L"no folder, 100%");
+    EXPECT_FALSE(FormatFolderText(L"%s%s", L"C:\\Apps", out, 14));
+    EXPECT_STREQ(out, L"");
+    ASSERT_TRUE(FormatFolderText(L"%s%s", L"C:\\Apps", out, 15));
 }
 
 std::vector<int> Order(WizardPage page, bool busy = false, bool succeeded = false) {

@@ -76,6 +76,17 @@ set_extract_delay() {
     kreg add 'HKCU\Software\KavroTestSupport\ShellZip' ExtractDelayMs REG_DWORD "$1"
 }
 
+# open_options_page: a new wizard (English, no installed copy) walked by
+# keys from the Language page to the Options page.
+open_options_page() {
+    start_setup
+    wait_window 30
+    wait_next "Next  ›"
+    key Return; wait_next "Next  ›"
+    key Return; wait_next "Accept  ›"
+    key Return; wait_next "Install"
+}
+
 # close_wizard: asks the window to close and answers a confirmation with Yes.
 close_wizard() {
     inspect close >/dev/null 2>&1 || return 0

@@ -33,12 +33,7 @@ sample() {  # PID SECONDS: CPU ms per second of PID (and of Xvfb)
 }
 set_extract_delay 20000
 trap 'set_extract_delay 0 >/dev/null 2>&1 || true; e2e_cleanup' EXIT
-start_setup
-wait_window 30
-wait_next "Next  ›"
-key Return; wait_next "Next  ›"
-key Return; wait_next "Accept  ›"
-key Return; wait_next "Install"
+open_options_page
 sleep 1
 note "Options page (still): $(sample "$SETUP_PID" 5)"
 key Return; wait_next "Installing…"

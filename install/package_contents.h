@@ -1,0 +1,14 @@
+// What the product's package puts into an installation folder, generated at
+// build time from the same product folder that is packed
+// (resources/package_names.cmake): the program holds no ZIP reader.
+#pragma once
+
+#include <cstddef>
+
+// The names of the archive root's entries, files and folders.
+extern const wchar_t* const PACKAGE_TOP_LEVEL_NAMES[];
+extern const size_t PACKAGE_TOP_LEVEL_NAME_COUNT;
+// Characters of the longest path below the installation folder that the
+// package's tree makes a step build ("bin\kavro-helper.exe"; a folder
+// counts with the "\*" of a listing inside it).
+extern const size_t PACKAGE_LONGEST_PATH;

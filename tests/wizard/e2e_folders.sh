@@ -1,0 +1,105 @@
+# Typed installation folders through the real wizard, by keys. Every refused
+# folder shows its warning, the folder field keeps the keyboard focus (the
+# next key lands in it), and nothing changes in the prefix: a folder with a
+# user's file keeps it. A folder holding only KAVRO's own names, typed with
+# a trailing separator, is installed without it, so that the uninstall
+# leaves no Path entry of it. The longest folder the page accepts installs
+# and uninstalls completely; one character more is refused.
+source "$KAVRO_SOURCE/tests/remove/e2e_lib.sh"
+source "$KAVRO_SOURCE/tests/wizard/wizard_lib.sh"
+remove_init wizard-folders
+USER_NAME=$(id -un)
+PROFILE="C:\\users\\$USER_NAME"
+for place in Desktop Documents Downloads; do
+    [ -d "$(unix_path "$PROFILE\\$place")" ] && [ ! -L "$(unix_path "$PROFILE\\$place")" ] ||
+        fail "$place is not a real folder of the prefix"
+done
+
+WORK="$E2E_WDIR\\Work"
+mkdir -p "$(unix_path "$WORK")"
+echo "my thesis" > "$(unix_path "$WORK")/thesis.docx"
+APPS='C:\kavro-apps'
+mkdir -p "$(unix_path "$APPS")"
+LONGEST="$APPS\\$(printf 'L%.0s' $(seq 1 $((238 - ${#APPS} - 1))))"
+[ "${#LONGEST}" = 238 ] || fail "longest folder has ${#LONGEST} characters"
+snapshot "$E2E_DIR/before"
+
+# to_options: a new wizard, per machine, on the Options page.
+to_options() {
+    open_options_page
+    key Tab
+    focus_is 1004 || fail "Tab from Install goes to the folder field ($(focus))"
+}
+# type_folder TEXT: replaces the field's text (the field has the focus).
+type_folder() {
+    key End shift+Home BackSpace
+    xdotool type --delay 15 -- "$1"
+    snap
+    [ "$(caption 1004)" = "$1" ] || fail "typed '$1', the field holds '$(caption 1004)'"
+}
+
+note "Refused folders, each with its warning"
+REFUSED="KAVRO cannot be installed directly into %s. Choose a folder inside it, such as %s\\KAVRO."
+to_options
+while IFS='|' read -r typed text; do
+    type_folder "$typed"
+    key Return
+    wait_dialog "KAVRO Installer|${text//%s/${typed%\\}}"
+    key Return
+    wait_for 10 "the warning to close" no_dialog
+    next_caption_is "Install" || fail "'$typed' left the Options page"
+    focus_is 1004 || fail "after the warning about '$typed' the focus is on $(focus)"
+    key x
+    snap
+    [ "$(caption 1004)" = "${typed}x" ] || fail "the key after the warning did not reach the field: '$(caption 1004)'"
+done <<EOF
+$WORK|The folder %s already holds files that are not part of KAVRO. Choose an empty folder or a new one.
+$PROFILE\\Documents|$REFUSED
+$PROFILE\\Desktop\\|$REFUSED
+$PROFILE\\Downloads|$REFUSED
+C:\\|KAVRO cannot be installed directly into C:. Choose a folder inside it, such as C:\\KAVRO.
+Apps\\KAVRO|Please enter a full path, such as C:\\Program Files\\KAVRO.
+   |Please enter an installation folder.
+${LONGEST}L|The installation path is too long. Choose a shorter location.
+EOF
+close_wizard
+wait_exit "$SETUP_PID" 20
+[ "$(cat "$(unix_path "$WORK")/thesis.docx")" = "my thesis" ] || fail "the user's file is gone"
+snapshot "$E2E_DIR/refused"
+compare_state "$E2E_DIR/before" "$E2E_DIR/refused"
+
+# install_typed TYPED FOLDER: installs through the Options page with TYPED in
+# the field; the installation must be recorded as FOLDER. Then uninstalls it
+# and compares the prefix with the one before.
+install_typed() {
+    local typed=$1 folder=$2
+    to_options
+    type_folder "$typed"
+    key Return
+    wait_next "Finish" 90
+    [ "$(reg_value "HKLM\\$UNINSTALL_KEY" InstallLocation)" = "$folder" ] ||
+        fail "recorded as '$(reg_value "HKLM\\$UNINSTALL_KEY" InstallLocation)', not '$folder'"
+    tr ';' '\n' <<<"$(reg_value "$MACHINE_ENV" PATH)" | grep -qxF "$folder" || fail "'$folder' is not in Path"
+    local dir
+    dir=$(unix_path "$folder")
+    for f in kavro.exe bin/kavro-helper.exe uninstall.exe install-lang.txt; do
+        [ -f "$dir/$f" ] || fail "$f missing in $folder"
+    done
+    key Escape  # closing on Finished starts nothing
+    wait_exit "$SETUP_PID" 20
+    uninstall_silently "$folder" HKLM
+    snapshot "$E2E_DIR/after"
+    compare_state "$E2E_DIR/before" "$E2E_DIR/after"
+}
+
+note "A broken installation (only KAVRO's own names), typed with a trailing separator"
+OWN="$APPS\\KAVRO"
+mkdir -p "$(unix_path "$OWN")/bin"
+echo pl > "$(unix_path "$OWN")/install-lang.txt"
+echo old > "$(unix_path "$OWN")/readme.txt"
+install_typed "$OWN\\" "$OWN"
+
+note "The longest folder the page accepts (${#LONGEST} characters)"
+install_typed "$LONGEST" "$LONGEST"
+rmdir "$(unix_path "$APPS")"
+echo "wizard folders: ok"
