@@ -24,18 +24,12 @@ LONGEST="$APPS\\$(printf 'L%.0s' $(seq 1 $((238 - ${#APPS} - 1))))"
 [ "${#LONGEST}" = 238 ] || fail "longest folder has ${#LONGEST} characters"
 snapshot "$E2E_DIR/before"
 
-# to_options: a new wizard, per machine, on the Options page.
+# to_options: a new wizard, per machine, on the Options page, the focus in
+# the folder field.
 to_options() {
     open_options_page
     key Tab
     focus_is 1004 || fail "Tab from Install goes to the folder field ($(focus))"
-}
-# type_folder TEXT: replaces the field's text (the field has the focus).
-type_folder() {
-    key End shift+Home BackSpace
-    xdotool type --delay 15 -- "$1"
-    snap
-    [ "$(caption 1004)" = "$1" ] || fail "typed '$1', the field holds '$(caption 1004)'"
 }
 
 note "Refused folders, each with its warning"
@@ -73,10 +67,7 @@ compare_state "$E2E_DIR/before" "$E2E_DIR/refused"
 # and compares the prefix with the one before.
 install_typed() {
     local typed=$1 folder=$2
-    to_options
-    type_folder "$typed"
-    key Return
-    wait_next "Finish" 90
+    install_through_wizard "$typed"
     [ "$(reg_value "HKLM\\$UNINSTALL_KEY" InstallLocation)" = "$folder" ] ||
         fail "recorded as '$(reg_value "HKLM\\$UNINSTALL_KEY" InstallLocation)', not '$folder'"
     tr ';' '\n' <<<"$(reg_value "$MACHINE_ENV" PATH)" | grep -qxF "$folder" || fail "'$folder' is not in Path"

@@ -100,21 +100,21 @@ close_wizard() {
     fail "the wizard did not close"
 }
 
+# type_folder TEXT: replaces the folder field's text by keys (the field has
+# the focus) and checks that the field holds it.
+type_folder() {
+    key End shift+Home BackSpace
+    xdotool type --delay 20 -- "$1"
+    snap; [ "$(caption 1004)" = "$1" ] || fail "folder edit holds '$(caption 1004)', typed '$1'"
+}
+
 # install_through_wizard TARGET: starts the setup program and walks it from the
 # Language page to Install with TARGET in the folder field; returns once the
 # Finished page is shown (SETUP_PID is the program's).
 install_through_wizard() {
-    local target=$1
-    start_setup
-    wait_window 30
-    wait_next "Next  ›"
-    key Return; wait_next "Next  ›"            # Language -> Welcome
-    key Return; wait_next "Accept  ›"          # Welcome -> License
-    key Return; wait_next "Install"            # License -> Options
+    open_options_page
     key Tab; wait_for 10 "the folder edit to take the focus" focus_is 1004
-    key End shift+Home BackSpace
-    xdotool type --delay 20 "$target"
-    snap; [ "$(caption 1004)" = "$target" ] || fail "folder edit holds '$(caption 1004)'"
+    type_folder "$1"
     key Return
     wait_next "Finish" 60
 }
