@@ -72,11 +72,14 @@ protected:
         ShellDelete(ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\KAVRO");
         DeleteFileW(ScriptPath().c_str());
     }
-    // What an installation in folder leaves: its program, both uninstall
-    // keys naming it and the run value.
+    // What an installation in folder leaves: its program and language file,
+    // both uninstall keys naming it and the run value.
     static void Installed(const std::wstring& folder, bool withProduct = true) {
         PlaceFile(folder + L"\\uninstall.exe");
-        if (withProduct) PlaceFile(folder + L"\\kavro.exe");
+        if (withProduct) {
+            PlaceFile(folder + L"\\kavro.exe");
+            PlaceFile(folder + L"\\install-lang.txt");
+        }
         for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
             SetStringValue(hive, UNINSTALL_KEY_PATH, L"InstallLocation", folder);
         SetStringValue(HKEY_CURRENT_USER, RUN_KEY_PATH, PRODUCT_NAME, L"\"" + folder + L"\\kavro.exe\"");
@@ -111,6 +114,7 @@ TEST_F(UninstallerTest, RefusedFolderOrOneWithoutTheProductLosesNothing) {
         EXPECT_TRUE(RunValueExists());
         EXPECT_TRUE(Exists(ownRoaming) && Exists(otherRoaming)) << "data went with a refused folder";
         DeleteFileW((shared + L"\\kavro.exe").c_str());
+        DeleteFileW((shared + L"\\install-lang.txt").c_str());
         DeleteFileW((shared + L"\\uninstall.exe").c_str());
 
         if (registered) {

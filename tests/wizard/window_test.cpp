@@ -467,7 +467,8 @@ TEST_F(WizardWindow, BackAndNextStayDisabledWhileThePreviousVersionIsRemoved) {
     ScratchFolder dir(L"kavro-window");
     const std::wstring location = dir.Child(L"KAVRO");
     CreateDirectoryW(location.c_str(), nullptr);
-    CloseHandle(CreateFileW((location + L"\\kavro.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    for (const wchar_t* name : {L"\\kavro.exe", L"\\install-lang.txt"})
+        CloseHandle(CreateFileW((location + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     wcscpy(g_state.previousLocation, location.c_str());
     ShowPage(PAGE_PREVIOUS_VERSION);
     EXPECT_TRUE(IsWindowEnabled(g_state.backButton));
