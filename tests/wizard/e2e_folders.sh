@@ -44,8 +44,7 @@ while IFS='|' read -r typed text; do
     next_caption_is "Install" || fail "'$typed' left the Options page"
     focus_is 1004 || fail "after the warning about '$typed' the focus is on $(focus)"
     key x
-    snap
-    [ "$(caption 1004)" = "${typed}x" ] || fail "the key after the warning did not reach the field: '$(caption 1004)'"
+    wait_for 10 "the key after the warning to reach the field" field_holds "${typed}x"
 done <<EOF
 $WORK|The folder %s already holds files that are not part of KAVRO. Choose an empty folder or a new one.
 $PROFILE\\Documents|$REFUSED

@@ -101,11 +101,13 @@ close_wizard() {
 }
 
 # type_folder TEXT: replaces the folder field's text by keys (the field has
-# the focus) and checks that the field holds it.
+# the focus) and waits until the field holds it: a loaded machine may still
+# be delivering the keys when xdotool returns.
+field_holds() { snap; [ "$(caption 1004)" = "$1" ]; }
 type_folder() {
     key End shift+Home BackSpace
     xdotool type --delay 20 -- "$1"
-    snap; [ "$(caption 1004)" = "$1" ] || fail "folder edit holds '$(caption 1004)', typed '$1'"
+    wait_for 30 "the folder field to hold '$1'" field_holds "$1"
 }
 
 # install_through_wizard TARGET: starts the setup program and walks it from the
