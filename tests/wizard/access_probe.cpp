@@ -3,6 +3,8 @@
 //   kavro_access tree        the window's object and each child, one a line:
 //                            ROLE NAME STATE X Y W H (client coordinates)
 //   kavro_access do NAME     the default action of the child of that name
+//   kavro_access select NAME moves the focus to it (accSelect, TAKEFOCUS)
+//   kavro_access walk        the children's names in accNavigate's order
 //   kavro_access focus       the name of what accFocus reports
 //   kavro_access hit X Y     the name of what accHitTest finds at a client point
 //   kavro_access events N    prints "ready", then the first N focus, state,
@@ -129,18 +131,56 @@ static int Tree(IAccessible* root) {
     return 0;
 }
 
-static int DoAction(IAccessible* root, const std::wstring& name) {
+// The default action (do) or the focus (select, SELFLAG_TAKEFOCUS) on the
+// child of that name.
+static int ActOn(IAccessible* root, const std::wstring& name, bool select) {
     LONG count = 0;
     root->get_accChildCount(&count);
     for (long i = 1; i <= count; ++i) {
         long id;
         IAccessible* a = ChildObject(root, i, &id);
         bool match = NameOf(a, id) == name;
-        HRESULT hr = match ? a->accDoDefaultAction(Child(id)) : E_FAIL;
+        HRESULT hr = E_FAIL;
+        if (match) hr = select ? a->accSelect(SELFLAG_TAKEFOCUS, Child(id)) : a->accDoDefaultAction(Child(id));
         a->Release();
-        if (match) return SUCCEEDED(hr) ? 0 : 1;
+        if (match) return hr == S_OK ? 0 : 1;
     }
     return 1;
+}
+
+// The names of the children in the order accNavigate gives from the first.
+static int Walk(IAccessible* root) {
+    VARIANT self = Child(CHILDID_SELF), at;
+    VariantInit(&at);
+    if (root->accNavigate(NAVDIR_FIRSTCHILD, self, &at) != S_OK) return 1;
+    while (at.vt == VT_I4 || at.vt == VT_DISPATCH) {
+        VARIANT here = at;
+        if (at.vt == VT_DISPATCH) {
+            // A child control: named through its own object, and found again by
+            // its place among the children to go on.
+            IAccessible* a = nullptr;
+            at.pdispVal->QueryInterface(ACCESSIBLE_IID, reinterpret_cast<void**>(&a));
+            std::wstring name = a ? NameOf(a, CHILDID_SELF) : L"";
+            if (a) a->Release();
+            Print(name);
+            LONG count = 0;
+            root->get_accChildCount(&count);
+            long index = 0;
+            for (long i = 1; i <= count && !index; ++i) {
+                long id;
+                IAccessible* c = ChildObject(root, i, &id);
+                if (id == CHILDID_SELF && NameOf(c, CHILDID_SELF) == name) index = i;
+                c->Release();
+            }
+            VariantClear(&at);
+            here = Child(index);
+        } else {
+            Print(NameOf(root, at.lVal));
+        }
+        VariantInit(&at);
+        if (root->accNavigate(NAVDIR_NEXT, here, &at) != S_OK) break;
+    }
+    return 0;
 }
 
 // Prints what a VARIANT from accFocus or accHitTest names.
@@ -217,7 +257,9 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     int result = 1;
     if (command == L"tree") result = Tree(root);
-    if (command == L"do" && argc == 3) result = DoAction(root, argv[2]);
+    if (command == L"do" && argc == 3) result = ActOn(root, argv[2], false);
+    if (command == L"select" && argc == 3) result = ActOn(root, argv[2], true);
+    if (command == L"walk") result = Walk(root);
     if (command == L"focus") {
         VARIANT v;
         VariantInit(&v);

@@ -57,6 +57,13 @@ expect "hit on Browse" eq "$(access hit 700 170)" "$(printf 'button\tBrowse…')
 expect "hit on Close" eq "$(access hit 790 10)" "$(printf 'button\tClose')"
 expect "hit in the folder edit" eq "$(access hit 100 172)" "$(printf 'edit\tInstallation folder:')"
 expect "accFocus on Install" eq "$(access focus)" "$(printf 'button\tInstall')"
+expect "accNavigate walks the children in reading order" eq "$(access walk | tr '\n' '|')" \
+    "$(section en Options | sed 1d | cut -f2 | tr '\n' '|')"
+access select "Launch KAVRO at system startup" || fail "accSelect on the startup box"
+wait_pixels "accSelect moves the focus ring to the startup box" access-select 27,311=$RING 27,276=$GROUND
+expect "accFocus on the startup box" eq "$(access focus)" "$(printf 'check\tLaunch KAVRO at system startup')"
+key Tab Tab  # Back, Install: where the tab order goes on from the box
+wait_for 10 "Tab to go on from the selected box" focus_is 1001
 
 note "Events: focus in the tab order, a box's state, the page's reorder"
 events="$KAVRO_BUILD/test-work/access-events.txt"
