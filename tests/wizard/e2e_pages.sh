@@ -92,8 +92,9 @@ wait_for 10 "the warning to close" no_dialog
 next_caption_is "Install" || fail "an empty folder left the Options page"
 wait_for 10 "the focus back in the folder edit" focus_is 1004
 key T y p e d
-snap
-expect "typing after the warning lands in the folder edit" eq "$(caption 1004)" "Typed"
+# Keys still on their way on a loaded machine are waited for; keys lost to
+# the wizard window would never arrive.
+wait_for 30 "typing after the warning to land in the folder edit" field_holds "Typed"
 close_wizard
 
 note "The same pages in Polish"
