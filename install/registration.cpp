@@ -4,12 +4,12 @@
 #include "app/text.h"
 #include "install/registration_text.h"
 
-bool FindInstalledLocation(wchar_t* location, size_t capacity) {
+// True when hive holds the uninstall key; location then holds its
+// InstallLocation, or is empty when that value is missing or too long.
+static bool ReadInstallLocation(HKEY hive, wchar_t* location, size_t capacity) {
     location[0] = 0;
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, 0, KEY_READ, &key) != ERROR_SUCCESS &&
-        RegOpenKeyExW(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
+    if (RegOpenKeyExW(hive, UNINSTALL_KEY_PATH, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     wchar_t value[260];
     DWORD bytes = 518;
     if (RegQueryValueExW(key, L"InstallLocation", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &bytes) ==
@@ -19,6 +19,19 @@ bool FindInstalledLocation(wchar_t* location, size_t capacity) {
     }
     RegCloseKey(key);
     return true;
+}
+
+bool FindInstalledLocation(wchar_t* location, size_t capacity) {
+    // HKCU first; a half-written key there (no location) does not hide a
+    // real installation registered under HKLM.
+    bool user = ReadInstallLocation(HKEY_CURRENT_USER, location, capacity);
+    if (user && location[0]) return true;
+    wchar_t machine[260];
+    if (ReadInstallLocation(HKEY_LOCAL_MACHINE, machine, 260)) {
+        if (machine[0]) BuildText(location, capacity, {machine});
+        return true;
+    }
+    return user;
 }
 
 static void SetText(HKEY key, const wchar_t* name, const wchar_t* text) {
@@ -99,4 +112,14 @@ unsigned long long ComputeFolderSize(const wchar_t* folder) {
 void DeleteUninstallKey() {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
     RegDeleteTreeW(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
+}
+
+bool UninstallKeyNamesFolder(HKEY hive, const wchar_t* folder) {
+    wchar_t location[260];
+    return ReadInstallLocation(hive, location, 260) && UninstallKeyBelongsTo(location, folder);
+}
+
+void DeleteUninstallKeysOf(const wchar_t* folder) {
+    for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        if (UninstallKeyNamesFolder(hive, folder)) RegDeleteTreeW(hive, UNINSTALL_KEY_PATH);
 }

@@ -3,8 +3,9 @@
 
 #include <windows.h>
 
-// True when the uninstall key exists under HKCU or else HKLM; location holds
-// its InstallLocation, or is empty when that value is missing or too long.
+// True when the uninstall key exists under HKCU or HKLM; location holds the
+// InstallLocation of HKCU's key, else of HKLM's (a key without one does not
+// hide the other's), or is empty when neither key has a usable one.
 bool FindInstalledLocation(wchar_t* location, size_t capacity);
 
 // Copies the running program to installFolder\uninstall.exe. A copy that
@@ -22,3 +23,10 @@ unsigned long long ComputeFolderSize(const wchar_t* folder);
 
 // Deletes the uninstall key with everything under it from HKLM, then HKCU.
 void DeleteUninstallKey();
+
+// True when hive's uninstall key exists and a removal of folder may delete
+// it: its InstallLocation names folder, or it has none.
+bool UninstallKeyNamesFolder(HKEY hive, const wchar_t* folder);
+// Deletes, in HKLM and HKCU, the uninstall key only where it may go with
+// folder; another installation's registration stays.
+void DeleteUninstallKeysOf(const wchar_t* folder);

@@ -10,3 +10,15 @@ void FormatInstallDate(int year, int month, int day, wchar_t* out, size_t capaci
 
 // EstimatedSize: the byte total in KiB, rounded down, low 32 bits.
 uint32_t EstimatedSizeKiB(uint64_t bytes);
+
+// The program a Run value starts: the text between its first pair of double
+// quotes, or the whole text when it does not begin with one. False (out
+// empty) when that is empty or does not fit.
+bool RunValueProgram(const wchar_t* data, wchar_t* out, size_t capacity);
+
+// True when a removal of folder may delete an uninstall key whose
+// InstallLocation is location (empty when the value is missing): the key
+// names folder, or names no folder at all (a half-written key, which is
+// never taken for an installation). A key naming another folder is another
+// copy's registration.
+bool UninstallKeyBelongsTo(const wchar_t* location, const wchar_t* folder);

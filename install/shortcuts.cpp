@@ -5,6 +5,8 @@
 
 #include "app/strings.h"
 #include "app/text.h"
+#include "install/registration_text.h"
+#include "remove/safety_logic.h"
 
 bool FindMainExecutable(const wchar_t* folder, wchar_t* name, size_t capacity) {
     WIN32_FIND_DATAW found;
@@ -80,5 +82,58 @@ void RemoveAutostart(HKEY hive) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(hive, RUN_KEY_PATH, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
     RegDeleteValueW(key, PRODUCT_NAME);
+    RegCloseKey(key);
+}
+
+// True when target lies inside folder (folder itself not counted).
+static bool PointsInto(const wchar_t* target, const wchar_t* folder) {
+    size_t n = folder ? FolderLengthWithoutSeparator(folder) : 0;
+    return n > 0 && IsPathInsideFolder(target, folder, n);
+}
+
+// The target a .lnk file names; false when it cannot be read.
+static bool ShortcutTarget(const wchar_t* linkPath, wchar_t* target, int capacity) {
+    target[0] = 0;
+    IShellLinkW* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link))) ||
+        !link)
+        return false;
+    bool read = false;
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) && file) {
+        read = SUCCEEDED(file->Load(linkPath, STGM_READ)) && link->GetPath(target, capacity, nullptr, 0) == S_OK;
+        file->Release();
+    }
+    link->Release();
+    return read && target[0];
+}
+
+void DeleteShortcutsInto(const wchar_t* folder) {
+    // The uninstaller's thread may not have joined COM; one more join is harmless.
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const int folders[] = {CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, CSIDL_COMMON_DESKTOPDIRECTORY,
+                           CSIDL_DESKTOPDIRECTORY};
+    for (int csidl : folders) {
+        wchar_t link[260];
+        wchar_t target[MAX_PATH];
+        if (ShortcutFilePath(csidl, link) && ShortcutTarget(link, target, MAX_PATH) && PointsInto(target, folder))
+            DeleteFileW(link);
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+}
+
+void RemoveAutostartInto(HKEY hive, const wchar_t* folder) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(hive, RUN_KEY_PATH, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    wchar_t data[600];
+    DWORD type = 0;
+    DWORD bytes = sizeof data - sizeof(wchar_t);
+    wchar_t program[600];
+    if (RegQueryValueExW(key, PRODUCT_NAME, nullptr, &type, reinterpret_cast<BYTE*>(data), &bytes) == ERROR_SUCCESS &&
+        (type == REG_SZ || type == REG_EXPAND_SZ)) {
+        data[bytes / sizeof(wchar_t)] = 0;
+        if (RunValueProgram(data, program, 600) && PointsInto(program, folder)) RegDeleteValueW(key, PRODUCT_NAME);
+    }
     RegCloseKey(key);
 }

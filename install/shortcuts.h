@@ -27,3 +27,9 @@ bool AddAutostart(const wchar_t* targetPath);
 void DeleteShortcuts();
 // Deletes the Run value "KAVRO" under hive; silent.
 void RemoveAutostart(HKEY hive);
+
+// The same, for one installation: only a shortcut whose target, or a Run
+// value whose program, lies inside folder is removed; another copy's stay,
+// and so does one that cannot be read.
+void DeleteShortcutsInto(const wchar_t* folder);
+void RemoveAutostartInto(HKEY hive, const wchar_t* folder);

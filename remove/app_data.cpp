@@ -72,3 +72,34 @@ void RemoveAppData(bool allUsers) {
     if (allUsers) RemoveAllUsersData();
     else RemoveCurrentUserData();
 }
+
+static bool IsMarkerName(const wchar_t* name) {
+    return AsciiEqualNoCase(name, UNINSTALLER_FILE_NAME) || AsciiEqualNoCase(name, LANGUAGE_FILE_NAME);
+}
+
+bool DeleteAllButMarkers(const wchar_t* location, const wchar_t* keep) {
+    wchar_t pattern[262];
+    if (!BuildText(pattern, 262, {location, L"\\*"})) return false;
+    bool left = false;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return true;
+    do {
+        const wchar_t* name = found.cFileName;
+        if (AsciiEqualNoCase(name, L".") || AsciiEqualNoCase(name, L"..") || IsMarkerName(name)) continue;
+        wchar_t child[262];
+        if (!BuildText(child, 262, {location, L"\\", name})) {
+            left = true;
+            continue;
+        }
+        if (keep && AsciiEqualNoCase(child, keep)) {
+            left = true;
+            continue;
+        }
+        DeleteTree(child);
+        if (GetFileAttributesW(child) != INVALID_FILE_ATTRIBUTES) left = true;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return !left;
+}
+

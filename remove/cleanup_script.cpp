@@ -2,6 +2,7 @@
 
 #include "app/single_setup.h"
 #include "app/strings.h"
+#include "install/registration.h"
 #include "remove/cleanup_script_logic.h"
 #include "remove/removal.h"
 
@@ -15,9 +16,12 @@ static const int SCRIPT_BYTES_CAPACITY = 4096;
 // Without best fit: a character the code page lacks would otherwise turn
 // into a look-alike the escaping never saw (U+FF02 into a quote, U+FF05
 // into a percent sign) or name another folder.
-static int ScriptBytes(const wchar_t* folder, char* bytes) {
+static int ScriptBytes(const wchar_t* folder, const wchar_t* keyFolder, char* bytes) {
     wchar_t text[CLEANUP_SCRIPT_CAPACITY];
-    if (!BuildCleanupScript(folder, UNINSTALL_KEY_PATH, text, CLEANUP_SCRIPT_CAPACITY)) return 0;
+    // Only this installation's registration goes with the folder.
+    if (!BuildCleanupScriptFor(folder, UNINSTALL_KEY_PATH, UninstallKeyNamesFolder(HKEY_LOCAL_MACHINE, keyFolder),
+                               UninstallKeyNamesFolder(HKEY_CURRENT_USER, keyFolder), text, CLEANUP_SCRIPT_CAPACITY))
+        return 0;
     UINT codePage = GetOEMCP();
     ScriptConversion conversion = ScriptConversionFor(codePage);
     BOOL usedDefault = FALSE;
@@ -31,10 +35,10 @@ static int ScriptBytes(const wchar_t* folder, char* bytes) {
 // it, else by its short form (a profile folder named in letters the code
 // page lacks still has an 8.3 name of plain letters).
 static int ScriptBytesForFolder(const wchar_t* folder, char* bytes) {
-    int length = ScriptBytes(folder, bytes);
+    int length = ScriptBytes(folder, folder, bytes);
     wchar_t shortFolder[260];
     DWORD n = length > 0 ? 0 : GetShortPathNameW(folder, shortFolder, 260);
-    int shortLength = (n > 0 && n < 260) ? ScriptBytes(shortFolder, bytes) : 0;
+    int shortLength = (n > 0 && n < 260) ? ScriptBytes(shortFolder, folder, bytes) : 0;
     switch (ChooseScriptFolder(length > 0, shortLength > 0)) {
     case SCRIPT_FOLDER_LONG: return length;
     case SCRIPT_FOLDER_SHORT: return shortLength;
@@ -68,7 +72,8 @@ CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, wchar_t* scriptP
     return CLEANUP_WRITTEN;
 }
 
-CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath) {
+CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath, HANDLE* thread) {
+    *thread = nullptr;
     wchar_t temp[260];
     DWORD n = GetTempPathW(260, temp);
     if (n == 0 || n >= 260) return CLEANUP_NOT_STARTED;
@@ -79,17 +84,27 @@ CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, temp, &startup,
-                        &process))
+    if (!CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr,
+                        temp, &startup, &process))
         return CLEANUP_NOT_STARTED;
     HandOverCleanupMarker(process.hProcess);
-    CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    *thread = process.hThread;
     return CLEANUP_STARTED;
+}
+
+void ResumeCleanupScript(HANDLE thread) {
+    if (!thread) return;
+    ResumeThread(thread);
+    CloseHandle(thread);
 }
 
 CleanupScriptResult WriteCleanupScript(const wchar_t* folder) {
     wchar_t scriptPath[260];
     CleanupScriptResult prepared = PrepareCleanupScript(folder, scriptPath);
-    return prepared == CLEANUP_WRITTEN ? StartCleanupScript(scriptPath) : prepared;
+    if (prepared != CLEANUP_WRITTEN) return prepared;
+    HANDLE thread = nullptr;
+    CleanupScriptResult started = StartCleanupScript(scriptPath, &thread);
+    ResumeCleanupScript(thread);
+    return started;
 }

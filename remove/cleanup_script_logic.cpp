@@ -37,6 +37,11 @@ static bool BreaksScriptLine(const wchar_t* value) {
 }
 
 bool BuildCleanupScript(const wchar_t* folder, const wchar_t* keyPath, wchar_t* out, size_t capacity) {
+    return BuildCleanupScriptFor(folder, keyPath, true, true, out, capacity);
+}
+
+bool BuildCleanupScriptFor(const wchar_t* folder, const wchar_t* keyPath, bool machineKey, bool userKey, wchar_t* out,
+                           size_t capacity) {
     // An escaped value at most doubles.
     wchar_t f[CLEANUP_SCRIPT_CAPACITY];
     wchar_t k[CLEANUP_SCRIPT_CAPACITY];
@@ -56,8 +61,10 @@ bool BuildCleanupScript(const wchar_t* folder, const wchar_t* keyPath, wchar_t* 
                       L"if !_n! lss 40 ( ping 127.0.0.1 -n 2 >nul & goto del )\r\n",
                       L"goto finish\r\n",
                       L":gone\r\n",
-                      L"reg delete \"HKLM\\", k, L"\" /f >nul 2>&1\r\n",
-                      L"reg delete \"HKCU\\", k, L"\" /f >nul 2>&1\r\n",
+                      machineKey ? L"reg delete \"HKLM\\" : L"", machineKey ? k : L"",
+                      machineKey ? L"\" /f >nul 2>&1\r\n" : L"",
+                      userKey ? L"reg delete \"HKCU\\" : L"", userKey ? k : L"",
+                      userKey ? L"\" /f >nul 2>&1\r\n" : L"",
                       L":finish\r\n",
                       L"del /f /q \"%~f0\" >nul 2>&1\r\n"});
 }

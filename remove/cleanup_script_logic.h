@@ -18,6 +18,11 @@ bool EscapeScriptValue(const wchar_t* value, wchar_t* out, size_t capacity);
 // does; none may end the quoted argument or the line early).
 bool BuildCleanupScript(const wchar_t* folder, const wchar_t* keyPath, wchar_t* out, size_t capacity);
 
+// The same with the line of a hive left out when that hive's uninstall key
+// is not the registration of folder (another installation's key stays).
+bool BuildCleanupScriptFor(const wchar_t* folder, const wchar_t* keyPath, bool machineKey, bool userKey, wchar_t* out,
+                           size_t capacity);
+
 // tempFolder (ending with a separator) + "kavro_cleanup.bat".
 bool CleanupScriptPath(const wchar_t* tempFolder, wchar_t* out, size_t capacity);
 

@@ -9,6 +9,7 @@
 #include "install/registration.h"
 #include "install/shortcuts.h"
 #include "remove/removal.h"
+#include "remove/safety_logic.h"
 
 static bool Exists(const wchar_t* path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
@@ -18,31 +19,45 @@ static bool Exists(const wchar_t* path) {
 // removed as a whole.
 static bool QualifiesForFullRemoval(const wchar_t* location) {
     return location && location[0] && Exists(location) && !IsUnsafeInstallDirectory(location) &&
-           HoldsInstallation(location);
+           HoldsInstallation(location, true);
 }
 
-static void RemoveEntryPoints() {
-    DeleteShortcuts();
-    RemoveAutostart(HKEY_LOCAL_MACHINE);
-    RemoveAutostart(HKEY_CURRENT_USER);
+// Only what points into the location: another copy keeps its own.
+static void RemoveEntryPoints(const wchar_t* location) {
+    DeleteShortcutsInto(location);
+    RemoveAutostartInto(HKEY_LOCAL_MACHINE, location);
+    RemoveAutostartInto(HKEY_CURRENT_USER, location);
+}
+
+// True when the drive or share of a missing location is not there either:
+// the folder may come back with it, so its registration must stay.
+static bool LocationUnreachable(const wchar_t* location) {
+    wchar_t root[260];
+    return location && location[0] && !Exists(location) && PathRoot(location, root, 260) && !Exists(root);
+}
+
+// What marks the folder as ours goes last: a file held open then stops the
+// removal with uninstall.exe and the language file still there, and the
+// next removal still takes the folder for an installation.
+static void DeleteInstallationTree(const wchar_t* location) {
+    if (DeleteAllButMarkers(location, nullptr)) DeleteTree(location);
 }
 
 bool RemovePreviousInstallation(const wchar_t* location) {
+    if (LocationUnreachable(location)) return false;
     if (!QualifiesForFullRemoval(location)) {
-        RemoveEntryPoints();
-        DeleteUninstallKey();
+        RemoveEntryPoints(location);
+        DeleteUninstallKeysOf(location);
         return true;
     }
     CloseRunningInstances(location);
-    DeleteShortcuts();
+    RemoveEntryPoints(location);
     RemoveFromPath(HKEY_LOCAL_MACHINE, location);
     RemoveFromPath(HKEY_CURRENT_USER, location);
-    RemoveAutostart(HKEY_LOCAL_MACHINE);
-    RemoveAutostart(HKEY_CURRENT_USER);
     for (int attempt = 0; attempt < 40; ++attempt) {
-        DeleteTree(location);
+        DeleteInstallationTree(location);
         if (!Exists(location)) {
-            DeleteUninstallKey();
+            DeleteUninstallKeysOf(location);
             return true;
         }
         Sleep(250);

@@ -9,9 +9,10 @@
 bool IsUnsafeInstallDirectory(const wchar_t* path);
 bool IsUnderProgramFiles(const wchar_t* folder);
 // True when folder holds what every installation writes: the product's main
-// program and the language file. A kavro.exe alone (one the user keeps in
-// Downloads, another vendor's) does not make a folder ours.
-bool HoldsInstallation(const wchar_t* folder);
+// program and the language file; for the registered folder (registered),
+// uninstall.exe and the language file do as well. A kavro.exe alone (one the
+// user keeps in Downloads, another vendor's) does not make a folder ours.
+bool HoldsInstallation(const wchar_t* folder, bool registered);
 
 // Asks every other process whose image lies in folder to close, waits the
 // grace period, then ends those still running. Returns at once for a folder
@@ -25,13 +26,24 @@ BOOL CALLBACK PostCloseToProcessWindows(HWND window, LPARAM processId);
 void RemoveAppData(bool allUsers);
 // Deletes a file or a folder tree for good, without any dialog.
 void DeleteTree(const wchar_t* path);
+// Deletes every entry of an installation folder but uninstall.exe and the
+// language file (and keep, a full path, when given); true when nothing else
+// is left. What marks the folder as ours goes last, so a removal stopped by
+// a file held open leaves a folder the next removal still takes for an
+// installation.
+bool DeleteAllButMarkers(const wchar_t* location, const wchar_t* keep);
 
 // Writes the whole cleanup script for folder into the temporary folder,
 // its path into scriptPath (260 characters): CLEANUP_WRITTEN, or why not.
 // The folder is named as it is, or by its short form when the OEM code page
 // cannot spell it; when neither can be spelled nothing is written.
 CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, wchar_t* scriptPath);
-// Starts a written script hidden: CLEANUP_STARTED or CLEANUP_NOT_STARTED.
-CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath);
-// Both in one.
+// Starts a written script hidden and suspended: CLEANUP_STARTED with its
+// thread in *thread, or CLEANUP_NOT_STARTED (*thread null). The script's
+// attempts only begin with ResumeCleanupScript, so that they all fall after
+// the uninstaller's last message has been answered.
+CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath, HANDLE* thread);
+// Lets a started script run and closes its thread handle; null is passed over.
+void ResumeCleanupScript(HANDLE thread);
+// All in one: prepared, started and running.
 CleanupScriptResult WriteCleanupScript(const wchar_t* folder);

@@ -87,6 +87,9 @@ static bool HoldsFile(const wchar_t* folder, const wchar_t* name) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool HoldsInstallation(const wchar_t* folder) {
-    return folder && HoldsFile(folder, MAIN_EXE_NAME) && HoldsFile(folder, LANGUAGE_FILE_NAME);
+bool HoldsInstallation(const wchar_t* folder, bool registered) {
+    if (!folder || !HoldsFile(folder, LANGUAGE_FILE_NAME)) return false;
+    // A removal that met a held file may have taken kavro.exe already; what
+    // it leaves of ours is still removed whole once the file is free.
+    return HoldsFile(folder, MAIN_EXE_NAME) || (registered && HoldsFile(folder, UNINSTALLER_FILE_NAME));
 }

@@ -148,3 +148,28 @@ bool IsPathInsideFolder(const wchar_t* image, const wchar_t* folder, size_t fold
     // A shorter image fails the comparison at its terminator, so image[n] is in range.
     return AsciiEqualNoCaseN(image, folder, folderLength) && IsSeparator(image[folderLength]);
 }
+
+bool PathRoot(const wchar_t* path, wchar_t* out, size_t capacity) {
+    if (capacity) out[0] = 0;
+    if (!path) return false;
+    size_t end = 0;
+    if (IsDriveLetter(path[0]) && path[1] == L':' && IsSeparator(path[2])) {
+        end = 3;
+    } else if (IsSeparator(path[0]) && IsSeparator(path[1]) && path[2] && !IsSeparator(path[2]) && path[2] != L'?' &&
+               path[2] != L'.') {
+        size_t i = 2;
+        while (path[i] && !IsSeparator(path[i])) ++i;  // server
+        if (!path[i] || !path[i + 1] || IsSeparator(path[i + 1])) return false;
+        ++i;
+        while (path[i] && !IsSeparator(path[i])) ++i;  // share
+        end = i + 1;
+    } else {
+        return false;
+    }
+    if (end + 1 > capacity) return false;
+    // The share's own separator may be missing ("\\\\server\\share"): written here.
+    for (size_t i = 0; i + 1 < end; ++i) out[i] = IsSeparator(path[i]) ? L'\\' : path[i];
+    out[end - 1] = L'\\';
+    out[end] = 0;
+    return true;
+}

@@ -38,3 +38,8 @@ bool IsFolderAtOrUnder(const wchar_t* folder, const wchar_t* const* roots, size_
 // subfolders. Only the first folderLength characters of folder count; a
 // sibling whose name merely begins with the folder's name does not match.
 bool IsPathInsideFolder(const wchar_t* image, const wchar_t* folder, size_t folderLength);
+
+// The root a full path lies on: "X:\" for a drive path, "\\server\share\"
+// for a UNC path (either separator accepted, '\' written). False, out empty,
+// for anything else or when it does not fit.
+bool PathRoot(const wchar_t* path, wchar_t* out, size_t capacity);

@@ -44,29 +44,40 @@ static bool RelaunchElevated(const wchar_t* programPath, bool silent, bool remov
 
 // What a folder without the product gets when it is the registered one: the
 // registration alone goes, every file stays.
-static void RemoveRegistrationOnly() {
-    DeleteShortcuts();
-    RemoveAutostart(HKEY_LOCAL_MACHINE);
-    RemoveAutostart(HKEY_CURRENT_USER);
-    DeleteUninstallKey();
+static void RemoveRegistrationOnly(const wchar_t* folder) {
+    DeleteShortcutsInto(folder);
+    RemoveAutostartInto(HKEY_LOCAL_MACHINE, folder);
+    RemoveAutostartInto(HKEY_CURRENT_USER, folder);
+    DeleteUninstallKeysOf(folder);
 }
 
 // The script is written before the first step and started after the last
 // one: an uninstall that cannot delete the folder changes nothing at all.
-static CleanupScriptResult RemoveInstallation(const wchar_t* folder, bool removeData, bool allUsers) {
+static CleanupScriptResult RemoveInstallation(const wchar_t* programPath, const wchar_t* folder, bool removeData,
+                                              bool allUsers, HANDLE* script) {
+    *script = nullptr;
     wchar_t scriptPath[260];
     CleanupScriptResult prepared = PrepareCleanupScript(folder, scriptPath);
     if (prepared != CLEANUP_WRITTEN) return prepared;
     CloseRunningInstances(folder);
-    RemoveAutostart(HKEY_LOCAL_MACHINE);
-    RemoveAutostart(HKEY_CURRENT_USER);
-    DeleteShortcuts();
+    // Only what points into this folder: a copy elsewhere keeps its own.
+    RemoveAutostartInto(HKEY_LOCAL_MACHINE, folder);
+    RemoveAutostartInto(HKEY_CURRENT_USER, folder);
+    DeleteShortcutsInto(folder);
     RemoveFromPath(HKEY_LOCAL_MACHINE, folder);
     RemoveFromPath(HKEY_CURRENT_USER, folder);
     if (removeData) RemoveAppData(allUsers);
+    // A file held open by another program would stop the script half way,
+    // taking what marks the folder as ours with it. Removed here first, all
+    // but those, a held file stops the uninstall instead, registered and
+    // able to run again once the file is free.
+    if (!DeleteAllButMarkers(folder, programPath)) {
+        DeleteFileW(scriptPath);
+        return CLEANUP_NOT_STARTED;
+    }
     // A setup started later waits until the script is done with the folder.
     MarkCleanupPending(allUsers);
-    CleanupScriptResult result = StartCleanupScript(scriptPath);
+    CleanupScriptResult result = StartCleanupScript(scriptPath, script);
     ReleaseCleanupMarker();
     return result;
 }
@@ -90,12 +101,15 @@ static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool pr
     }
 
     if (!product) {
-        RemoveRegistrationOnly();
+        RemoveRegistrationOnly(folder);
         Tell(silent, UNINSTALL_TEXT_DONE, MB_OK | MB_ICONINFORMATION);
         return;
     }
-    const wchar_t* outcome = CleanupOutcomeText(RemoveInstallation(folder, removeData, underProgramFiles));
+    HANDLE script = nullptr;
+    const wchar_t* outcome = CleanupOutcomeText(RemoveInstallation(programPath, folder, removeData, underProgramFiles, &script));
     if (outcome) Tell(silent, outcome, outcome == UNINSTALL_TEXT_DONE ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
+    // The script waits for this process's end, not for the user's answer.
+    ResumeCleanupScript(script);
 }
 
 int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool removeData) {
@@ -109,8 +123,9 @@ int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool 
     // Started from a folder that holds no installation (the setup program in
     // a download folder, say), nothing in it may be deleted. Only a folder
     // that holds an installation may be deleted as a whole.
-    bool product = HoldsInstallation(folder);
-    if (!product && !IsRegisteredLocation(folder)) {
+    bool registered = IsRegisteredLocation(folder);
+    bool product = HoldsInstallation(folder, registered);
+    if (!product && !registered) {
         Tell(silent, UNINSTALL_TEXT_INVALID_FOLDER, MB_OK | MB_ICONERROR);
         return 0;
     }

@@ -211,5 +211,27 @@ TEST(RegistrationText, EstimatedSizeIsKibibytesRoundedDownLow32Bits) {
     EXPECT_EQ(EstimatedSizeKiB((1ull << 42) + 5 * 1024), 5u);  // 4 TiB wraps
 }
 
+// The program a Run value starts, and which uninstall keys a removal of one
+// folder may delete.
+TEST(RegistrationText, RunValueProgramAndKeyOwnership) {
+    wchar_t out[64];
+    ASSERT_TRUE(RunValueProgram(L"\"C:\\Program Files\\KAVRO\\kavro.exe\"", out, 64));
+    EXPECT_STREQ(out, L"C:\\Program Files\\KAVRO\\kavro.exe");
+    ASSERT_TRUE(RunValueProgram(L"\"C:\\K\\kavro.exe\" --minimized", out, 64));
+    EXPECT_STREQ(out, L"C:\\K\\kavro.exe");
+    ASSERT_TRUE(RunValueProgram(L"C:\\K\\kavro.exe", out, 64));
+    EXPECT_STREQ(out, L"C:\\K\\kavro.exe");
+    EXPECT_FALSE(RunValueProgram(L"\"\"", out, 64));
+    EXPECT_FALSE(RunValueProgram(L"", out, 64));
+    EXPECT_FALSE(RunValueProgram(L"\"C:\\K\\kavro.exe\"", out, 8));
+    EXPECT_STREQ(out, L"");
+
+    EXPECT_TRUE(UninstallKeyBelongsTo(L"C:\\Apps\\KAVRO", L"c:\\apps\\kavro\\"));
+    EXPECT_FALSE(UninstallKeyBelongsTo(L"C:\\Program Files\\KAVRO", L"C:\\Backup\\KAVRO"));
+    EXPECT_FALSE(UninstallKeyBelongsTo(L"C:\\Apps\\KAVRO", L""));
+    EXPECT_TRUE(UninstallKeyBelongsTo(L"", L"C:\\Apps\\KAVRO"));  // a half-written key names no other copy
+    EXPECT_TRUE(UninstallKeyBelongsTo(L"", L""));
+}
+
 }  // namespace
 

@@ -143,15 +143,20 @@ TEST_F(Registration, FindInstalledLocationReadsHkcuFirst) {
     EXPECT_TRUE(FindInstalledLocation(location, 260));
     EXPECT_STREQ(location, L"C:\\Program Files\\KAVRO");
 
+    // A half-written HKCU key, without InstallLocation, does not hide HKLM's.
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName", L"KAVRO");
     EXPECT_TRUE(FindInstalledLocation(location, 260));
-    EXPECT_STREQ(location, L"");  // HKCU's key, without InstallLocation, is the one read
+    EXPECT_STREQ(location, L"C:\\Program Files\\KAVRO");
 
     std::wstring longest(258, L'p');  // 518 bytes with the terminator
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", longest);
     EXPECT_TRUE(FindInstalledLocation(location, 260));
     EXPECT_EQ(std::wstring(location), longest);
+    // Too long to be read counts as none, on either side.
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", longest + L"p");
+    EXPECT_TRUE(FindInstalledLocation(location, 260));
+    EXPECT_STREQ(location, L"C:\\Program Files\\KAVRO");
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
     EXPECT_TRUE(FindInstalledLocation(location, 260));
     EXPECT_STREQ(location, L"");
 }

@@ -149,4 +149,22 @@ TEST(CleanupScript, ShortFormOnlyWhenTheFolderCannotBeSpelledAndNoneRefuses) {
     EXPECT_EQ(ChooseScriptFolder(false, false), SCRIPT_FOLDER_NONE);
 }
 
+// A hive whose key is another copy's loses its line; the rest stays as is.
+TEST(CleanupScript, OnlyTheKeysOfTheFolderAreDeleted) {
+    wchar_t text[CLEANUP_SCRIPT_CAPACITY];
+    const std::wstring both = Expected(L"C:\\Apps\\KAVRO");
+    const std::wstring machine = L"reg delete \"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n";
+    const std::wstring user = L"reg delete \"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n";
+    auto without = [&](const std::wstring& line) {
+        std::wstring s = both;
+        return s.erase(s.find(line), line.size());
+    };
+    ASSERT_TRUE(BuildCleanupScriptFor(L"C:\\Apps\\KAVRO", UNINSTALL_KEY_PATH, true, true, text, CLEANUP_SCRIPT_CAPACITY));
+    EXPECT_EQ(std::wstring(text), both);
+    ASSERT_TRUE(BuildCleanupScriptFor(L"C:\\Apps\\KAVRO", UNINSTALL_KEY_PATH, false, true, text, CLEANUP_SCRIPT_CAPACITY));
+    EXPECT_EQ(std::wstring(text), without(machine));
+    ASSERT_TRUE(BuildCleanupScriptFor(L"C:\\Apps\\KAVRO", UNINSTALL_KEY_PATH, true, false, text, CLEANUP_SCRIPT_CAPACITY));
+    EXPECT_EQ(std::wstring(text), without(user));
+}
+
 }  // namespace

@@ -186,7 +186,9 @@ TEST_F(CleanupScriptTest, FolderTheOemCodePageCannotSpellIsNamedByItsShortForm) 
     wchar_t scriptPath[260];
     ASSERT_EQ(PrepareCleanupScript(folder.c_str(), scriptPath), CLEANUP_WRITTEN);
     EXPECT_EQ(ReadBytes(ScriptPath()), ExpectedBytes(Narrow(shortFolder)));
-    ASSERT_EQ(StartCleanupScript(scriptPath), CLEANUP_STARTED);
+    HANDLE thread = nullptr;
+    ASSERT_EQ(StartCleanupScript(scriptPath, &thread), CLEANUP_STARTED);
+    ResumeCleanupScript(thread);
     ASSERT_TRUE(WaitForScriptEnd(20000));
     EXPECT_FALSE(Exists(folder));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));

@@ -4,6 +4,8 @@
 //   --stubborn           the same window, but WM_CLOSE is ignored
 //   --windowless         no window at all; runs until it is ended
 //   --close-own-folder   runs CloseRunningInstances on its own folder, exits with 5
+//   --hold FILE          keeps FILE open without sharing until it is ended;
+//                        hold.ready beside this program says it holds it
 #include <windows.h>
 
 #include "remove/removal.h"
@@ -25,6 +27,17 @@ static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPA
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     if (lstrcmpiW(commandLine, L"--windowless") == 0) {
+        Sleep(INFINITE);
+        return 1;
+    }
+    if (wcsncmp(commandLine, L"--hold ", 7) == 0) {
+        HANDLE file = CreateFileW(commandLine + 7, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return 2;
+        wchar_t ready[260];
+        GetModuleFileNameW(nullptr, ready, 260);
+        ProgramFolder(ready, ready, 260);
+        lstrcatW(ready, L"\\hold.ready");
+        CloseHandle(CreateFileW(ready, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         Sleep(INFINITE);
         return 1;
     }

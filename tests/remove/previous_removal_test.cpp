@@ -7,6 +7,8 @@
 
 #include "app/state.h"
 #include "app/strings.h"
+#include "install/registration.h"
+#include "install/shortcuts.h"
 #include "remove/previous_removal.h"
 #include "tests/remove/removal_support.h"
 
@@ -65,17 +67,23 @@ protected:
         DeleteFileW((localData + L"\\settings.ini").c_str());
         RemoveDirectoryW(localData.c_str());
     }
-    void Register(const std::wstring& location) {
+    // The registration, shortcuts and Run values of an installation in
+    // location; entryPoints names the folder the shortcuts and Run values
+    // point into (another copy's, when it differs).
+    void Register(const std::wstring& location, const std::wstring& entryPoints = L"") {
+        const std::wstring target = (entryPoints.empty() ? location : entryPoints) + L"\\kavro.exe";
         for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
             SetStringValue(hive, UNINSTALL_KEY_PATH, L"InstallLocation", location);
-            SetStringValue(hive, RUN_KEY_PATH, PRODUCT_NAME, L"\"" + location + L"\\kavro.exe\"");
+            SetStringValue(hive, RUN_KEY_PATH, PRODUCT_NAME, L"\"" + target + L"\"");
         }
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         for (int csidl : SHORTCUT_FOLDERS) {
             std::wstring link = ShortcutPath(csidl);
             std::wstring folder = link.substr(0, link.find_last_of(L'\\'));
             SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-            CloseHandle(CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+            CreateShortcut(link.c_str(), target.c_str(), location.c_str());
         }
+        CoUninitialize();
         SetStringValue(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path", machinePath + L";" + location, REG_EXPAND_SZ);
         SetStringValue(HKEY_CURRENT_USER, L"Environment", L"Path", L"C:\\tools;" + location, REG_EXPAND_SZ);
         SHCreateDirectoryExW(nullptr, localData.c_str(), nullptr);
@@ -89,6 +97,11 @@ protected:
             EXPECT_FALSE(ValueExists(hive, RUN_KEY_PATH, PRODUCT_NAME));
         }
         for (int csidl : SHORTCUT_FOLDERS) EXPECT_FALSE(Exists(ShortcutPath(csidl))) << csidl;
+    }
+    void ExpectEntryPointsKept() {
+        for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+            EXPECT_TRUE(ValueExists(hive, RUN_KEY_PATH, PRODUCT_NAME));
+        for (int csidl : SHORTCUT_FOLDERS) EXPECT_TRUE(Exists(ShortcutPath(csidl))) << csidl;
     }
     void ExpectKeysKept() {
         for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
@@ -203,6 +216,7 @@ TEST_F(PreviousRemovalTest, FileLockedForTheWholeLoopFailsAndKeepsTheKeys) {
     ScratchFolder dir(L"kavro-previous");
     const std::wstring location = dir.Child(L"KAVRO");
     ASSERT_TRUE(PlaceFakeInstallation(location));
+    ASSERT_TRUE(PlaceFakeProduct(location + L"\\uninstall.exe"));
     Register(location);
     HANDLE held = CreateFileW((location + L"\\data.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -215,6 +229,81 @@ TEST_F(PreviousRemovalTest, FileLockedForTheWholeLoopFailsAndKeepsTheKeys) {
     EXPECT_TRUE(Exists(location + L"\\data.bin"));
     ExpectKeysKept();
     for (int csidl : SHORTCUT_FOLDERS) EXPECT_FALSE(Exists(ShortcutPath(csidl))) << csidl;
+    // What marks the folder as ours is kept for last, so once the file is
+    // free the next removal still removes the folder whole.
+    EXPECT_FALSE(Exists(location + L"\\kavro.exe"));
+    EXPECT_TRUE(Exists(location + L"\\uninstall.exe"));
+    EXPECT_TRUE(Exists(location + L"\\install-lang.txt"));
+    EXPECT_TRUE(RemovePreviousInstallation(location.c_str()));
+    EXPECT_FALSE(Exists(location));
+    ExpectRegistrationGone();
+}
+
+// A removal that met a held file took kavro.exe but left uninstall.exe and
+// the language file: the next removal, once the file is free, removes the
+// rest as an installation instead of dropping the registration alone.
+TEST_F(PreviousRemovalTest, RegisteredFolderThatLostItsProgramIsStillRemovedWhole) {
+    ScratchFolder dir(L"kavro-previous");
+    const std::wstring location = dir.Child(L"KAVRO");
+    ASSERT_TRUE(PlaceFakeInstallation(location));
+    ASSERT_TRUE(DeleteFileW((location + L"\\kavro.exe").c_str()));
+    ASSERT_TRUE(PlaceFakeProduct(location + L"\\uninstall.exe"));
+    ASSERT_TRUE(dir.WriteFile(L"KAVRO\\readme.txt", "readme"));
+    Register(location);
+    EXPECT_TRUE(RemovePreviousInstallation(location.c_str()));
+    EXPECT_FALSE(Exists(location));
+    ExpectRegistrationGone();
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Environment", L"Path"), L"C:\\tools");
+}
+
+// Registered here, but the shortcuts and Run values are another copy's: they
+// stay, and so does a key that names another folder.
+TEST_F(PreviousRemovalTest, EntryPointsAndKeysOfAnotherFolderStay) {
+    ScratchFolder dir(L"kavro-previous");
+    const std::wstring location = dir.Child(L"Backup\\KAVRO");
+    const std::wstring real = dir.Child(L"Real\\KAVRO");
+    ASSERT_TRUE(PlaceFakeInstallation(location));
+    Register(location, real);
+    SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", real);
+    EXPECT_TRUE(RemovePreviousInstallation(location.c_str()));
+    EXPECT_FALSE(Exists(location));
+    ExpectEntryPointsKept();
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation"), real);
+    HKEY key;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, 0, KEY_READ, &key), ERROR_SUCCESS)
+        << "the key of the removed folder stays";
+}
+
+// A half-written key (no InstallLocation) under HKCU does not hide the real
+// per-machine installation: the wizard's road finds HKLM's folder and
+// removes it whole, the half key with it.
+TEST_F(PreviousRemovalTest, HalfWrittenUserKeyBesideAMachineInstallation) {
+    ScratchFolder dir(L"kavro-previous");
+    const std::wstring location = dir.Child(L"KAVRO");
+    ASSERT_TRUE(PlaceFakeInstallation(location));
+    Register(location);
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+    RegDeleteValueW(key, L"InstallLocation");
+    RegCloseKey(key);
+    wchar_t found[260];
+    ASSERT_TRUE(FindInstalledLocation(found, 260));
+    EXPECT_EQ(std::wstring(found), location);
+    EXPECT_TRUE(RemovePreviousInstallation(found));
+    EXPECT_FALSE(Exists(location));
+    ExpectRegistrationGone();
+}
+
+// The registered folder's drive is not there (an unplugged disk during an
+// upgrade): nothing is dropped, and the removal reports failure.
+TEST_F(PreviousRemovalTest, FolderOnAnUnavailableDriveKeepsItsRegistration) {
+    const std::wstring location = L"Q:\\Apps\\KAVRO";
+    ASSERT_EQ(GetFileAttributesW(L"Q:\\"), INVALID_FILE_ATTRIBUTES) << "drive Q: is mapped in this prefix";
+    Register(location);
+    EXPECT_FALSE(RemovePreviousInstallation(location.c_str()));
+    ExpectKeysKept();
+    ExpectEntryPointsKept();
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Environment", L"Path"), L"C:\\tools;" + location);
 }
 
 }  // namespace

@@ -199,4 +199,22 @@ TEST(IsSameFolder, IgnoresAsciiCaseAndOneTrailingSeparator) {
     }
 }
 
+TEST(PathRoot, DriveOrShareAFolderLiesOn) {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* root;  // null: none
+    } cases[] = {
+        {L"Q:\\Apps\\KAVRO", L"Q:\\"},         {L"c:/x", L"c:\\"},
+        {L"\\\\server\\share\\KAVRO", L"\\\\server\\share\\"}, {L"//server/share", L"\\\\server\\share\\"},
+        {L"\\\\server", nullptr},                {L"\\\\server\\", nullptr},
+        {L"\\\\?\\C:\\x", nullptr},             {L"KAVRO", nullptr},
+        {L"C:", nullptr},                         {L"", nullptr},
+    };
+    for (const Case& c : cases) {
+        wchar_t out[64] = L"x";
+        EXPECT_EQ(PathRoot(c.path, out, 64), c.root != nullptr) << Narrow(c.path);
+        EXPECT_STREQ(out, c.root ? c.root : L"") << Narrow(c.path);
+    }
+}
+
 }  // namespace

@@ -67,7 +67,9 @@ expect_files_kept
 snapshot "$E2E_DIR/unregistered"
 grep -q 'InstallLocation' "$E2E_DIR/unregistered" && fail "an uninstall key is left"
 grep -q '^run-user *$' "$E2E_DIR/unregistered" || fail "the Run value is left"
-grep -q "^file ./users/$(id -un)/Desktop/KAVRO.lnk" "$E2E_DIR/unregistered" && fail "the desktop shortcut is left"
+# A shortcut goes only when it points into the folder; this one names none.
+grep -q "^file ./users/$(id -un)/Desktop/KAVRO.lnk" "$E2E_DIR/unregistered" || fail "an unreadable shortcut was removed"
+rm -f "$USER_DESKTOP/KAVRO.lnk"
 
 # A registration that names another folder does not count.
 kreg add "HKCU\\$UNINSTALL_KEY" InstallLocation REG_SZ 'C:\Program Files\KAVRO'
