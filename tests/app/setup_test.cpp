@@ -56,13 +56,15 @@ TEST_F(PrepareUpgradeTest, InstalledCopyGivesItsFolderAndLanguage) {
     EXPECT_EQ(g_state.language, LANGUAGE_POLISH);
 }
 
-TEST_F(PrepareUpgradeTest, HkcuKeyIsReadFirstEvenWithoutLocation) {
+// A half-written HKCU key (no location) does not hide the HKLM installation:
+// the upgrade goes to the folder that is really installed.
+TEST_F(PrepareUpgradeTest, HalfWrittenHkcuKeyDoesNotHideTheMachineLocation) {
     ScratchFolder dir;
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName", L"KAVRO");
     SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", dir.path());
     PrepareUpgrade();
-    EXPECT_EQ(std::wstring(g_state.installFolder), ProgramFiles() + L"\\KAVRO");
-    EXPECT_STREQ(g_state.previousLocation, L"");
+    EXPECT_EQ(std::wstring(g_state.installFolder), dir.path());
+    EXPECT_EQ(std::wstring(g_state.previousLocation), dir.path());
 }
 
 TEST_F(PrepareUpgradeTest, MissingLanguageFileKeepsEnglish) {

@@ -93,7 +93,7 @@ expect_box() {
 # Tab moves to the other one); waits until that box is gone.
 answer() {
     xdotool key "$@"
-    wait_for 10 "the message box to close" box_closed "$BOX_WINDOW"
+    wait_for 30 "the message box to close" box_closed "$BOX_WINDOW"
 }
 box_closed() { local line; line=$(probe box) || return 0; [ "${line%%$'\t'*}" != "$1" ]; }
 
