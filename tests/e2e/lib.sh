@@ -39,6 +39,12 @@ e2e_init() {
 e2e_cleanup() {
     local pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # Until they are gone they hold the one-setup guard, which would turn the
+    # next script's setup away.
+    for pid in "${E2E_PIDS[@]}"; do
+        local deadline=$(( $(date +%s) + 20 ))
+        while kill -0 "$pid" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do sleep 0.05; done
+    done
     # A window left behind by a failed script would confuse the next one.
     winquery close KavroInstallerWnd >/dev/null 2>&1 || true
     if has_title "Cancel installation"; then xdotool key Return; fi

@@ -84,8 +84,12 @@ element_focus() { tr -d '\r' <"$events" | awk -F'\t' '$1 == "focus" && $2 != "cl
 focus_count_is() { [ "$(element_focus | tr -cd '|' | wc -c)" -ge "$1" ]; }
 has_event() { events_of "$1" | grep -qF "$2"; }
 start_events
-for _ in 1 2 3 4 5 6 7; do key Tab; done
-wait_for 20 "seven focus events" focus_count_is 7
+# One Tab at a time, each after the event of the one before: Wine hands
+# queued out-of-context events to the hook in no fixed order under load.
+for n in 1 2 3 4 5 6 7; do
+    key Tab
+    wait_for 20 "focus event $n" focus_count_is "$n"
+done
 expect "focus events in the tab order" eq "$(element_focus)" \
     "edit:Installation folder:|button:Browse…|check:Add a desktop icon|check:Add a Start Menu entry|check:Launch KAVRO at system startup|button:Back|button:Install|"
 expect "accFocus follows Tab back to Install" eq "$(access focus)" "$(printf 'button\tInstall')"
