@@ -38,6 +38,7 @@ protected:
         DeleteKeyTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
         DeleteAllShortcutFiles();
         RegDeleteKeyValueW(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO");
+        RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, RUN_KEY_PATH, L"KAVRO");
     }
     void BuildFolder(const std::wstring& folder) {
         folder_ = folder;

@@ -61,7 +61,11 @@ protected:
         } else {
             SetStringValue(HKEY_CURRENT_USER, L"Environment", L"Path", userPath, REG_EXPAND_SZ);
         }
-        for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) DeleteKeyTree(hive, UNINSTALL_KEY_PATH);
+        // Entry points a case expected kept must not reach the next test.
+        for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+            DeleteKeyTree(hive, UNINSTALL_KEY_PATH);
+            RegDeleteKeyValueW(hive, RUN_KEY_PATH, PRODUCT_NAME);
+        }
         for (int csidl : SHORTCUT_FOLDERS) DeleteFileW(ShortcutPath(csidl).c_str());
         RemoveDirectoryW((localData + L"\\").c_str());
         DeleteFileW((localData + L"\\settings.ini").c_str());

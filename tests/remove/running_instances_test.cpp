@@ -57,7 +57,17 @@ TEST(CloseRunningInstances, SampleProductClosesOnTheCloseRequest) {
     ASSERT_TRUE(CopyFileW(sample.c_str(), product.c_str(), FALSE));
     RunningProgram running;
     ASSERT_TRUE(running.Start(product));
-    ASSERT_TRUE(WaitUntil([&] { return running.HasWindow(); }, 10000));
+    // Its own window, not just any of its windows: one made before it (the
+    // input method's) would take the request and close nothing.
+    const DWORD pid = running.info.dwProcessId;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            HWND w = FindWindowW(L"KavroProductWnd", nullptr);
+            DWORD owner = 0;
+            if (w) GetWindowThreadProcessId(w, &owner);
+            return owner == pid;
+        },
+        30000));
 
     // The request the first pass posts, and nothing after it: the product
     // must end of itself (how soon is the machine's load, not the product's).
