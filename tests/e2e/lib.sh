@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Shared by the end-to-end scripts: the real KavroInstaller.exe under Wine,
 # on the display and in the prefix that tools/run-tests prepared.
 set -euo pipefail

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Started without elevation, the setup program relaunches itself once with
 # "--elevated" (plus "--upgrade" in upgrade mode) and ends with 0; under Wine
 # the relaunched copy keeps the caller's token and runs per user.

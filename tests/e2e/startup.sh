@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The wizard window appears as the program's own, centred, and the process
 # ends with 0 when it is closed; the uninstaller mode opens no window.
 source "$(dirname "$0")/lib.sh"

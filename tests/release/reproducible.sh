@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # A second build of the setup program from a copy of the same source, in
 # another folder, with another HOME, umask and time zone, gives the same
 # bytes: the setup program, its package and its assets, compared with cmp.

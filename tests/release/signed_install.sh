@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The signed setup program under Wine: it starts and installs, the installed
 # uninstall.exe is the same file and verifies, so do the installed programs;
 # then the installation's own uninstaller removes it.

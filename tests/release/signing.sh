@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Signing from the build, with a throwaway CA: the settings are checked and
 # name themselves in their errors, a key that does not match fails the
 # build, a PKCS#12 file takes its password from KAVRO_SIGN_PASSWORD only,

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Shared by the signing tests: the throwaway CA, made with openssl at test
 # time (no key is ever kept in the tree), and the signed second build.
 SIGN_CA="$KAVRO_BUILD/signing-ca"

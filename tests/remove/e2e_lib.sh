@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Shared by the uninstaller's end-to-end scripts: real installations made by
 # the install worker, the uninstaller run from them, and a record of what an
 # installation leaves in the prefix.

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # One setup at a time, for real under Wine (where every process is elevated,
 # so each setup takes the machine's guard as well as the session's):
 #  - two wizards started together: one window, and the other process ends

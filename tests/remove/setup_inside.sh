@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The setup program started from inside the installation it removes:
 # uninstall.exe opened without options (the wizard, "Uninstall and
 # continue") and uninstall.exe --upgrade. Each runs from a copy in the

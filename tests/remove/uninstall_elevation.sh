@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # An installation under Program Files uninstalled from a process that is not
 # elevated: the first instance asks both questions, relaunches itself with
 # "--uninstall --elevated" and the answers, and ends; the second instance

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Every uninstall either finishes or can be finished, and touches only its
 # own installation:
 #  - the final box answered late (after the cleanup script's forty attempts

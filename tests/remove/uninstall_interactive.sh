@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The uninstaller's questions for a per-user installation, answered by key:
 # No to the confirmation changes nothing; Yes and Yes remove everything, the
 # data included, without any elevation; the final message is shown while the

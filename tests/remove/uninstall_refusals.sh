@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Folders the uninstaller must not delete. The setup program started with
 # --uninstall from a download folder (no installation in it: a kavro.exe the
 # user keeps there is not one) refuses and keeps every file; so it does on

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # A per-machine installation made by the install worker, then
 # `uninstall.exe --uninstall --silent` for real while the product runs: no
 # message, the product is closed, and once the uninstaller has ended the

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # When the cleanup script cannot be written (here a folder stands where its
 # file goes), the uninstall is refused with "Could not prepare the uninstall."
 # before any removal step: the shortcuts, the run value, the Path entry, the

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Faults the setup program survives, for real under Wine:
 #  - an uninstaller started from a refused folder (the Windows folder, a
 #    drive root) deletes nothing there, even beside a decoy installation;

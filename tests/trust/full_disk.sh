@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # A full disk during an installation through the wizard: drive T: of the
 # prefix is a small tmpfs with room for the product's files but not for the
 # uninstaller. The installation ends on the failure page and leaves nothing

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The setup program imports directly only DLLs that Windows takes from its
 # Known DLLs list, which the loader never looks up beside the program; every
 # other DLL is delay-loaded after the search was restricted to System32.

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # DLLs planted beside the setup program are never loaded: the wizard starts
 # normally and no marker appears, while a program without the protection,
 # started from the same folder, does load them.

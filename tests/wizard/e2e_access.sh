@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # What a screen reader gets, through Active Accessibility from another
 # process: every page's tree in English and in Polish against the tables in
 # access_tables/, a box toggled through its default action (tree, pixels,

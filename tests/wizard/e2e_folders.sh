@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Typed installation folders through the real wizard, by keys. Every refused
 # folder shows its warning, the folder field keeps the keyboard focus (the
 # next key lands in it), and nothing changes in the prefix: a folder with a

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Whole installations through the wizard with keys only: per machine, the
 # PreviousVersion page after it, per user in Polish through the relaunch,
 # and the upgrade of that copy; Finish with the launch box starts the

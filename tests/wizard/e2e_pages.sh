@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The pages before the installation, reached with keys only: controls per
 # page, colours at the fixed rectangles, tab orders, Space on a box, Enter as
 # Next, Esc asking for confirmation; then the same pages in Polish.

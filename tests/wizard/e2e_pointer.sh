@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The pointer: a double-click in the language list, the push buttons' hover
 # and press, and on the drawn elements: check rows toggle on press up to
 # x = 360 and not at 361, hover colours, the title buttons' press-move-

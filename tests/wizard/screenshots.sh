@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Screenshots of every page of the wizard into $KAVRO_SHOTS_OUT (PNG, the
 # window's 800x552 client area), walked with keys through the end-to-end
 # harness: a first installation, the PreviousVersion page it leads to, the

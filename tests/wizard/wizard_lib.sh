@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Shared by the wizard's end-to-end scripts: the harness of tests/e2e plus
 # the inspector (kavro_inspect), screenshots and pixel checks in the
 # window's client coordinates.

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Measurements of the wizard under Wine (not a test: the numbers depend on
 # the machine). Run with the environment of the end-to-end scripts, e.g.
 #   KAVRO_BUILD=... KAVRO_SOURCE=... WINEPREFIX=... DISPLAY=... bash measure.sh
