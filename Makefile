@@ -11,7 +11,7 @@ test:
 
 build:
 	tools/install-deps
-	cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake -S . --preset win
 	cmake --build build/win -j $$(nproc)
 
 bench:

@@ -21,7 +21,8 @@ fi
 mkdir -p "$out/assets/deb"
 cp "$KAVRO_BUILD"/assets/deb/*.deb "$out/assets/deb/"
 
-options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "-DCMAKE_TOOLCHAIN_FILE=$src/cmake/mingw-w64.cmake")
+# The configuration make release uses.
+options=(--preset release)
 [ -z "${KAVRO_PRODUCT_DIR:-}" ] || options+=("-DKAVRO_PRODUCT_DIR=$KAVRO_PRODUCT_DIR")
 [ -z "${KAVRO_PACKAGE_SEED:-}" ] || options+=("-DKAVRO_PACKAGE_SEED=$KAVRO_PACKAGE_SEED")
 (
