@@ -4,6 +4,7 @@
 #include "app/state.h"
 #include "wizard/brand_assets.h"
 #include "wizard/layout.h"
+#include "wizard/wizard.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;

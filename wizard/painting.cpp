@@ -60,7 +60,7 @@ static GpPen* GlyphPen(ARGB color) {
     return pen;
 }
 
-void DrawTitleBar(GpCanvas* g, int W) {
+static void DrawTitleBar(GpCanvas* g, int W) {
     const Palette& pal = g_state.palette;
     FillRectColor(g, pal.ground, 0, 0, static_cast<float>(W), 32);
     if (g_state.logoBitmap) DrawBitmapInto(g, g_state.logoBitmap, 10, 7, 18, 18);
