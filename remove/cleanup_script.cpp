@@ -98,13 +98,3 @@ void ResumeCleanupScript(HANDLE thread) {
     ResumeThread(thread);
     CloseHandle(thread);
 }
-
-CleanupScriptResult WriteCleanupScript(const wchar_t* folder) {
-    wchar_t scriptPath[260];
-    CleanupScriptResult prepared = PrepareCleanupScript(folder, scriptPath);
-    if (prepared != CLEANUP_WRITTEN) return prepared;
-    HANDLE thread = nullptr;
-    CleanupScriptResult started = StartCleanupScript(scriptPath, &thread);
-    ResumeCleanupScript(thread);
-    return started;
-}

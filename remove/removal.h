@@ -45,5 +45,3 @@ CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, wchar_t* scriptP
 CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath, HANDLE* thread);
 // Lets a started script run and closes its thread handle; null is passed over.
 void ResumeCleanupScript(HANDLE thread);
-// All in one: prepared, started and running.
-CleanupScriptResult WriteCleanupScript(const wchar_t* folder);

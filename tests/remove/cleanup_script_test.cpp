@@ -12,6 +12,18 @@
 
 namespace {
 
+// The uninstaller's three steps at once, for tests that show no message
+// between them: prepared, started and running.
+CleanupScriptResult WriteCleanupScript(const wchar_t* folder) {
+    wchar_t scriptPath[260];
+    CleanupScriptResult prepared = PrepareCleanupScript(folder, scriptPath);
+    if (prepared != CLEANUP_WRITTEN) return prepared;
+    HANDLE thread = nullptr;
+    CleanupScriptResult started = StartCleanupScript(scriptPath, &thread);
+    ResumeCleanupScript(thread);
+    return started;
+}
+
 std::wstring ScriptPath() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
