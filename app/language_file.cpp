@@ -3,6 +3,7 @@
 #include "app/setup.h"
 #include "app/state.h"
 #include "app/strings.h"
+#include "app/text.h"
 
 const wchar_t* UiText(StringId id) {
     return UiTextFor(id, g_state.language);
@@ -12,8 +13,8 @@ bool WriteLanguageFile(const wchar_t* folder, int language) {
     if (language != LANGUAGE_ENGLISH && language != LANGUAGE_POLISH) return false;
     const wchar_t* code = UiTextFor(STR_LANGUAGE_CODE, language);
     if (!code[0]) return false;
-    wchar_t path[260];
-    if (!LanguageFilePath(folder, path, 260)) return false;
+    wchar_t path[PATH_CAPACITY];
+    if (!LanguageFilePath(folder, path)) return false;
     HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     char bytes[16];
@@ -27,8 +28,8 @@ bool WriteLanguageFile(const wchar_t* folder, int language) {
 }
 
 bool ReadLanguageFile(const wchar_t* folder, int* language) {
-    wchar_t path[260];
-    if (!LanguageFilePath(folder, path, 260)) return false;
+    wchar_t path[PATH_CAPACITY];
+    if (!LanguageFilePath(folder, path)) return false;
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     unsigned char bytes[16] = {};

@@ -44,9 +44,9 @@ static CommandLineOptions ReadCommandLine() {
 
 // Returns true when an elevated copy was started and this one should end.
 static bool RelaunchElevated(int showCommand) {
-    wchar_t path[260];
-    DWORD n = GetModuleFileNameW(nullptr, path, 260);
-    if (n > 0 && n < 260) {
+    wchar_t path[PATH_CAPACITY];
+    DWORD n = GetModuleFileNameW(nullptr, path, PATH_CAPACITY);
+    if (n > 0 && n < PATH_CAPACITY) {
         SHELLEXECUTEINFOW request = {};
         request.cbSize = sizeof request;
         request.fMask = 0;
@@ -70,24 +70,24 @@ static bool RelaunchElevated(int showCommand) {
 // Done before the elevation relaunch, so that only the copy is elevated.
 // True when the copy was started and this instance should end.
 static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showCommand) {
-    wchar_t self[260];
-    DWORD n = GetModuleFileNameW(nullptr, self, 260);
-    if (n == 0 || n >= 260) return false;
-    wchar_t location[260];
-    if (!FindInstalledLocation(location, 260)) return false;
+    wchar_t self[PATH_CAPACITY];
+    DWORD n = GetModuleFileNameW(nullptr, self, PATH_CAPACITY);
+    if (n == 0 || n >= PATH_CAPACITY) return false;
+    wchar_t location[PATH_CAPACITY];
+    if (!FindInstalledLocation(location)) return false;
     size_t length = FolderLengthWithoutSeparator(location);
     if (length < 3 || !IsPathInsideFolder(self, location, length)) return false;
-    wchar_t temp[260];
-    DWORD t = GetTempPathW(260, temp);
-    wchar_t copy[260];
-    if (t == 0 || t >= 260 || !BuildText(copy, 260, {temp, L"KavroSetup.exe"})) return false;
+    wchar_t temp[PATH_CAPACITY];
+    DWORD t = GetTempPathW(PATH_CAPACITY, temp);
+    wchar_t copy[PATH_CAPACITY];
+    if (t == 0 || t >= PATH_CAPACITY || !BuildText(copy, {temp, L"KavroSetup.exe"})) return false;
     // A copy inside the folder would start copies for ever. A copy that is
     // running (a second start) cannot be replaced: this instance goes on
     // and meets it.
     if (IsPathInsideFolder(copy, location, length) || !CopyFileW(self, copy, FALSE)) return false;
 
     wchar_t commandLine[300];
-    if (!BuildText(commandLine, 300, {L"\"", copy, L"\" ", CopyRelaunchParameters(options.elevated, options.upgradeMode)}))
+    if (!BuildText(commandLine, {L"\"", copy, L"\" ", CopyRelaunchParameters(options.elevated, options.upgradeMode)}))
         return false;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
@@ -103,17 +103,17 @@ static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showComm
 }
 
 void PrepareUpgrade() {
-    if (FindInstalledLocation(g_state.previousLocation, 260) && g_state.previousLocation[0]) {
-        BuildText(g_state.installFolder, 260, {g_state.previousLocation});
+    if (FindInstalledLocation(g_state.previousLocation) && g_state.previousLocation[0]) {
+        BuildText(g_state.installFolder, {g_state.previousLocation});
         int language = g_state.language;
         if (ReadLanguageFile(g_state.previousLocation, &language)) g_state.language = language;
         return;
     }
     wchar_t programFiles[MAX_PATH];
     if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, programFiles))) {
-        wchar_t folder[260];
-        if (BuildText(folder, 260, {programFiles, L"\\", PRODUCT_NAME}))
-            BuildText(g_state.installFolder, 260, {folder});
+        wchar_t folder[PATH_CAPACITY];
+        if (BuildText(folder, {programFiles, L"\\", PRODUCT_NAME}))
+            BuildText(g_state.installFolder, {folder});
     }
 }
 
@@ -134,9 +134,9 @@ int RunSetup(HINSTANCE instance, int showCommand) {
     g_state.upgradeMode = options.upgradeMode;
 
     if (options.uninstall) {
-        wchar_t programPath[260];
-        DWORD n = GetModuleFileNameW(nullptr, programPath, 260);
-        if (n == 0 || n >= 260) return 0;
+        wchar_t programPath[PATH_CAPACITY];
+        DWORD n = GetModuleFileNameW(nullptr, programPath, PATH_CAPACITY);
+        if (n == 0 || n >= PATH_CAPACITY) return 0;
         return RunUninstaller(programPath, options.silent, options.elevated, options.removeData);
     }
     if (RunFromTemporaryCopy(options, showCommand)) return 0;

@@ -7,6 +7,7 @@
 #include <gdiplus.h>
 
 #include "app/ids.h"
+#include "app/text.h"
 #include "wizard/palette.h"
 
 struct InstallerState {
@@ -18,8 +19,8 @@ struct InstallerState {
     bool busy = false;
     bool previousRemovalFailed = false;
     bool installSucceeded = false;
-    wchar_t previousLocation[260] = {};
-    wchar_t installFolder[260] = {};
+    wchar_t previousLocation[PATH_CAPACITY] = {};
+    wchar_t installFolder[PATH_CAPACITY] = {};
     wchar_t resultText[256] = {};
 
     // InstallOptions

@@ -91,5 +91,9 @@ extern const wchar_t LANGUAGE_FILE_NAME[];
 // first two bytes are P/p and L/l, English for anything else.
 Language LanguageFromFileBytes(const unsigned char* bytes, size_t count);
 
-// folder + "\install-lang.txt" into out (260 characters); false when it does not fit.
+// folder + "\install-lang.txt" into out; false when it does not fit.
 bool LanguageFilePath(const wchar_t* folder, wchar_t* out, size_t capacity);
+template <size_t N>
+bool LanguageFilePath(const wchar_t* folder, wchar_t (&out)[N]) {
+    return LanguageFilePath(folder, out, N);
+}

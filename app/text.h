@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <initializer_list>
 
+// Characters, terminator included, of every path buffer: the Windows path
+// limit, which the Win32 calls filling these buffers share.
+constexpr size_t PATH_CAPACITY = 260;
+
 // The case-insensitive comparison that options and folder checks mean:
 // ASCII letters only, everything else compared as is.
 wchar_t AsciiLower(wchar_t c);
@@ -18,3 +22,9 @@ size_t TextLength(const wchar_t* s);
 // Returns false and leaves out empty when the result would not fit, so that
 // no step ever runs with a cut path.
 bool BuildText(wchar_t* out, size_t capacity, std::initializer_list<const wchar_t*> parts);
+
+// The same into an array, whose size is the capacity.
+template <size_t N>
+bool BuildText(wchar_t (&out)[N], std::initializer_list<const wchar_t*> parts) {
+    return BuildText(out, N, parts);
+}

@@ -7,6 +7,10 @@
 // InstallLocation of HKCU's key, else of HKLM's (a key without one does not
 // hide the other's), or is empty when neither key has a usable one.
 bool FindInstalledLocation(wchar_t* location, size_t capacity);
+template <size_t N>
+bool FindInstalledLocation(wchar_t (&location)[N]) {
+    return FindInstalledLocation(location, N);
+}
 
 // Copies the running program to installFolder\uninstall.exe. A copy that
 // fails (a full disk) is deleted again: a cut uninstaller would not start.
