@@ -16,6 +16,10 @@
 // it does not fit out. The path is used because the display name may hide
 // the extension.
 bool TopLevelName(const wchar_t* itemPath, wchar_t* out, size_t capacity);
+template <size_t N>
+bool TopLevelName(const wchar_t* itemPath, wchar_t (&out)[N]) {
+    return TopLevelName(itemPath, out, N);
+}
 
 // What the destination holds under one of the archive's top-level names.
 struct DestinationEntry {

@@ -21,11 +21,11 @@ const wchar_t INSTALL_TEXT_STARTUP_WARNING[] = L"Installed, but could not add it
 
 static void SetResultText(const wchar_t* text) {
     // Bounded to the field; every worker text fits.
-    BuildText(g_state.resultText, 256, {text});
+    BuildText(g_state.resultText, {text});
 }
 
 static void CreateShortcutIn(int csidl, const wchar_t* targetPath, const wchar_t* workingFolder) {
-    wchar_t link[260];
+    wchar_t link[PATH_CAPACITY];
     if (ShortcutFilePath(csidl, link)) CreateShortcut(link, targetPath, workingFolder);
 }
 
@@ -41,10 +41,10 @@ static void FinishInstallation(HKEY hive, const wchar_t* folder) {
     if (!RegisterUninstaller(hive, folder)) SetResultText(INSTALL_TEXT_UNINSTALLER_WARNING);
     AddToPath(hive, folder);
 
-    wchar_t mainProgram[260];
-    if (!FindMainExecutable(folder, mainProgram, 260)) BuildText(mainProgram, 260, {MAIN_EXE_NAME});
-    wchar_t targetPath[260];
-    if (!BuildText(targetPath, 260, {folder, L"\\", mainProgram})) return;
+    wchar_t mainProgram[PATH_CAPACITY];
+    if (!FindMainExecutable(folder, mainProgram)) BuildText(mainProgram, {MAIN_EXE_NAME});
+    wchar_t targetPath[PATH_CAPACITY];
+    if (!BuildText(targetPath, {folder, L"\\", mainProgram})) return;
 
     if (g_state.startMenuEntry)
         CreateShortcutIn(g_state.perMachine ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS, targetPath, folder);
@@ -65,7 +65,7 @@ DWORD WINAPI InstallWorker(LPVOID) {
     WaitForPendingCleanup(CLEANUP_WAIT_MS);
 
     bool succeeded = false;
-    wchar_t zipPath[260];
+    wchar_t zipPath[PATH_CAPACITY];
     bool havePath = PackageFilePath(zipPath);
     if (!havePath || !WritePackageFile(zipPath)) {
         SetResultText(INSTALL_TEXT_PACKAGE_FAILED);

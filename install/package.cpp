@@ -8,14 +8,14 @@
 #include "install/descramble.h"
 #include "install/extraction_check.h"
 
-bool PackageFilePath(wchar_t* out) {
-    wchar_t temp[260];
-    DWORD length = GetTempPathW(260, temp);
-    if (length == 0 || length >= 260) {
+bool PackageFilePath(wchar_t (&out)[PATH_CAPACITY]) {
+    wchar_t temp[PATH_CAPACITY];
+    DWORD length = GetTempPathW(PATH_CAPACITY, temp);
+    if (length == 0 || length >= PATH_CAPACITY) {
         out[0] = 0;
         return false;
     }
-    return BuildText(out, 260, {temp, L"KavroSetup.zip"});
+    return BuildText(out, {temp, L"KavroSetup.zip"});
 }
 
 bool WritePackageFile(const wchar_t* zipPath) {
@@ -68,7 +68,7 @@ static Folder* NameSpaceOf(IShellDispatch* shell, const wchar_t* path) {
 
 // One top-level entry of the archive: where it must appear, and its size.
 struct ExpectedEntry {
-    wchar_t destinationPath[260];
+    wchar_t destinationPath[PATH_CAPACITY];
     uint32_t size;
 };
 
@@ -86,9 +86,9 @@ static bool ReadExpectedEntries(FolderItems* items, long count, const wchar_t* d
         BSTR path = nullptr;
         LONG size = 0;
         bool ok = SUCCEEDED(item->get_Path(&path)) && path && SUCCEEDED(item->get_Size(&size));
-        wchar_t name[260];
-        ok = ok && TopLevelName(path, name, 260) &&
-             BuildText(expected[i].destinationPath, 260, {destinationFolder, L"\\", name});
+        wchar_t name[PATH_CAPACITY];
+        ok = ok && TopLevelName(path, name) &&
+             BuildText(expected[i].destinationPath, {destinationFolder, L"\\", name});
         expected[i].size = static_cast<uint32_t>(size);
         if (path) SysFreeString(path);
         item->Release();

@@ -5,12 +5,14 @@
 
 #include <windows.h>
 
+#include "app/text.h"
+
 const int PACKAGE_RESOURCE_ID = 103;
 
-// The temporary folder followed by "KavroSetup.zip" into out (260
-// characters). False when the temporary folder is unknown or the path does
-// not fit; the installation then fails like an unwritable package.
-bool PackageFilePath(wchar_t* out);
+// The temporary folder followed by "KavroSetup.zip" into out. False when the
+// temporary folder is unknown or the path does not fit; the installation then
+// fails like an unwritable package.
+bool PackageFilePath(wchar_t (&out)[PATH_CAPACITY]);
 
 // Writes the descrambled package of module g_state.instance to zipPath.
 // True only when the whole archive is on disk.

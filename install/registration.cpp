@@ -10,11 +10,11 @@ static bool ReadInstallLocation(HKEY hive, wchar_t* location, size_t capacity) {
     location[0] = 0;
     HKEY key = nullptr;
     if (RegOpenKeyExW(hive, UNINSTALL_KEY_PATH, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    wchar_t value[260];
-    DWORD bytes = 518;
+    wchar_t value[PATH_CAPACITY];
+    DWORD bytes = sizeof value - sizeof value[0];
     if (RegQueryValueExW(key, L"InstallLocation", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &bytes) ==
         ERROR_SUCCESS) {
-        value[bytes / 2] = 0;  // bytes <= 518, so the index is at most 259
+        value[bytes / 2] = 0;  // bytes leaves room for this terminator
         BuildText(location, capacity, {value});
     }
     RegCloseKey(key);
@@ -26,8 +26,8 @@ bool FindInstalledLocation(wchar_t* location, size_t capacity) {
     // real installation registered under HKLM.
     bool user = ReadInstallLocation(HKEY_CURRENT_USER, location, capacity);
     if (user && location[0]) return true;
-    wchar_t machine[260];
-    if (ReadInstallLocation(HKEY_LOCAL_MACHINE, machine, 260)) {
+    wchar_t machine[PATH_CAPACITY];
+    if (ReadInstallLocation(HKEY_LOCAL_MACHINE, machine, PATH_CAPACITY)) {
         if (machine[0]) BuildText(location, capacity, {machine});
         return true;
     }
@@ -44,29 +44,29 @@ static void SetNumber(HKEY key, const wchar_t* name, DWORD number) {
 }
 
 bool CopyUninstaller(const wchar_t* installFolder) {
-    wchar_t self[260];
-    DWORD length = GetModuleFileNameW(nullptr, self, 260);
-    if (length == 0 || length >= 260) return false;  // 260 means the path was cut
-    wchar_t uninstaller[260];
-    if (!BuildText(uninstaller, 260, {installFolder, L"\\", UNINSTALLER_FILE_NAME})) return false;
+    wchar_t self[PATH_CAPACITY];
+    DWORD length = GetModuleFileNameW(nullptr, self, PATH_CAPACITY);
+    if (length == 0 || length >= PATH_CAPACITY) return false;  // a full buffer means the path was cut
+    wchar_t uninstaller[PATH_CAPACITY];
+    if (!BuildText(uninstaller, {installFolder, L"\\", UNINSTALLER_FILE_NAME})) return false;
     if (CopyFileW(self, uninstaller, FALSE)) return true;
     DeleteFileW(uninstaller);
     return false;
 }
 
 bool RegisterUninstaller(HKEY hive, const wchar_t* installFolder) {
-    wchar_t uninstaller[260];
-    if (!BuildText(uninstaller, 260, {installFolder, L"\\", UNINSTALLER_FILE_NAME})) return false;
+    wchar_t uninstaller[PATH_CAPACITY];
+    if (!BuildText(uninstaller, {installFolder, L"\\", UNINSTALLER_FILE_NAME})) return false;
 
     HKEY key = nullptr;
     if (RegCreateKeyExW(hive, UNINSTALL_KEY_PATH, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
         return false;
-    // The uninstaller path is at most 259 characters, so none of these can be cut.
+    // The uninstaller path fits PATH_CAPACITY, so none of these can be cut.
     wchar_t icon[268], uninstall[292], quietUninstall[308], date[16];
-    BuildText(icon, 268, {uninstaller, L",0"});
-    BuildText(uninstall, 292, {L"\"", uninstaller, L"\" --uninstall"});
-    BuildText(quietUninstall, 308, {L"\"", uninstaller, L"\" --uninstall --silent"});
+    BuildText(icon, {uninstaller, L",0"});
+    BuildText(uninstall, {L"\"", uninstaller, L"\" --uninstall"});
+    BuildText(quietUninstall, {L"\"", uninstaller, L"\" --uninstall --silent"});
 
     SetText(key, L"DisplayName", PRODUCT_NAME);
     SetText(key, L"DisplayVersion", PRODUCT_VERSION);
@@ -89,17 +89,17 @@ bool RegisterUninstaller(HKEY hive, const wchar_t* installFolder) {
 }
 
 unsigned long long ComputeFolderSize(const wchar_t* folder) {
-    wchar_t pattern[260];
-    if (!BuildText(pattern, 260, {folder, L"\\*"})) return 0;
+    wchar_t pattern[PATH_CAPACITY];
+    if (!BuildText(pattern, {folder, L"\\*"})) return 0;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(pattern, &found);
     if (search == INVALID_HANDLE_VALUE) return 0;
     unsigned long long total = 0;
     do {
         if (AsciiEqualNoCase(found.cFileName, L".") || AsciiEqualNoCase(found.cFileName, L"..")) continue;
-        wchar_t child[260];
+        wchar_t child[PATH_CAPACITY];
         // Overlong children are skipped, which also bounds the depth.
-        if (!BuildText(child, 260, {folder, L"\\", found.cFileName})) continue;
+        if (!BuildText(child, {folder, L"\\", found.cFileName})) continue;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             total += ComputeFolderSize(child);
         else
@@ -115,8 +115,8 @@ void DeleteUninstallKey() {
 }
 
 bool UninstallKeyNamesFolder(HKEY hive, const wchar_t* folder) {
-    wchar_t location[260];
-    return ReadInstallLocation(hive, location, 260) && UninstallKeyBelongsTo(location, folder);
+    wchar_t location[PATH_CAPACITY];
+    return ReadInstallLocation(hive, location, PATH_CAPACITY) && UninstallKeyBelongsTo(location, folder);
 }
 
 void DeleteUninstallKeysOf(const wchar_t* folder) {

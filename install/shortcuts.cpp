@@ -10,8 +10,8 @@
 
 bool FindMainExecutable(const wchar_t* folder, wchar_t* name, size_t capacity) {
     WIN32_FIND_DATAW found;
-    wchar_t probe[260];
-    if (BuildText(probe, 260, {folder, L"\\", MAIN_EXE_NAME})) {
+    wchar_t probe[PATH_CAPACITY];
+    if (BuildText(probe, {folder, L"\\", MAIN_EXE_NAME})) {
         HANDLE search = FindFirstFileW(probe, &found);
         if (search != INVALID_HANDLE_VALUE) {
             FindClose(search);
@@ -19,8 +19,8 @@ bool FindMainExecutable(const wchar_t* folder, wchar_t* name, size_t capacity) {
             return BuildText(name, capacity, {found.cFileName});
         }
     }
-    wchar_t pattern[260];
-    if (!BuildText(pattern, 260, {folder, L"\\*.exe"})) return false;
+    wchar_t pattern[PATH_CAPACITY];
+    if (!BuildText(pattern, {folder, L"\\*.exe"})) return false;
     HANDLE search = FindFirstFileW(pattern, &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     bool result = false;
@@ -51,18 +51,18 @@ void CreateShortcut(const wchar_t* linkPath, const wchar_t* targetPath, const wc
     link->Release();
 }
 
-bool ShortcutFilePath(int csidl, wchar_t* out) {
+bool ShortcutFilePath(int csidl, wchar_t (&out)[PATH_CAPACITY]) {
     wchar_t folder[MAX_PATH];
     if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder))) return false;
-    return BuildText(out, 260, {folder, L"\\", PRODUCT_NAME, L".lnk"});
+    return BuildText(out, {folder, L"\\", PRODUCT_NAME, L".lnk"});
 }
 
 bool AddAutostart(const wchar_t* targetPath) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return false;
-    wchar_t data[262];
+    wchar_t data[PATH_CAPACITY + 2];
     bool written = false;
-    if (BuildText(data, 262, {L"\"", targetPath, L"\""}))
+    if (BuildText(data, {L"\"", targetPath, L"\""}))
         written = RegSetValueExW(key, PRODUCT_NAME, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
                                  static_cast<DWORD>((TextLength(data) + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
     RegCloseKey(key);
@@ -73,7 +73,7 @@ void DeleteShortcuts() {
     const int folders[] = {CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, CSIDL_COMMON_DESKTOPDIRECTORY,
                            CSIDL_DESKTOPDIRECTORY};
     for (int csidl : folders) {
-        wchar_t link[260];
+        wchar_t link[PATH_CAPACITY];
         if (ShortcutFilePath(csidl, link)) DeleteFileW(link);
     }
 }
@@ -115,7 +115,7 @@ void DeleteShortcutsInto(const wchar_t* folder) {
     const int folders[] = {CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, CSIDL_COMMON_DESKTOPDIRECTORY,
                            CSIDL_DESKTOPDIRECTORY};
     for (int csidl : folders) {
-        wchar_t link[260];
+        wchar_t link[PATH_CAPACITY];
         wchar_t target[MAX_PATH];
         if (ShortcutFilePath(csidl, link) && ShortcutTarget(link, target, MAX_PATH) && PointsInto(target, folder))
             DeleteFileW(link);

@@ -4,19 +4,25 @@
 
 #include <windows.h>
 
+#include "app/text.h"
+
 // The main program's file name (as the file system stores it) in folder:
 // kavro.exe in any letter case, else the first other .exe the listing gives
 // that is not uninstall.exe. False when there is none; callers then use
 // MAIN_EXE_NAME.
 bool FindMainExecutable(const wchar_t* folder, wchar_t* name, size_t capacity);
+template <size_t N>
+bool FindMainExecutable(const wchar_t* folder, wchar_t (&name)[N]) {
+    return FindMainExecutable(folder, name, N);
+}
 
 // Creates or replaces one .lnk file pointing at targetPath (icon 0 of the
 // target, description "KAVRO"). Silent on failure. Needs COM on the thread.
 void CreateShortcut(const wchar_t* linkPath, const wchar_t* targetPath, const wchar_t* workingFolder);
 
-// The shortcut file "<shell folder>\KAVRO.lnk" of a CSIDL folder into out
-// (260 characters); false when the folder is unknown or the path does not fit.
-bool ShortcutFilePath(int csidl, wchar_t* out);
+// The shortcut file "<shell folder>\KAVRO.lnk" of a CSIDL folder into out;
+// false when the folder is unknown or the path does not fit.
+bool ShortcutFilePath(int csidl, wchar_t (&out)[PATH_CAPACITY]);
 
 // HKCU Run value "KAVRO" = "\"targetPath\"". True when written; the Run key
 // is not created when missing.
