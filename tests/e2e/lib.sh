@@ -2,8 +2,10 @@
 # Shared by the end-to-end scripts: the real KavroInstaller.exe under Wine,
 # on the display and in the prefix that tools/run-tests prepared.
 set -euo pipefail
-: "${WINEPREFIX:?}" "${DISPLAY:?}" "${KAVRO_BUILD:?}"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+: "${WINEPREFIX:?}" "${DISPLAY:?}" "${KAVRO_BUILD:?}" "${KAVRO_SOURCE:?}"
+# shellcheck source=tools/wine-env
+source "$KAVRO_SOURCE/tools/wine-env"
+kavro_wine_vars "$WINEPREFIX"
 
 E2E_ROOT="$WINEPREFIX/drive_c/kavro-e2e"
 E2E_WROOT='C:\kavro-e2e'
