@@ -9,11 +9,11 @@
 static const wchar_t PROFILE_LIST_KEY[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 
 void DeleteTree(const wchar_t* path) {
-    if (!path || !path[0] || TextLength(path) >= 260) return;
+    if (!path || !path[0] || TextLength(path) >= PATH_CAPACITY) return;
     if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return;
     // The shell takes a list of paths ended by two zeros.
-    wchar_t from[262] = {};
-    BuildText(from, 262, {path});
+    wchar_t from[PATH_CAPACITY + 2] = {};
+    BuildText(from, {path});
     SHFILEOPSTRUCTW operation = {};
     operation.hwnd = nullptr;
     operation.wFunc = FO_DELETE;
@@ -25,14 +25,14 @@ void DeleteTree(const wchar_t* path) {
 }
 
 static void DeleteProductFolderIn(const wchar_t* parent, const wchar_t* subfolder) {
-    wchar_t path[260];
-    if (BuildText(path, 260, {parent, subfolder, PRODUCT_NAME})) DeleteTree(path);
+    wchar_t path[PATH_CAPACITY];
+    if (BuildText(path, {parent, subfolder, PRODUCT_NAME})) DeleteTree(path);
 }
 
 static void RemoveCurrentUserData() {
     const int folders[] = {CSIDL_APPDATA, CSIDL_LOCAL_APPDATA};
     for (int id : folders) {
-        wchar_t folder[260];
+        wchar_t folder[PATH_CAPACITY];
         if (SUCCEEDED(SHGetFolderPathW(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, folder)))
             DeleteProductFolderIn(folder, L"\\");
     }
@@ -41,14 +41,14 @@ static void RemoveCurrentUserData() {
 static void RemoveProfileData(HKEY profiles, const wchar_t* name) {
     HKEY profile = nullptr;
     if (RegOpenKeyExW(profiles, name, 0, KEY_READ, &profile) != ERROR_SUCCESS) return;
-    wchar_t value[260];
-    DWORD bytes = 518;
+    wchar_t value[PATH_CAPACITY];
+    DWORD bytes = sizeof value - sizeof value[0];
     if (RegQueryValueExW(profile, L"ProfileImagePath", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &bytes) ==
         ERROR_SUCCESS) {
-        value[bytes / 2] = 0;  // bytes <= 518, so the index is at most 259
-        wchar_t folder[260];
-        DWORD n = ExpandEnvironmentStringsW(value, folder, 260);
-        if (n > 0 && n <= 260) {
+        value[bytes / 2] = 0;  // bytes leaves room for this terminator
+        wchar_t folder[PATH_CAPACITY];
+        DWORD n = ExpandEnvironmentStringsW(value, folder, PATH_CAPACITY);
+        if (n > 0 && n <= PATH_CAPACITY) {
             DeleteProductFolderIn(folder, L"\\AppData\\Roaming\\");
             DeleteProductFolderIn(folder, L"\\AppData\\Local\\");
         }
@@ -78,8 +78,8 @@ static bool IsMarkerName(const wchar_t* name) {
 }
 
 bool DeleteAllButMarkers(const wchar_t* location, const wchar_t* keep) {
-    wchar_t pattern[262];
-    if (!BuildText(pattern, 262, {location, L"\\*"})) return false;
+    wchar_t pattern[PATH_CAPACITY + 2];
+    if (!BuildText(pattern, {location, L"\\*"})) return false;
     bool left = false;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(pattern, &found);
@@ -87,8 +87,8 @@ bool DeleteAllButMarkers(const wchar_t* location, const wchar_t* keep) {
     do {
         const wchar_t* name = found.cFileName;
         if (AsciiEqualNoCase(name, L".") || AsciiEqualNoCase(name, L"..") || IsMarkerName(name)) continue;
-        wchar_t child[262];
-        if (!BuildText(child, 262, {location, L"\\", name})) {
+        wchar_t child[PATH_CAPACITY + 2];
+        if (!BuildText(child, {location, L"\\", name})) {
             left = true;
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "app/single_setup.h"
 #include "app/strings.h"
+#include "app/text.h"
 #include "install/registration.h"
 #include "remove/cleanup_script_logic.h"
 #include "remove/removal.h"
@@ -36,9 +37,9 @@ static int ScriptBytes(const wchar_t* folder, const wchar_t* keyFolder, char* by
 // page lacks still has an 8.3 name of plain letters).
 static int ScriptBytesForFolder(const wchar_t* folder, char* bytes) {
     int length = ScriptBytes(folder, folder, bytes);
-    wchar_t shortFolder[260];
-    DWORD n = length > 0 ? 0 : GetShortPathNameW(folder, shortFolder, 260);
-    int shortLength = (n > 0 && n < 260) ? ScriptBytes(shortFolder, folder, bytes) : 0;
+    wchar_t shortFolder[PATH_CAPACITY];
+    DWORD n = length > 0 ? 0 : GetShortPathNameW(folder, shortFolder, PATH_CAPACITY);
+    int shortLength = (n > 0 && n < PATH_CAPACITY) ? ScriptBytes(shortFolder, folder, bytes) : 0;
     switch (ChooseScriptFolder(length > 0, shortLength > 0)) {
     case SCRIPT_FOLDER_LONG: return length;
     case SCRIPT_FOLDER_SHORT: return shortLength;
@@ -46,13 +47,13 @@ static int ScriptBytesForFolder(const wchar_t* folder, char* bytes) {
     }
 }
 
-CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, wchar_t* scriptPath) {
+CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, wchar_t (&scriptPath)[PATH_CAPACITY]) {
     scriptPath[0] = 0;
-    wchar_t temp[260];
-    DWORD n = GetTempPathW(260, temp);
+    wchar_t temp[PATH_CAPACITY];
+    DWORD n = GetTempPathW(PATH_CAPACITY, temp);
     // Without a temporary folder the script has nowhere to go.
-    if (n == 0 || n >= 260) return CLEANUP_FILE_NOT_CREATED;
-    if (!CleanupScriptPath(temp, scriptPath, 260)) return CLEANUP_PATH_TOO_LONG;
+    if (n == 0 || n >= PATH_CAPACITY) return CLEANUP_FILE_NOT_CREATED;
+    if (!CleanupScriptPath(temp, scriptPath)) return CLEANUP_PATH_TOO_LONG;
 
     // The interpreter reads scripts in the OEM code page; no BOM, no terminator.
     char bytes[SCRIPT_BYTES_CAPACITY];
@@ -74,11 +75,11 @@ CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, wchar_t* scriptP
 
 CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath, HANDLE* thread) {
     *thread = nullptr;
-    wchar_t temp[260];
-    DWORD n = GetTempPathW(260, temp);
-    if (n == 0 || n >= 260) return CLEANUP_NOT_STARTED;
+    wchar_t temp[PATH_CAPACITY];
+    DWORD n = GetTempPathW(PATH_CAPACITY, temp);
+    if (n == 0 || n >= PATH_CAPACITY) return CLEANUP_NOT_STARTED;
     wchar_t commandLine[292];
-    if (!CleanupCommandLine(scriptPath, commandLine, 292)) return CLEANUP_NOT_STARTED;
+    if (!CleanupCommandLine(scriptPath, commandLine)) return CLEANUP_NOT_STARTED;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -25,16 +25,24 @@ bool BuildCleanupScriptFor(const wchar_t* folder, const wchar_t* keyPath, bool m
 
 // tempFolder (ending with a separator) + "kavro_cleanup.bat".
 bool CleanupScriptPath(const wchar_t* tempFolder, wchar_t* out, size_t capacity);
+template <size_t N>
+bool CleanupScriptPath(const wchar_t* tempFolder, wchar_t (&out)[N]) {
+    return CleanupScriptPath(tempFolder, out, N);
+}
 
 // cmd.exe /c "scriptPath"
 bool CleanupCommandLine(const wchar_t* scriptPath, wchar_t* out, size_t capacity);
+template <size_t N>
+bool CleanupCommandLine(const wchar_t* scriptPath, wchar_t (&out)[N]) {
+    return CleanupCommandLine(scriptPath, out, N);
+}
 
 // What starting the cleanup script came to.
 enum CleanupScriptResult : int {
     CLEANUP_STARTED = 0,           // written and its process started
     CLEANUP_FILE_NOT_CREATED = 1,  // the file could not be created (or there is no temporary folder)
     CLEANUP_NOT_STARTED = 2,       // written, but its process could not be started
-    CLEANUP_PATH_TOO_LONG = 3,     // the script's path does not fit 260 characters
+    CLEANUP_PATH_TOO_LONG = 3,     // the script's path does not fit a path buffer
     CLEANUP_WRITTEN = 4,           // written whole, not started yet
 };
 

@@ -32,8 +32,8 @@ static void RemoveEntryPoints(const wchar_t* location) {
 // True when the drive or share of a missing location is not there either:
 // the folder may come back with it, so its registration must stay.
 static bool LocationUnreachable(const wchar_t* location) {
-    wchar_t root[260];
-    return location && location[0] && !Exists(location) && PathRoot(location, root, 260) && !Exists(root);
+    wchar_t root[PATH_CAPACITY];
+    return location && location[0] && !Exists(location) && PathRoot(location, root) && !Exists(root);
 }
 
 // What marks the folder as ours goes last: a file held open then stops the

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "app/text.h"
 #include "remove/cleanup_script_logic.h"
 
 // Folder predicates over the current shell folder locations.
@@ -34,10 +35,10 @@ void DeleteTree(const wchar_t* path);
 bool DeleteAllButMarkers(const wchar_t* location, const wchar_t* keep);
 
 // Writes the whole cleanup script for folder into the temporary folder,
-// its path into scriptPath (260 characters): CLEANUP_WRITTEN, or why not.
+// its path into scriptPath: CLEANUP_WRITTEN, or why not.
 // The folder is named as it is, or by its short form when the OEM code page
 // cannot spell it; when neither can be spelled nothing is written.
-CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, wchar_t* scriptPath);
+CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, wchar_t (&scriptPath)[PATH_CAPACITY]);
 // Starts a written script hidden and suspended: CLEANUP_STARTED with its
 // thread in *thread, or CLEANUP_NOT_STARTED (*thread null). The script's
 // attempts only begin with ResumeCleanupScript, so that they all fall after

@@ -6,8 +6,8 @@
 #include "remove/safety_logic.h"
 
 bool IsImageInFolder(HANDLE process, const wchar_t* folder, size_t n) {
-    wchar_t image[260];
-    DWORD size = 260;
+    wchar_t image[PATH_CAPACITY];
+    DWORD size = PATH_CAPACITY;
     if (!QueryFullProcessImageNameW(process, 0, image, &size)) return false;
     return IsPathInsideFolder(image, folder, n);
 }

@@ -30,7 +30,7 @@ static const size_t CSIDL_COUNT = sizeof REFUSED_FOLDERS / sizeof REFUSED_FOLDER
 static const size_t KNOWN_COUNT = sizeof REFUSED_KNOWN_FOLDERS / sizeof REFUSED_KNOWN_FOLDERS[0];
 
 // Fetches each folder into its row of buffers; a failed fetch leaves null.
-static void FetchFolders(const int* ids, size_t count, wchar_t (*buffers)[260], const wchar_t** folders) {
+static void FetchFolders(const int* ids, size_t count, wchar_t (*buffers)[PATH_CAPACITY], const wchar_t** folders) {
     for (size_t i = 0; i < count; ++i) {
         folders[i] = nullptr;
         if (SUCCEEDED(SHGetFolderPathW(nullptr, ids[i], nullptr, SHGFP_TYPE_CURRENT, buffers[i])))
@@ -39,11 +39,11 @@ static void FetchFolders(const int* ids, size_t count, wchar_t (*buffers)[260], 
 }
 
 // The same for known folders; one that is not set up (no OneDrive) is null.
-static void FetchKnownFolders(const GUID* ids, size_t count, wchar_t (*buffers)[260], const wchar_t** folders) {
+static void FetchKnownFolders(const GUID* ids, size_t count, wchar_t (*buffers)[PATH_CAPACITY], const wchar_t** folders) {
     for (size_t i = 0; i < count; ++i) {
         folders[i] = nullptr;
         wchar_t* path = nullptr;
-        if (SUCCEEDED(SHGetKnownFolderPath(ids[i], 0, nullptr, &path)) && path && BuildText(buffers[i], 260, {path}))
+        if (SUCCEEDED(SHGetKnownFolderPath(ids[i], 0, nullptr, &path)) && path && BuildText(buffers[i], {path}))
             folders[i] = buffers[i];
         CoTaskMemFree(path);
     }
@@ -52,37 +52,37 @@ static void FetchKnownFolders(const GUID* ids, size_t count, wchar_t (*buffers)[
 bool IsUnsafeInstallDirectory(const wchar_t* path) {
     if (!path) return true;
     const size_t count = CSIDL_COUNT + KNOWN_COUNT;
-    wchar_t buffers[count][260];
+    wchar_t buffers[count][PATH_CAPACITY];
     const wchar_t* folders[count];
     FetchFolders(REFUSED_FOLDERS, CSIDL_COUNT, buffers, folders);
     FetchKnownFolders(REFUSED_KNOWN_FOLDERS, KNOWN_COUNT, buffers + CSIDL_COUNT, folders + CSIDL_COUNT);
-    wchar_t tempBuffer[260];
-    DWORD n = GetTempPathW(260, tempBuffer);
-    const wchar_t* temp = (n > 0 && n < 260) ? tempBuffer : nullptr;
+    wchar_t tempBuffer[PATH_CAPACITY];
+    DWORD n = GetTempPathW(PATH_CAPACITY, tempBuffer);
+    const wchar_t* temp = (n > 0 && n < PATH_CAPACITY) ? tempBuffer : nullptr;
     if (IsRefusedFolder(path, folders, count, temp)) return true;
     // The folder the system opens for the path: a relative path is taken
     // from the current folder, and a short (8.3) name stands for the long one.
-    wchar_t full[260];
-    n = GetFullPathNameW(path, 260, full, nullptr);
-    if (n == 0 || n >= 260) return true;
+    wchar_t full[PATH_CAPACITY];
+    n = GetFullPathNameW(path, PATH_CAPACITY, full, nullptr);
+    if (n == 0 || n >= PATH_CAPACITY) return true;
     if (IsRefusedFolder(full, folders, count, temp)) return true;
-    wchar_t longPath[260];
-    n = GetLongPathNameW(full, longPath, 260);
-    return n > 0 && (n >= 260 || IsRefusedFolder(longPath, folders, count, temp));
+    wchar_t longPath[PATH_CAPACITY];
+    n = GetLongPathNameW(full, longPath, PATH_CAPACITY);
+    return n > 0 && (n >= PATH_CAPACITY || IsRefusedFolder(longPath, folders, count, temp));
 }
 
 bool IsUnderProgramFiles(const wchar_t* folder) {
     if (!folder) return false;
     const size_t count = sizeof PROGRAM_FILES_FOLDERS / sizeof PROGRAM_FILES_FOLDERS[0];
-    wchar_t buffers[count][260];
+    wchar_t buffers[count][PATH_CAPACITY];
     const wchar_t* folders[count];
     FetchFolders(PROGRAM_FILES_FOLDERS, count, buffers, folders);
     return IsFolderAtOrUnder(folder, folders, count);
 }
 
 static bool HoldsFile(const wchar_t* folder, const wchar_t* name) {
-    wchar_t probe[260];
-    if (!BuildText(probe, 260, {folder, L"\\", name})) return false;
+    wchar_t probe[PATH_CAPACITY];
+    if (!BuildText(probe, {folder, L"\\", name})) return false;
     DWORD attributes = GetFileAttributesW(probe);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }

@@ -43,3 +43,7 @@ bool IsPathInsideFolder(const wchar_t* image, const wchar_t* folder, size_t fold
 // for a UNC path (either separator accepted, '\' written). False, out empty,
 // for anything else or when it does not fit.
 bool PathRoot(const wchar_t* path, wchar_t* out, size_t capacity);
+template <size_t N>
+bool PathRoot(const wchar_t* path, wchar_t (&out)[N]) {
+    return PathRoot(path, out, N);
+}

@@ -25,8 +25,8 @@ static void Tell(bool silent, const wchar_t* text, UINT style) {
 
 // True when the registered installation is this folder.
 static bool IsRegisteredLocation(const wchar_t* folder) {
-    wchar_t location[260];
-    return FindInstalledLocation(location, 260) && location[0] && IsSameFolder(location, folder);
+    wchar_t location[PATH_CAPACITY];
+    return FindInstalledLocation(location) && location[0] && IsSameFolder(location, folder);
 }
 
 // Starts the elevated second instance with the answers. False when it could
@@ -56,7 +56,7 @@ static void RemoveRegistrationOnly(const wchar_t* folder) {
 static CleanupScriptResult RemoveInstallation(const wchar_t* programPath, const wchar_t* folder, bool removeData,
                                               bool allUsers, HANDLE* script) {
     *script = nullptr;
-    wchar_t scriptPath[260];
+    wchar_t scriptPath[PATH_CAPACITY];
     CleanupScriptResult prepared = PrepareCleanupScript(folder, scriptPath);
     if (prepared != CLEANUP_WRITTEN) return prepared;
     CloseRunningInstances(folder);
@@ -113,8 +113,8 @@ static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool pr
 }
 
 int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool removeData) {
-    wchar_t folder[260];
-    if (!ProgramFolder(programPath, folder, 260)) return 0;
+    wchar_t folder[PATH_CAPACITY];
+    if (!ProgramFolder(programPath, folder)) return 0;
 
     if (IsUnsafeInstallDirectory(folder)) {
         Tell(silent, UNINSTALL_TEXT_INVALID_FOLDER, MB_OK | MB_ICONERROR);

@@ -16,6 +16,10 @@ extern const wchar_t UNINSTALL_TEXT_DONE[];
 // The uninstaller's folder: programPath cut at its last '\'. False when
 // the path holds no '\' or the folder does not fit.
 bool ProgramFolder(const wchar_t* programPath, wchar_t* out, size_t capacity);
+template <size_t N>
+bool ProgramFolder(const wchar_t* programPath, wchar_t (&out)[N]) {
+    return ProgramFolder(programPath, out, N);
+}
 
 // "Are you sure you want to uninstall KAVRO?..." naming folder.
 bool FormatUninstallConfirmation(const wchar_t* folder, wchar_t* out, size_t capacity);
