@@ -9,3 +9,7 @@
 // not fit capacity: a picked folder is never used without its sub-folder,
 // since removal deletes the whole installation folder.
 bool AppendProductFolder(wchar_t* path, size_t capacity);
+template <size_t N>
+bool AppendProductFolder(wchar_t (&path)[N]) {
+    return AppendProductFolder(path, N);
+}

@@ -15,8 +15,8 @@
 // puts there. A folder that cannot be listed counts as holding one: nothing
 // is known about what it holds.
 static bool HoldsForeignEntries(const wchar_t* folder) {
-    wchar_t pattern[262];
-    if (!BuildText(pattern, 262, {folder, L"\\*"})) return true;
+    wchar_t pattern[PATH_CAPACITY + 2];
+    if (!BuildText(pattern, {folder, L"\\*"})) return true;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(pattern, &found);
     if (search == INVALID_HANDLE_VALUE) {
@@ -37,7 +37,7 @@ static bool HoldsForeignEntries(const wchar_t* folder) {
 // keyboard focus, so the user can correct the text at once.
 static void WarnAboutFolder(HWND window, StringId id, const wchar_t* folder) {
     wchar_t text[1024];
-    if (!FormatFolderText(UiText(id), folder, text, 1024)) BuildText(text, 1024, {UiText(STR_ERROR_PATH_TOO_LONG)});
+    if (!FormatFolderText(UiText(id), folder, text)) BuildText(text, {UiText(STR_ERROR_PATH_TOO_LONG)});
     g_state.focusId = FOCUS_FOLDER_EDIT;
     AskUser(window, text, INSTALLER_CAPTION, MB_OK | MB_ICONWARNING);
     g_state.focusId = FOCUS_FOLDER_EDIT;
@@ -45,12 +45,12 @@ static void WarnAboutFolder(HWND window, StringId id, const wchar_t* folder) {
 }
 
 bool AcceptTypedFolder(HWND window) {
-    wchar_t typed[260];
-    int length = GetWindowTextW(g_state.folderEdit, typed, 260);
+    wchar_t typed[PATH_CAPACITY];
+    int length = GetWindowTextW(g_state.folderEdit, typed, PATH_CAPACITY);
     if (length < 0) length = 0;
     typed[length] = 0;
-    wchar_t folder[260];
-    switch (CheckInstallFolder(typed, MaxInstallFolderLength(PACKAGE_LONGEST_PATH), folder, 260)) {
+    wchar_t folder[PATH_CAPACITY];
+    switch (CheckInstallFolder(typed, MaxInstallFolderLength(PACKAGE_LONGEST_PATH), folder)) {
     case FOLDER_EMPTY: WarnAboutFolder(window, STR_ERROR_FOLDER_EMPTY, L""); return false;
     case FOLDER_TOO_LONG: WarnAboutFolder(window, STR_ERROR_PATH_TOO_LONG, L""); return false;
     case FOLDER_NOT_FULL_PATH: WarnAboutFolder(window, STR_ERROR_FOLDER_NOT_FULL_PATH, L""); return false;
@@ -66,6 +66,6 @@ bool AcceptTypedFolder(HWND window) {
         WarnAboutFolder(window, STR_ERROR_FOLDER_NOT_EMPTY, folder);
         return false;
     }
-    BuildText(g_state.installFolder, 260, {folder});
+    BuildText(g_state.installFolder, {folder});
     return true;
 }

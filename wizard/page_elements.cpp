@@ -154,7 +154,7 @@ struct Builder {
             return;
         }
         AddText(Text(STR_INSTALL_SUCCEEDED), STYLE_LARGE, 30, 110);
-        if (!BuildText(out->location, 324, {Text(STR_LOCATION_PREFIX), view.installFolder})) out->location[0] = 0;
+        if (!BuildText(out->location, {Text(STR_LOCATION_PREFIX), view.installFolder})) out->location[0] = 0;
         AddText(out->location, STYLE_SECONDARY, 30, 160);
         if (view.resultText[0]) AddText(view.resultText, STYLE_WARNING, 30, 195);
         AddCheck(STR_OPTION_LAUNCH_NOW, 232, view.launchAfterFinish, ROW_LAUNCH_NOW, FOCUS_LAUNCH_NOW, 261);

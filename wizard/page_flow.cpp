@@ -15,7 +15,7 @@
 
 static void SetCaption(HWND button, StringId id, bool arrow) {
     wchar_t caption[64];
-    if (!arrow || !ArrowCaption(UiText(id), caption, 64)) BuildText(caption, 64, {UiText(id)});
+    if (!arrow || !ArrowCaption(UiText(id), caption)) BuildText(caption, {UiText(id)});
     SetWindowTextW(button, caption);
 }
 
@@ -96,9 +96,9 @@ void DefaultInstallFolder() {
     int csidl = g_state.perMachine ? CSIDL_PROGRAM_FILES : CSIDL_LOCAL_APPDATA;
     if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder))) return;
     if (g_state.perMachine)
-        BuildText(g_state.installFolder, 260, {folder, L"\\", PRODUCT_NAME});
+        BuildText(g_state.installFolder, {folder, L"\\", PRODUCT_NAME});
     else
-        BuildText(g_state.installFolder, 260, {folder, L"\\Programs\\", PRODUCT_NAME});
+        BuildText(g_state.installFolder, {folder, L"\\Programs\\", PRODUCT_NAME});
 }
 
 static bool StartThread(LPTHREAD_START_ROUTINE entry) {
@@ -108,7 +108,7 @@ static bool StartThread(LPTHREAD_START_ROUTINE entry) {
     return true;
 }
 
-static void SetResultText(StringId id) { BuildText(g_state.resultText, 256, {UiText(id)}); }
+static void SetResultText(StringId id) { BuildText(g_state.resultText, {UiText(id)}); }
 
 void StartInstallWorker() {
     ShowPage(PAGE_INSTALLING);
@@ -141,14 +141,14 @@ void StartPreviousRemoval() {
 }
 
 void LaunchProduct() {
-    wchar_t name[260];
-    if (!FindMainExecutable(g_state.installFolder, name, 260)) BuildText(name, 260, {MAIN_EXE_NAME});
-    wchar_t path[260];
-    if (!BuildText(path, 260, {g_state.installFolder, L"\\", name})) return;
+    wchar_t name[PATH_CAPACITY];
+    if (!FindMainExecutable(g_state.installFolder, name)) BuildText(name, {MAIN_EXE_NAME});
+    wchar_t path[PATH_CAPACITY];
+    if (!BuildText(path, {g_state.installFolder, L"\\", name})) return;
     if (g_state.perMachine) {
         // Through the shell, so the product does not inherit the elevated token.
-        wchar_t quoted[262];
-        if (!BuildText(quoted, 262, {L"\"", path, L"\""})) return;
+        wchar_t quoted[PATH_CAPACITY + 2];
+        if (!BuildText(quoted, {L"\"", path, L"\""})) return;
         ShellExecuteW(nullptr, nullptr, L"explorer.exe", quoted, nullptr, SW_SHOWNORMAL);
     } else {
         ShellExecuteW(nullptr, L"open", path, nullptr, g_state.installFolder, SW_SHOWNORMAL);
@@ -195,7 +195,7 @@ static void OnNext(HWND window) {
     case PAGE_LANGUAGE: {
         int selection = SelectedLanguage();
         if (selection >= 0) g_state.language = selection;
-        bool installed = FindInstalledLocation(g_state.previousLocation, 260);
+        bool installed = FindInstalledLocation(g_state.previousLocation);
         ShowPage(installed ? PAGE_PREVIOUS_VERSION : PAGE_WELCOME);
         break;
     }

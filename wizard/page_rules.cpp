@@ -55,7 +55,7 @@ size_t MaxInstallFolderLength(size_t longestPackagePath) {
     if (1 + TextLength(UNINSTALLER_FILE_NAME) > longest) longest = 1 + TextLength(UNINSTALLER_FILE_NAME);
     if (TextLength(L"\\*.exe") > longest) longest = TextLength(L"\\*.exe");
     if (1 + longestPackagePath > longest) longest = 1 + longestPackagePath;
-    return longest >= 259 ? 0 : 259 - longest;
+    return longest >= PATH_CAPACITY - 1 ? 0 : PATH_CAPACITY - 1 - longest;
 }
 
 static bool IsBlank(wchar_t c) {

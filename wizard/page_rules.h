@@ -22,6 +22,10 @@ PageConfig PageConfigFor(WizardPage page);
 
 // text + "  ›" into out; false (out empty) when it does not fit.
 bool ArrowCaption(const wchar_t* text, wchar_t* out, size_t capacity);
+template <size_t N>
+bool ArrowCaption(const wchar_t* text, wchar_t (&out)[N]) {
+    return ArrowCaption(text, out, N);
+}
 
 // The page the wizard opens on: Update for --upgrade, Language otherwise.
 WizardPage FirstPage(bool upgradeMode);
@@ -39,7 +43,7 @@ enum FolderCheck { FOLDER_OK, FOLDER_EMPTY, FOLDER_TOO_LONG, FOLDER_NOT_FULL_PAT
 // The longest installation folder: room stays for the longest path that a
 // later step builds from it (the language file, uninstall.exe, a listing
 // "\*.exe", and the package's deepest path, which the extraction, the size
-// count and the cleanup script's removal all reach), within 259 characters.
+// count and the cleanup script's removal all reach), within one path buffer.
 // longestPackagePath counts the characters of that path below the folder.
 size_t MaxInstallFolderLength(size_t longestPackagePath);
 // The Options page's checks on the typed folder text, in this order: empty;
@@ -49,12 +53,20 @@ size_t MaxInstallFolderLength(size_t longestPackagePath);
 // added to Path is the one the uninstaller later sees; not longer than
 // maxLength. out (capacity characters) receives that folder on FOLDER_OK.
 FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t* out, size_t capacity);
+template <size_t N>
+FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t (&out)[N]) {
+    return CheckInstallFolder(typed, maxLength, out, N);
+}
 // True when name, an entry found directly in an existing folder, is one that
 // an installation puts there: a top-level name of the package, uninstall.exe
 // or install-lang.txt (ASCII case ignored).
 bool IsInstallationEntryName(const wchar_t* name, const wchar_t* const* packageNames, size_t count);
 // pattern with every "%s" replaced by folder; false (out empty) when it does not fit.
 bool FormatFolderText(const wchar_t* pattern, const wchar_t* folder, wchar_t* out, size_t capacity);
+template <size_t N>
+bool FormatFolderText(const wchar_t* pattern, const wchar_t* folder, wchar_t (&out)[N]) {
+    return FormatFolderText(pattern, folder, out, N);
+}
 
 // The Tab cycle of a page into out (room for 8); returns its length, 0 when
 // Tab does nothing on the page.

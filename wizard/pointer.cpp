@@ -4,6 +4,7 @@
 #include "app/setup.h"
 #include "app/state.h"
 #include "app/strings.h"
+#include "app/text.h"
 #include "wizard/folder_name.h"
 #include "wizard/layout.h"
 #include "wizard/wizard.h"
@@ -139,8 +140,8 @@ void BrowseForFolder(HWND owner) {
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
     PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&info);
     if (!item) return;
-    wchar_t path[260];
+    wchar_t path[PATH_CAPACITY];
     // A folder that cannot take the product's own sub-folder is not used.
-    if (SHGetPathFromIDListW(item, path) && AppendProductFolder(path, 260)) SetWindowTextW(g_state.folderEdit, path);
+    if (SHGetPathFromIDListW(item, path) && AppendProductFolder(path)) SetWindowTextW(g_state.folderEdit, path);
     CoTaskMemFree(item);
 }
