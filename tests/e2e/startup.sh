@@ -6,13 +6,13 @@ e2e_init startup
 
 start_setup
 wait_window 30
-read -r hwnd pid x y w h visible title < <(winquery find KavroInstallerWnd)
+read -r hwnd pid x y w h _ title < <(winquery find KavroInstallerWnd)
 note "window $hwnd pid $pid at $x,$y size ${w}x$h title '$title'"
 [ "$title" = "KAVRO Installer" ] || fail "title '$title'"
-[ "$w" = 800 ] && [ "$h" = 552 ] || fail "size ${w}x$h"
+[[ $w == 800 && $h == 552 ]] || fail "size ${w}x$h"
 screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
 sw=${screen%x*}; sh=${screen#*x}
-[ "$x" = $(( (sw - 800) / 2 )) ] && [ "$y" = $(( (sh - 552) / 2 )) ] || fail "not centred on ${sw}x$sh: $x,$y"
+[[ $x == "$(( (sw - 800) / 2 ))" && $y == "$(( (sh - 552) / 2 ))" ]] || fail "not centred on ${sw}x$sh: $x,$y"
 # The whole window is client area: X sees exactly 800x552 at the same place.
 geometry=$(xdotool search --name '^KAVRO Installer$' getwindowgeometry --shell | tr '\n' ' ')
 note "X window: $geometry"
@@ -28,5 +28,5 @@ start_setup --UnInstall --Silent
 wait_exit "$SETUP_PID" 60
 [ "$EXIT_CODE" = 0 ] || fail "uninstaller mode exit code $EXIT_CODE"
 no_window || fail "the uninstaller mode left a window"
-[ -f "$E2E_DIR/notes.txt" ] && [ -f "$E2E_DIR/KavroInstaller.exe" ] || fail "files of the download folder were removed"
+[[ -f "$E2E_DIR/notes.txt" && -f "$E2E_DIR/KavroInstaller.exe" ]] || fail "files of the download folder were removed"
 echo "startup: ok"
