@@ -35,9 +35,10 @@ options=(--preset release)
 
 # section_at FILE OFFSET: the PE section (or the headers) holding a file offset.
 section_at() {
-    local at=$2 first="" idx name size vma lma off rest
-    while read -r idx name size vma lma off rest; do
-        [[ $idx =~ ^[0-9]+$ ]] && [ $((16#$off)) -ne 0 ] || continue
+    local at=$2 first="" idx name size off rest
+    while read -r idx name size _ _ off rest; do
+        [[ $idx =~ ^[0-9]+$ ]] || continue
+        [ $((16#$off)) -ne 0 ] || continue
         [ -n "$first" ] || first=$((16#$off))
         if [ "$at" -ge $((16#$off)) ] && [ "$at" -lt $((16#$off + 16#$size)) ]; then echo "$name"; return; fi
     done < <(x86_64-w64-mingw32-objdump -h "$1")

@@ -2,6 +2,7 @@
 # The signed setup program under Wine: it starts and installs, the installed
 # uninstall.exe is the same file and verifies, so do the installed programs;
 # then the installation's own uninstaller removes it.
+# shellcheck source=../wizard/wizard_lib.sh
 source "$KAVRO_SOURCE/tests/wizard/wizard_lib.sh"
 source "$(dirname "$0")/signing_lib.sh"
 e2e_init release-signed

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2034  # the variables set here are read by the scripts that source this file
 # Shared by the signing tests: the throwaway CA, made with openssl at test
 # time (no key is ever kept in the tree), and the signed second build.
 SIGN_CA="$KAVRO_BUILD/signing-ca"
