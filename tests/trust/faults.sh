@@ -7,7 +7,9 @@
 #  - a target folder that cannot be created (its parent is a file, or its
 #    drive is not mapped) ends on the failure page with no uninstall key.
 # (An uninstall while the product runs: tests/remove/uninstall_silent.sh.)
+# shellcheck source=../remove/e2e_lib.sh
 source "$KAVRO_SOURCE/tests/remove/e2e_lib.sh"
+# shellcheck source=../wizard/wizard_lib.sh
 source "$KAVRO_SOURCE/tests/wizard/wizard_lib.sh"
 remove_init faults
 C="$WINEPREFIX/drive_c"
@@ -21,7 +23,7 @@ for folder in 'C:\windows' 'C:'; do
     echo canary > "$dir/kavro-canary.txt"
     rm -f "$SCRIPT_FILE"
     wine "$folder\\uninstall.exe" --uninstall --silent
-    [ -f "$dir/kavro-canary.txt" ] && [ -f "$dir/kavro.exe" ] || fail "the uninstaller in $folder deleted files there"
+    [[ -f "$dir/kavro-canary.txt" && -f "$dir/kavro.exe" ]] || fail "the uninstaller in $folder deleted files there"
     [ ! -e "$SCRIPT_FILE" ] || fail "the uninstaller in $folder wrote a cleanup script"
     [ -d "$C/windows/system32" ] || fail "system32 is gone"
     rm -f "$dir/uninstall.exe" "$dir/kavro.exe" "$dir/install-lang.txt" "$dir/kavro-canary.txt"
@@ -41,7 +43,7 @@ wait "$driver" 2>/dev/null || true
 reg_key_exists "HKLM\\$UNINSTALL_KEY" && fail "the killed installation registered itself"
 set_extract_delay 0
 install_product "$KILLED" per-machine
-[ -f "$killed_dir/kavro.exe" ] && [ -f "$killed_dir/bin/kavro-helper.exe" ] || fail "reinstallation incomplete"
+[[ -f "$killed_dir/kavro.exe" && -f "$killed_dir/bin/kavro-helper.exe" ]] || fail "reinstallation incomplete"
 reg_key_exists "HKLM\\$UNINSTALL_KEY" || fail "reinstallation not registered"
 uninstall_silently "$KILLED" HKLM
 [ ! -e "$C/users/$(id -un)/Temp/KavroSetup.zip" ] || fail "the package file stayed in the temporary folder"

@@ -5,7 +5,9 @@
 # registered: no uninstall key, no Path entry, no run value, no shortcuts,
 # and no partial uninstall.exe on the drive.
 # Needs mount rights (root); without them the test is skipped (exit 77).
+# shellcheck source=../remove/e2e_lib.sh
 source "$KAVRO_SOURCE/tests/remove/e2e_lib.sh"
+# shellcheck source=../wizard/wizard_lib.sh
 source "$KAVRO_SOURCE/tests/wizard/wizard_lib.sh"
 remove_init full-disk
 

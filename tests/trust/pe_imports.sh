@@ -6,7 +6,7 @@ set -euo pipefail
 exe="${KAVRO_BUILD:?}/KavroInstaller.exe"
 known=" advapi32 clbcatq combase comdlg32 coml2 difxapi gdi32 imagehlp imm32 kernel32 msctf msvcrt normaliz nsi
  ntdll ole32 oleaut32 psapi rpcrt4 sechost setupapi shcore shell32 shlwapi user32 wldap32 ws2_32 "
-imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sed 's/\.dll$//')
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr '[:upper:]' '[:lower:]' | sed 's/\.dll$//')
 [ -n "$imports" ] || { echo "FAIL: no import table read from $exe"; exit 1; }
 bad=0
 for dll in $imports; do
@@ -16,7 +16,7 @@ for dll in $imports; do
     esac
 done
 # The delay-loaded ones must still be there (or the calls would be missing).
-names=$(strings -a "$exe" | tr 'A-Z' 'a-z')
+names=$(strings -a "$exe" | tr '[:upper:]' '[:lower:]')
 for dll in gdiplus comctl32 oleacc; do
     case "$names" in
         *"$dll.dll"*) echo "delay-loaded: $dll" ;;
