@@ -10,6 +10,7 @@
 #    folder once the uninstall has ended, and keeps its installation after
 #    the uninstall's cleanup script is done.
 source "$(dirname "$0")/e2e_lib.sh"
+# shellcheck source=../wizard/wizard_lib.sh
 source "$KAVRO_SOURCE/tests/wizard/wizard_lib.sh"
 remove_init one-setup
 
@@ -84,7 +85,7 @@ close_wizard
 wait_exit "$waiting" 20
 [ "$EXIT_CODE" = 0 ] || fail "the installing setup ended with $EXIT_CODE"
 wait_for 60 "the cleanup script to end" folder_gone "$SCRIPT_FILE"
-[ -f "$UFOLDER/kavro.exe" ] && [ -f "$UFOLDER/uninstall.exe" ] || fail "the new installation lost its files"
+[[ -f "$UFOLDER/kavro.exe" && -f "$UFOLDER/uninstall.exe" ]] || fail "the new installation lost its files"
 [ "$(reg_value "HKLM\\$UNINSTALL_KEY" InstallLocation)" = "$FOLDER" ] || fail "the new installation lost its key"
 case ";$(reg_value "$MACHINE_ENV" PATH);" in *";$FOLDER;"*) ;; *) fail "the new installation lost its Path entry" ;; esac
 uninstall_silently "$FOLDER" HKLM

@@ -5,6 +5,7 @@
 # temporary folder, so the removal does not meet its own file, and each
 # ends with the folder installed again, never half removed.
 source "$(dirname "$0")/e2e_lib.sh"
+# shellcheck source=../wizard/wizard_lib.sh
 source "$KAVRO_SOURCE/tests/wizard/wizard_lib.sh"
 remove_init setup-inside
 
@@ -31,8 +32,8 @@ start_inside() {
 }
 
 expect_installed() {
-    [ -f "$UFOLDER/kavro.exe" ] && [ -f "$UFOLDER/bin/kavro-helper.exe" ] && [ -f "$UFOLDER/uninstall.exe" ] ||
-        fail "$1: the folder is not installed: $(ls "$UFOLDER" 2>&1 | tr '\n' ' ')"
+    [[ -f "$UFOLDER/kavro.exe" && -f "$UFOLDER/bin/kavro-helper.exe" && -f "$UFOLDER/uninstall.exe" ]] ||
+        fail "$1: the folder is not installed: $(find "$UFOLDER" -mindepth 1 -maxdepth 1 -printf '%f ' 2>&1)"
     [ "$(reg_value "HKLM\\$UNINSTALL_KEY" InstallLocation)" = "$FOLDER" ] || fail "$1: no uninstall key"
     case ";$(reg_value "$MACHINE_ENV" PATH);" in *";$FOLDER;"*) ;; *) fail "$1: no Path entry" ;; esac
 }
@@ -44,7 +45,7 @@ start_inside
 wait_next "Next  ›"
 key Return; wait_next "Uninstall and continue"
 key Return; wait_next "Next  ›" 60      # the previous version is gone: Welcome
-[ ! -e "$UFOLDER" ] || fail "the previous version's folder stayed: $(ls "$UFOLDER" | tr '\n' ' ')"
+[ ! -e "$UFOLDER" ] || fail "the previous version's folder stayed: $(find "$UFOLDER" -mindepth 1 -maxdepth 1 -printf '%f ')"
 key Return; wait_next "Accept  ›"
 key Return; wait_next "Install"
 snap; [ "$(caption 1004)" = "$FOLDER" ] || fail "proposed folder '$(caption 1004)'"

@@ -33,7 +33,7 @@ expect_box 'ok*' 'KAVRO has been uninstalled.'
 # The user answers late: longer than the script's forty attempts (about one
 # second apart) could last, had they started with the box.
 sleep 50
-[ -d "$UFOLDER" ] && [ -f "$SCRIPT_FILE" ] || fail "the cleanup script ran while the final box was open"
+[[ -d "$UFOLDER" && -f "$SCRIPT_FILE" ]] || fail "the cleanup script ran while the final box was open"
 answer Return
 wait_exit "$UNINSTALLER_PID" 10
 wait_removed "$UFOLDER"

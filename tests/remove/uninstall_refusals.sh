@@ -14,8 +14,8 @@ echo "the user's own" > "$E2E_DIR/kavro.exe"
 
 # The download folder keeps its files, and no cleanup script is written.
 expect_files_kept() {
-    [ -f "$E2E_DIR/KavroInstaller.exe" ] && [ "$(cat "$E2E_DIR/notes.txt")" = "my notes" ] &&
-        [ "$(cat "$E2E_DIR/kavro.exe")" = "the user's own" ] || fail "a file of the download folder was touched"
+    [[ -f "$E2E_DIR/KavroInstaller.exe" && $(cat "$E2E_DIR/notes.txt") == "my notes" &&
+        $(cat "$E2E_DIR/kavro.exe") == "the user's own" ]] || fail "a file of the download folder was touched"
     [ ! -e "$SCRIPT_FILE" ] || fail "a cleanup script was written"
 }
 
@@ -26,7 +26,7 @@ USER_NAME=$(id -un)
 for place in Desktop Downloads; do
     wplace="C:\\users\\$USER_NAME\\$place"
     uplace=$(unix_path "$wplace")
-    [ -d "$uplace" ] && [ ! -L "$uplace" ] || fail "$wplace is not a real folder of the prefix"
+    [[ -d "$uplace" && ! -L "$uplace" ]] || fail "$wplace is not a real folder of the prefix"
     cp "$KAVRO_BUILD/KavroInstaller.exe" "$uplace/KavroInstaller.exe"
     echo "the user's own" > "$uplace/kavro.exe"
     echo "thesis" > "$uplace/thesis.docx"
@@ -35,8 +35,8 @@ for place in Desktop Downloads; do
     answer Return
     wait_exit "$UNINSTALLER_PID" 10
     wine "$wplace\\KavroInstaller.exe" --uninstall --silent --removedata
-    [ "$(cat "$uplace/kavro.exe")" = "the user's own" ] && [ "$(cat "$uplace/thesis.docx")" = thesis ] &&
-        [ -f "$uplace/KavroInstaller.exe" ] || fail "a file in $place was touched"
+    [[ $(cat "$uplace/kavro.exe") == "the user's own" && $(cat "$uplace/thesis.docx") == thesis &&
+        -f "$uplace/KavroInstaller.exe" ]] || fail "a file in $place was touched"
     [ ! -e "$SCRIPT_FILE" ] || fail "a cleanup script was written for $place"
     rm -f "$uplace/KavroInstaller.exe" "$uplace/kavro.exe" "$uplace/thesis.docx"
 done
