@@ -74,7 +74,7 @@ start_events() {
     rm -f "$events"
     wine "$E2E_WROOT\\support\\kavro_access.exe" events 100 >"$events" &
     HOOK=$!
-    E2E_PIDS+=($HOOK)
+    E2E_PIDS+=("$HOOK")
     wait_for 20 "the event hook" grep -q '^ready' "$events"
 }
 events_of() { tr -d '\r' <"$events" | awk -F'\t' -v k="$1" '$1 == k { printf "%s~%s~%s|", $2, $3, $4 }'; }
@@ -96,7 +96,7 @@ expect "focus events in the tab order" eq "$(element_focus)" \
 expect "accFocus follows Tab back to Install" eq "$(access focus)" "$(printf 'button\tInstall')"
 
 note "The Start-menu box through its default action"
-access do "Add a Start Menu entry" || fail "accDoDefaultAction on the Start-menu box"
+access 'do' "Add a Start Menu entry" || fail "accDoDefaultAction on the Start-menu box"
 wait_for 10 "the box unchecked in the tree" state_is "Add a Start Menu entry" focusable
 wait_for 10 "its state-change event" has_event state "check~Add a Start Menu entry~focusable|"
 wait_pixels "the Start-menu box painted unticked" access-untick 36,236=$TEXT_COLOUR 36,271=$GROUND 36,306=$TEXT_COLOUR
@@ -111,7 +111,7 @@ wait_next "Finish" 60
 expect_tree en Finished
 [ ! -f "$COMMON_PROGRAMS/KAVRO.lnk" ] || fail "the Start-menu entry was made although its box was unchecked"
 [ -f "$WINEPREFIX/drive_c/users/Public/Desktop/KAVRO.lnk" ] || fail "the desktop icon is missing"
-access do "Launch KAVRO now" || fail "accDoDefaultAction on the launch box"
+access 'do' "Launch KAVRO now" || fail "accDoDefaultAction on the launch box"
 wait_for 10 "the launch box unchecked" state_is "Launch KAVRO now" focusable
 key Return
 wait_exit "$SETUP_PID" 20
@@ -157,7 +157,7 @@ wait_next "Instalowanie…"
 expect_tree pl Installing
 wait_next "Zakończ" 60
 expect_tree pl Finished
-access do "Uruchom KAVRO teraz" || fail "accDoDefaultAction on the Polish launch box"
+access 'do' "Uruchom KAVRO teraz" || fail "accDoDefaultAction on the Polish launch box"
 wait_for 10 "the launch box unchecked" state_is "Uruchom KAVRO teraz" focusable
 key Return
 wait_exit "$SETUP_PID" 20

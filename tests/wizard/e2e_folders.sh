@@ -6,13 +6,15 @@
 # a trailing separator, is installed without it, so that the uninstall
 # leaves no Path entry of it. The longest folder the page accepts installs
 # and uninstalls completely; one character more is refused.
+# shellcheck source=../remove/e2e_lib.sh
 source "$KAVRO_SOURCE/tests/remove/e2e_lib.sh"
+# shellcheck source=wizard_lib.sh
 source "$KAVRO_SOURCE/tests/wizard/wizard_lib.sh"
 remove_init wizard-folders
 USER_NAME=$(id -un)
 PROFILE="C:\\users\\$USER_NAME"
 for place in Desktop Documents Downloads; do
-    [ -d "$(unix_path "$PROFILE\\$place")" ] && [ ! -L "$(unix_path "$PROFILE\\$place")" ] ||
+    [[ -d "$(unix_path "$PROFILE\\$place")" && ! -L "$(unix_path "$PROFILE\\$place")" ]] ||
         fail "$place is not a real folder of the prefix"
 done
 

@@ -109,7 +109,7 @@ key Return
 wait_next "Zakończ" 60
 expect "upgrade succeeded: launch box shown" eq "$(enabled 1001)" 1
 wait_pixels "launch box after the upgrade" finished-upgrade 36,268=$TEXT_COLOUR
-[ -f "$dir/kavro.exe" ] && [ "$(cat "$dir/install-lang.txt")" = pl ] || fail "upgraded copy in $LOCAL"
+[[ -f "$dir/kavro.exe" && $(cat "$dir/install-lang.txt") == pl ]] || fail "upgraded copy in $LOCAL"
 product_window && fail "the product was started by closing on Finished"
 close_wizard
 wait_exit "$SETUP_PID" 20
