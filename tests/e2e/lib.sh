@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2034  # the variables set here are read by the scripts that source this file
 # Shared by the end-to-end scripts: the real KavroInstaller.exe under Wine,
 # on the display and in the prefix that tools/run-tests prepared.
 set -euo pipefail
 : "${WINEPREFIX:?}" "${DISPLAY:?}" "${KAVRO_BUILD:?}" "${KAVRO_SOURCE:?}"
-# shellcheck source=tools/wine-env
+# shellcheck source=../../tools/wine-env
 source "$KAVRO_SOURCE/tools/wine-env"
 kavro_wine_vars "$WINEPREFIX"
 

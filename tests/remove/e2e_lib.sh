@@ -2,6 +2,7 @@
 # Shared by the uninstaller's end-to-end scripts: real installations made by
 # the install worker, the uninstaller run from them, and a record of what an
 # installation leaves in the prefix.
+# shellcheck source=../e2e/lib.sh
 source "$KAVRO_SOURCE/tests/e2e/lib.sh"
 
 MACHINE_ENV='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'

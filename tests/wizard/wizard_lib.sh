@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2034  # the variables set here are read by the scripts that source this file
 # Shared by the wizard's end-to-end scripts: the harness of tests/e2e plus
 # the inspector (kavro_inspect), screenshots and pixel checks in the
 # window's client coordinates.
+# shellcheck source=../e2e/lib.sh
 source "$KAVRO_SOURCE/tests/e2e/lib.sh"
 WIZARD_TESTS="$KAVRO_SOURCE/tests/wizard"
 SHOTS="$KAVRO_BUILD/test-work/shots"
