@@ -11,17 +11,6 @@
 #include "remove/removal.h"
 #include "remove/safety_logic.h"
 
-static bool Exists(const wchar_t* path) {
-    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Only a folder that exists, may be deleted and holds an installation is
-// removed as a whole.
-static bool QualifiesForFullRemoval(const wchar_t* location) {
-    return location && location[0] && Exists(location) && !IsUnsafeInstallDirectory(location) &&
-           HoldsInstallation(location, true);
-}
-
 // Only what points into the location: another copy keeps its own.
 static void RemoveEntryPoints(const wchar_t* location) {
     DeleteShortcutsInto(location);
@@ -33,7 +22,7 @@ static void RemoveEntryPoints(const wchar_t* location) {
 // the folder may come back with it, so its registration must stay.
 static bool LocationUnreachable(const wchar_t* location) {
     wchar_t root[PATH_CAPACITY];
-    return location && location[0] && !Exists(location) && PathRoot(location, root) && !Exists(root);
+    return location && location[0] && !PathExists(location) && PathRoot(location, root) && !PathExists(root);
 }
 
 // What marks the folder as ours goes last: a file held open then stops the
@@ -45,7 +34,7 @@ static void DeleteInstallationTree(const wchar_t* location) {
 
 bool RemovePreviousInstallation(const wchar_t* location) {
     if (LocationUnreachable(location)) return false;
-    if (!QualifiesForFullRemoval(location)) {
+    if (!HoldsInstallation(location, true)) {
         RemoveEntryPoints(location);
         DeleteUninstallKeysOf(location);
         return true;
@@ -56,7 +45,7 @@ bool RemovePreviousInstallation(const wchar_t* location) {
     RemoveFromPath(HKEY_CURRENT_USER, location);
     for (int attempt = 0; attempt < 40; ++attempt) {
         DeleteInstallationTree(location);
-        if (!Exists(location)) {
+        if (!PathExists(location)) {
             DeleteUninstallKeysOf(location);
             return true;
         }

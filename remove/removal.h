@@ -9,11 +9,17 @@
 // Folder predicates over the current shell folder locations.
 bool IsUnsafeInstallDirectory(const wchar_t* path);
 bool IsUnderProgramFiles(const wchar_t* folder);
-// True when folder holds what every installation writes: the product's main
-// program and the language file; for the registered folder (registered),
-// uninstall.exe and the language file do as well. A kavro.exe alone (one the
-// user keeps in Downloads, another vendor's) does not make a folder ours.
+// The one test of "this folder holds an installation of ours", which may
+// be removed as a whole: folder is given, exists, is not refused
+// (IsUnsafeInstallDirectory), and holds what every installation writes: the
+// product's main program and the language file; for the registered folder
+// (registered), uninstall.exe and the language file do as well. A kavro.exe
+// alone (one the user keeps in Downloads, another vendor's) does not make a
+// folder ours.
 bool HoldsInstallation(const wchar_t* folder, bool registered);
+
+// True when a file or folder is at path.
+bool PathExists(const wchar_t* path);
 
 // Asks every other process whose image lies in folder to close, waits the
 // grace period, then ends those still running. Returns at once for a folder

@@ -80,6 +80,10 @@ bool IsUnderProgramFiles(const wchar_t* folder) {
     return IsFolderAtOrUnder(folder, folders, count);
 }
 
+bool PathExists(const wchar_t* path) {
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
 static bool HoldsFile(const wchar_t* folder, const wchar_t* name) {
     wchar_t probe[PATH_CAPACITY];
     if (!BuildText(probe, {folder, L"\\", name})) return false;
@@ -88,7 +92,8 @@ static bool HoldsFile(const wchar_t* folder, const wchar_t* name) {
 }
 
 bool HoldsInstallation(const wchar_t* folder, bool registered) {
-    if (!folder || !HoldsFile(folder, LANGUAGE_FILE_NAME)) return false;
+    if (!folder || !folder[0] || !PathExists(folder) || IsUnsafeInstallDirectory(folder)) return false;
+    if (!HoldsFile(folder, LANGUAGE_FILE_NAME)) return false;
     // A removal that met a held file may have taken kavro.exe already; what
     // it leaves of ours is still removed whole once the file is free.
     return HoldsFile(folder, MAIN_EXE_NAME) || (registered && HoldsFile(folder, UNINSTALLER_FILE_NAME));
