@@ -1,10 +1,28 @@
-// Removal steps shared by the uninstaller and the previous-version removal.
+// The removal of an installation, run along one of its roads, and the steps
+// the uninstaller and the previous-version removal share.
 #pragma once
 
 #include <windows.h>
 
 #include "app/text.h"
 #include "remove/cleanup_script_logic.h"
+#include "remove/removal_logic.h"
+
+// One removal of folder along a road (remove/removal_logic.h lists the
+// steps), and what its steps leave for the caller.
+struct RemovalRun {
+    const wchar_t* folder;
+    const wchar_t* keep;  // a full path in folder that stays (the running uninstaller), or null
+    bool removeData;
+    bool allUsers;        // every profile's data, and the machine-wide cleanup marker
+    wchar_t scriptPath[PATH_CAPACITY];
+    HANDLE script;        // the started script's suspended thread, for ResumeCleanupScript
+    CleanupScriptResult scriptResult;
+};
+// Runs road's steps on run in order. False when a step stopped it: the
+// script not written, a file held open, or the folder still there after
+// its last attempt; the steps after it have not run.
+bool RunRemoval(RemovalRoad road, RemovalRun* run);
 
 // Folder predicates over the current shell folder locations.
 bool IsUnsafeInstallDirectory(const wchar_t* path);

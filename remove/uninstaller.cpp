@@ -7,9 +7,7 @@
 #include "app/single_setup.h"
 #include "app/strings.h"
 #include "app/text.h"
-#include "install/environment_path.h"
 #include "install/registration.h"
-#include "install/shortcuts.h"
 #include "remove/removal.h"
 #include "remove/safety_logic.h"
 #include "remove/uninstaller_logic.h"
@@ -42,44 +40,17 @@ static bool RelaunchElevated(const wchar_t* programPath, bool silent, bool remov
     return ShellExecuteExW(&request) != FALSE;
 }
 
-// What a folder without the product gets when it is the registered one: the
-// registration alone goes, every file stays.
-static void RemoveRegistrationOnly(const wchar_t* folder) {
-    DeleteShortcutsInto(folder);
-    RemoveAutostartInto(HKEY_LOCAL_MACHINE, folder);
-    RemoveAutostartInto(HKEY_CURRENT_USER, folder);
-    DeleteUninstallKeysOf(folder);
-}
-
-// The script is written before the first step and started after the last
-// one: an uninstall that cannot delete the folder changes nothing at all.
+// The running uninstaller's own file stays for the script to delete.
 static CleanupScriptResult RemoveInstallation(const wchar_t* programPath, const wchar_t* folder, bool removeData,
                                               bool allUsers, HANDLE* script) {
-    *script = nullptr;
-    wchar_t scriptPath[PATH_CAPACITY];
-    CleanupScriptResult prepared = PrepareCleanupScript(folder, scriptPath);
-    if (prepared != CLEANUP_WRITTEN) return prepared;
-    CloseRunningInstances(folder);
-    // Only what points into this folder: a copy elsewhere keeps its own.
-    RemoveAutostartInto(HKEY_LOCAL_MACHINE, folder);
-    RemoveAutostartInto(HKEY_CURRENT_USER, folder);
-    DeleteShortcutsInto(folder);
-    RemoveFromPath(HKEY_LOCAL_MACHINE, folder);
-    RemoveFromPath(HKEY_CURRENT_USER, folder);
-    if (removeData) RemoveAppData(allUsers);
-    // A file held open by another program would stop the script half way,
-    // taking what marks the folder as ours with it. Removed here first, all
-    // but those, a held file stops the uninstall instead, registered and
-    // able to run again once the file is free.
-    if (!DeleteAllButMarkers(folder, programPath)) {
-        DeleteFileW(scriptPath);
-        return CLEANUP_NOT_STARTED;
-    }
-    // A setup started later waits until the script is done with the folder.
-    MarkCleanupPending(allUsers);
-    CleanupScriptResult result = StartCleanupScript(scriptPath, script);
-    ReleaseCleanupMarker();
-    return result;
+    RemovalRun run = {};
+    run.folder = folder;
+    run.keep = programPath;
+    run.removeData = removeData;
+    run.allUsers = allUsers;
+    RunRemoval(ROAD_UNINSTALL, &run);
+    *script = run.script;
+    return run.scriptResult;
 }
 
 // The uninstaller's questions, its elevation and the removal, under the guard.
@@ -101,7 +72,9 @@ static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool pr
     }
 
     if (!product) {
-        RemoveRegistrationOnly(folder);
+        RemovalRun run = {};
+        run.folder = folder;
+        RunRemoval(ROAD_REGISTRATION_ONLY, &run);
         Tell(silent, UNINSTALL_TEXT_DONE, MB_OK | MB_ICONINFORMATION);
         return;
     }

@@ -1,0 +1,53 @@
+// The removal's steps and which of them each road takes, in order: the one
+// place a removal step is listed. Pure: no <windows.h>.
+#pragma once
+
+#include <cstddef>
+
+enum RemovalStep {
+    // The script that deletes the folder and the registration once the
+    // uninstaller has ended (its own file cannot go while it runs).
+    STEP_WRITE_CLEANUP_SCRIPT,
+    STEP_CLOSE_RUNNING_COPIES,
+    STEP_RUN_VALUES,     // HKLM, then HKCU
+    STEP_SHORTCUTS,      // Start menu, then desktop; common and per user
+    STEP_PATH_ENTRIES,   // HKLM, then HKCU
+    STEP_APP_DATA,       // only when the data is to go
+    // Every file but uninstall.exe and the language file: a file held open
+    // stops the removal here, still registered and still recognised.
+    STEP_FILES_BUT_MARKERS,
+    STEP_START_CLEANUP_SCRIPT,
+    STEP_FOLDER,         // the whole folder now, markers last, with retries
+    STEP_REGISTRATION,   // the uninstall keys that name the folder
+};
+
+enum RemovalRoad {
+    ROAD_UNINSTALL,          // the uninstaller on a folder that holds an installation
+    ROAD_PREVIOUS_VERSION,   // before installing again
+    ROAD_REGISTRATION_ONLY,  // a registered folder that holds no installation, for either
+};
+
+// The uninstaller. The script is written before the first step and started
+// after the last one: an uninstall that cannot delete the folder changes
+// nothing at all.
+const RemovalStep UNINSTALL_STEPS[] = {
+    STEP_WRITE_CLEANUP_SCRIPT, STEP_CLOSE_RUNNING_COPIES, STEP_RUN_VALUES,        STEP_SHORTCUTS,
+    STEP_PATH_ENTRIES,         STEP_APP_DATA,             STEP_FILES_BUT_MARKERS, STEP_START_CLEANUP_SCRIPT,
+};
+// Before installing again: asks nothing, keeps the data, deletes the folder
+// itself. The keys go only once the folder has: a folder that stays is
+// found again next time.
+const RemovalStep PREVIOUS_VERSION_STEPS[] = {
+    STEP_CLOSE_RUNNING_COPIES, STEP_SHORTCUTS, STEP_PATH_ENTRIES, STEP_RUN_VALUES, STEP_FOLDER, STEP_REGISTRATION,
+};
+// What points into the folder goes; its files, its Path entries and running
+// processes are left alone.
+const RemovalStep REGISTRATION_ONLY_STEPS[] = {STEP_SHORTCUTS, STEP_RUN_VALUES, STEP_REGISTRATION};
+
+// The most steps a road takes.
+const size_t MAX_REMOVAL_STEPS = 10;
+
+// The steps road takes, in the order they run, into out (capacity
+// entries); their number, 0 when they do not fit. removeData decides the
+// application data.
+size_t RemovalSteps(RemovalRoad road, bool removeData, RemovalStep* out, size_t capacity);
