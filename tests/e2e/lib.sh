@@ -51,7 +51,7 @@ e2e_cleanup() {
     done
     # A window left behind by a failed script would confuse the next one.
     winquery close KavroInstallerWnd >/dev/null 2>&1 || true
-    if has_title "Cancel installation"; then xdotool key Return; fi
+    if has_title "Cancel installation"; then keys_to "title:Cancel installation" Return || true; fi
 }
 
 # The registry, one quick process per call (Wine's reg.exe takes a second).
@@ -70,6 +70,9 @@ unix_path() {
 }
 
 winquery() { wine "$E2E_WROOT\\support\\kavro_winquery.exe" "$@" | tr -d '\r'; }
+# keys_to TARGET KEY... | TARGET --type TEXT: keys for a window (class:NAME,
+# title:TEXT or hwnd:HEX) once it is the active window; see kavro_keys.
+keys_to() { wine "$E2E_WROOT\\support\\kavro_keys.exe" "$@"; }
 lowlaunch() { wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" "$@"; }
 
 # start_setup ARGS...: starts the setup program in the background; its pid
@@ -95,7 +98,7 @@ has_title() { xdotool search --name "^$1\$" >/dev/null 2>&1; }
 close_wizard_confirmed() {
     winquery close KavroInstallerWnd
     wait_for 20 "the cancel confirmation" has_title "Cancel installation"
-    xdotool key Return
+    keys_to "title:Cancel installation" Return
     wait_exit "$1" 20
 }
 

@@ -25,7 +25,7 @@ for args in "" "--upgrade --silent"; do
     esac
     winquery close KavroInstallerWnd
     wait_for 20 "the cancel confirmation" has_title "Cancel installation"
-    xdotool key Return
+    keys_to "title:Cancel installation" Return
     wait_for 20 "the relaunched window to close" no_window
 done
 echo "relaunch: ok"

@@ -94,7 +94,7 @@ expect_box() {
 # answer KEYS...: keys for the open box (Return answers its default button,
 # Tab moves to the other one); waits until that box is gone.
 answer() {
-    xdotool key "$@"
+    keys_to "hwnd:$BOX_WINDOW" "$@"
     wait_for 30 "the message box to close" box_closed "$BOX_WINDOW"
 }
 box_closed() { local line; line=$(probe box) || return 0; [ "${line%%$'\t'*}" != "$1" ]; }

@@ -51,11 +51,11 @@ start_setup; refused=$SETUP_PID
 # It waits without a window, then refuses, the uninstaller's box still open.
 wait_for 60 "the setup to say that another one runs" setup_box_open
 line=$(probe box 'KAVRO Installer')
-IFS=$'\t' read -r _ _ buttons text <<<"$line"
+IFS=$'\t' read -r setup_box _ buttons text <<<"$line"
 [ "$buttons|$text" = 'ok*|KAVRO Setup is already running.' ] || fail "the setup's box: $buttons|$text"
 [ "$(wizard_windows)" = 0 ] || fail "a wizard window opened while the uninstall ran"
 box_closed "$uninstall_box" && fail "the uninstaller's box went"
-xdotool key Return
+keys_to "hwnd:$setup_box" Return
 wait_exit "$refused" 20
 [ "$EXIT_CODE" = "$ALREADY_RUNNING" ] || fail "the refusing setup ended with $EXIT_CODE, expected 1618 (82)"
 [ -e "$UFOLDER/uninstall.exe" ] || fail "the folder went while the uninstaller was still running"

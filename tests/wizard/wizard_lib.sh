@@ -42,7 +42,8 @@ wait_dialog() { wait_for 10 "a dialog '$1'" dialog_is "$1"; }
 no_dialog() { snap; [ -z "$(dialog)" ]; }
 focus_is() { snap; [ "$(focus)" = "$1" ]; }
 
-key() { xdotool key --delay 30 "$@"; }
+# key KEYS...: keys for the wizard, or for the box it shows in front of it.
+key() { keys_to class:KavroInstallerWnd "$@"; }
 
 # shot NAME: a screenshot of the window's client area into $SHOTS/NAME.png.
 shot() {
@@ -109,7 +110,7 @@ close_wizard() {
 field_holds() { snap; [ "$(caption 1004)" = "$1" ]; }
 type_folder() {
     key End shift+Home BackSpace
-    xdotool type --delay 20 -- "$1"
+    keys_to class:KavroInstallerWnd --type "$1"
     wait_for 30 "the folder field to hold '$1'" field_holds "$1"
 }
 
