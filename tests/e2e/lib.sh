@@ -13,11 +13,18 @@ E2E_WROOT='C:\kavro-e2e'
 E2E_PIDS=()
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A command that ends the script through set -e says which it was.
+set -E
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with $?" >&2' ERR
 note() { echo "-- $*"; }
 
 # wait_for SECONDS DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
+# The bound only decides when a failure is reported, never what passes: on a
+# loaded machine one Wine process may take seconds to start, so no wait gives
+# up before a minute.
 wait_for() {
     local limit=$1 what=$2; shift 2
+    [ "$limit" -ge 60 ] || limit=60
     local deadline=$(( $(date +%s%N) + limit * 1000000000 ))
     until "$@" >/dev/null 2>&1; do
         [ "$(date +%s%N)" -lt "$deadline" ] || fail "timed out after ${limit}s waiting for: $what"

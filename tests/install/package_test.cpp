@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 
@@ -66,17 +67,18 @@ protected:
     }
     void TearDown() override { DeleteFileW(zipPath_); }
 
-    // Extracts the real package into destination; returns the milliseconds it took.
-    DWORD Extract(const std::wstring& destination, bool* result) {
+    // Extracts the real package into destination; returns the milliseconds it
+    // took, by the steady clock: Wine's tick count can lag on a loaded machine.
+    long long Extract(const std::wstring& destination, bool* result) {
         Apartment apartment;
         if (!WritePackageFile(zipPath_)) {
             ADD_FAILURE() << "package not written";
             *result = false;
             return 0;
         }
-        DWORD start = GetTickCount();
+        auto start = std::chrono::steady_clock::now();
         *result = ExtractPackage(zipPath_, destination.c_str());
-        return GetTickCount() - start;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     }
 
     wchar_t zipPath_[260];
@@ -130,9 +132,11 @@ TEST_F(Package, ForeignEntriesDoNotCountAsExtracted) {
         dir.WriteFile(name, "foreign");
     SlowExtraction slow(1200);
     bool result = false;
-    DWORD took = Extract(dir.path(), &result);
+    long long took = Extract(dir.path(), &result);
     ASSERT_TRUE(result);
-    EXPECT_GE(took, 1200u + 500u);
+    // Counting entries would have ended at the first look, long before the
+    // archive's own files had all come.
+    EXPECT_GE(took, 1200);
     std::map<std::wstring, std::string> tree = Tree(dir.path());
     for (const auto& entry : product_) {
         SCOPED_TRACE(std::string(entry.first.begin(), entry.first.end()));

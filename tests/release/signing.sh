@@ -65,7 +65,7 @@ note "time stamps from KAVRO_SIGN_TIMESTAMP_URL"
 "$(dirname "$0")/tsa_server.py" "$SIGN_CA" >"$SIGN_CA/tsa.port" 2>"$SIGN_CA/tsa.log" &
 tsa_pid=$!
 trap 'kill "$tsa_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 1 200); do [ -s "$SIGN_CA/tsa.port" ] && break; sleep 0.05; done
+for _ in $(seq 1 1200); do [ -s "$SIGN_CA/tsa.port" ] && break; sleep 0.05; done
 [ -s "$SIGN_CA/tsa.port" ] || fail "the test time-stamping service did not start: $(cat "$SIGN_CA/tsa.log")"
 for case in "http://127.0.0.1:$(head -n1 "$SIGN_CA/tsa.port")/|0" "http://127.0.0.1:1/|1"; do
     IFS='|' read -r url expected <<<"$case"

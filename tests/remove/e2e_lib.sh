@@ -118,11 +118,20 @@ snapshot() {
             echo "key $key"
             { kreg list "$key" 2>/dev/null || true; } | LC_ALL=C sort
         done
-        echo "machine $(kreg query "$MACHINE_ENV" PATH 2>/dev/null || true)"
-        echo "user $(kreg query 'HKCU\Environment' Path 2>/dev/null || true)"
-        echo "run-machine $(kreg query "HKLM\\$RUN_KEY" KAVRO 2>/dev/null || true)"
-        echo "run-user $(kreg query "HKCU\\$RUN_KEY" KAVRO 2>/dev/null || true)"
+        snapshot_value machine "$MACHINE_ENV" PATH
+        snapshot_value user 'HKCU\Environment' Path
+        snapshot_value run-machine "HKLM\\$RUN_KEY" KAVRO
+        snapshot_value run-user "HKCU\\$RUN_KEY" KAVRO
     } > "$1"
+}
+# snapshot_value LABEL KEY NAME: a value as kreg shows it, or nothing when it
+# is missing; a value that could not be read at all is no state to compare.
+snapshot_value() {
+    local shown status=0
+    shown=$(kreg query "$2" "$3" 2>&1) || status=$?
+    [ "$status" -le 1 ] || fail "could not read $2 $3 (exit $status): $shown"
+    [ "$status" = 0 ] || shown=""
+    echo "$1 $shown"
 }
 
 # compare_state BEFORE AFTER EXCEPTIONS...: fails unless AFTER equals BEFORE

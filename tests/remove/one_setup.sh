@@ -80,7 +80,7 @@ key Return; wait_next "Install"
 snap; [ "$(caption 1004)" = "$FOLDER" ] || fail "proposed folder '$(caption 1004)'"
 key Return
 wait_next "Finish" 120
-expect_pixels "the success page" one-setup 36,268=$TEXT_COLOUR
+wait_pixels "the success page" one-setup 36,268=$TEXT_COLOUR
 close_wizard
 wait_exit "$waiting" 20
 [ "$EXIT_CODE" = 0 ] || fail "the installing setup ended with $EXIT_CODE"

@@ -50,7 +50,7 @@ key Return; wait_next "Accept  ›"
 key Return; wait_next "Install"
 snap; [ "$(caption 1004)" = "$FOLDER" ] || fail "proposed folder '$(caption 1004)'"
 key Return; wait_next "Finish" 60
-expect_pixels "the success page" inside-wizard 36,268=$TEXT_COLOUR
+wait_pixels "the success page" inside-wizard 36,268=$TEXT_COLOUR
 key Escape
 wait_for 20 "the wizard to close" no_window
 expect_installed "after Uninstall and continue"
@@ -59,7 +59,7 @@ note "uninstall.exe --upgrade"
 start_inside --upgrade
 wait_next "Update"
 key Return; wait_next "Finish" 60
-expect_pixels "the success page" inside-upgrade 36,268=$TEXT_COLOUR
+wait_pixels "the success page" inside-upgrade 36,268=$TEXT_COLOUR
 key Escape
 wait_for 20 "the wizard to close" no_window
 expect_installed "after the upgrade"

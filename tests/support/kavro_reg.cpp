@@ -1,7 +1,8 @@
 // kavro_reg: the registry reads and writes of the end-to-end scripts, in one
 // quick process each (Wine's reg.exe takes about a second per call).
 //   kavro_reg exists KEY               exit 0 when the key exists
-//   kavro_reg query KEY NAME           "    NAME    TYPE    DATA" as reg.exe prints it; exit 1 if missing
+//   kavro_reg query KEY NAME           "    NAME    TYPE    DATA" as reg.exe prints it; exit 1 if missing,
+//                                    3 if it could not be read
 //   kavro_reg list KEY                 the key's full name, then each value as above
 //   kavro_reg add KEY NAME TYPE DATA   TYPE: REG_SZ, REG_EXPAND_SZ or REG_DWORD (decimal or 0x hex)
 //   kavro_reg delete KEY [NAME]        the whole key with its subkeys, or one value; missing is fine
@@ -61,16 +62,21 @@ static void PrintValue(const wchar_t* name, DWORD type, const BYTE* data, DWORD 
     wprintf(L"    %ls    %ls    %ls\n", name, TypeName(type), shown.c_str());
 }
 
+// Missing (exit 1) is an answer; any other failure (exit 3) is not, so that a
+// script cannot take an unreadable value for an absent one.
+static int Missing(LONG r) { return r == ERROR_FILE_NOT_FOUND || r == ERROR_PATH_NOT_FOUND ? 1 : 3; }
+
 static int Query(HKEY hive, const std::wstring& path, const wchar_t* name) {
     HKEY key;
-    if (RegOpenKeyExW(hive, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return 1;
+    LONG opened = RegOpenKeyExW(hive, path.c_str(), 0, KEY_READ, &key);
+    if (opened != ERROR_SUCCESS) return Missing(opened);
     DWORD type = 0, size = 0;
     LONG r = RegQueryValueExW(key, name, nullptr, &type, nullptr, &size);
     std::string data(size + 2, '\0');
     if (r == ERROR_SUCCESS)
         r = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &size);
     RegCloseKey(key);
-    if (r != ERROR_SUCCESS) return 1;
+    if (r != ERROR_SUCCESS) return Missing(r);
     PrintValue(name, type, reinterpret_cast<const BYTE*>(data.data()), size);
     return 0;
 }

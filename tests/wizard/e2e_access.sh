@@ -19,7 +19,7 @@ tree_is() { [ "$(access tree)" = "$(section "$1" "$2")" ]; }
 expect_tree() {
     local lang=$1 page=$2
     [ -n "$(section "$lang" "$page")" ] || fail "no table for $lang $page"
-    if ! wait_for_quietly 10 tree_is "$lang" "$page"; then
+    if ! wait_for_quietly 60 tree_is "$lang" "$page"; then
         diff <(section "$lang" "$page") <(access tree) >&2 || true
         fail "the $lang $page page's accessibility tree differs from its table (< table, > probe)"
     fi

@@ -24,7 +24,7 @@ key Return
 wait_next "Installing…"
 note "Installing page"
 expect "Next disabled, Back hidden, focus on the window" eq "$(enabled 1001)$(visible 1002)$(focus)" "00main"
-expect_pixels "disabled Next" installing-1 660,516=$ACCENT_DISABLED 10,478=$FOOTER_LINE
+wait_pixels "disabled Next" installing-1 660,516=$ACCENT_DISABLED 10,478=$FOOTER_LINE
 first=$SHOT
 moved() { shot installing-2; crops_differ "$first" "$SHOT" 30 298 740 6; }
 wait_for 5 "the progress segment to move" moved
