@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/text.h"
 #include "install/descramble.h"
 #include "install/extraction_check.h"
 #include "install/path_edit.h"
@@ -165,8 +166,8 @@ TEST(ExtractionCheck, TopLevelNameIsTheLastComponentOfTheItemPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        wchar_t out[260];
-        EXPECT_EQ(TopLevelName(c.path, out, 260), c.name != nullptr);
+        wchar_t out[PATH_CAPACITY];
+        EXPECT_EQ(TopLevelName(c.path, out), c.name != nullptr);
         EXPECT_STREQ(out, c.name ? c.name : L"");
     }
     wchar_t tiny[4];

@@ -6,6 +6,7 @@
 
 #include "app/state.h"
 #include "app/strings.h"
+#include "app/text.h"
 #include "install/install_worker.h"
 #include "install/package.h"
 #include "tests/install/install_test_support.h"
@@ -28,7 +29,7 @@ protected:
         g_state.instance = GetModuleHandleW(nullptr);
         g_state.mainWindow = window_.window;
         BuildFolder(dir_.Child(L"Programs\\KAVRO"));
-        wchar_t zip[260];
+        wchar_t zip[PATH_CAPACITY];
         PackageFilePath(zip);
         zipPath_ = zip;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/state.h"
+#include "app/text.h"
 #include "install/package.h"
 #include "tests/install/install_test_support.h"
 
@@ -81,7 +82,7 @@ protected:
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     }
 
-    wchar_t zipPath_[260];
+    wchar_t zipPath_[PATH_CAPACITY];
     const std::map<std::wstring, std::string> product_ = Tree(FromBuild(KAVRO_PRODUCT_ROOT));
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/strings.h"
+#include "app/text.h"
 #include "tests/install/install_test_support.h"
 #include "install/registration.h"
 
@@ -135,29 +136,29 @@ TEST_F(Registration, FolderSizeCountsEveryFileBelow) {
 }
 
 TEST_F(Registration, FindInstalledLocationReadsHkcuFirst) {
-    wchar_t location[260];
-    EXPECT_FALSE(FindInstalledLocation(location, 260));
+    wchar_t location[PATH_CAPACITY];
+    EXPECT_FALSE(FindInstalledLocation(location));
     EXPECT_STREQ(location, L"");
 
     SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", L"C:\\Program Files\\KAVRO");
-    EXPECT_TRUE(FindInstalledLocation(location, 260));
+    EXPECT_TRUE(FindInstalledLocation(location));
     EXPECT_STREQ(location, L"C:\\Program Files\\KAVRO");
 
     // A half-written HKCU key, without InstallLocation, does not hide HKLM's.
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName", L"KAVRO");
-    EXPECT_TRUE(FindInstalledLocation(location, 260));
+    EXPECT_TRUE(FindInstalledLocation(location));
     EXPECT_STREQ(location, L"C:\\Program Files\\KAVRO");
 
     std::wstring longest(258, L'p');  // 518 bytes with the terminator
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", longest);
-    EXPECT_TRUE(FindInstalledLocation(location, 260));
+    EXPECT_TRUE(FindInstalledLocation(location));
     EXPECT_EQ(std::wstring(location), longest);
     // Too long to be read counts as none, on either side.
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", longest + L"p");
-    EXPECT_TRUE(FindInstalledLocation(location, 260));
+    EXPECT_TRUE(FindInstalledLocation(location));
     EXPECT_STREQ(location, L"C:\\Program Files\\KAVRO");
     DeleteKeyTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
-    EXPECT_TRUE(FindInstalledLocation(location, 260));
+    EXPECT_TRUE(FindInstalledLocation(location));
     EXPECT_STREQ(location, L"");
 }
 
@@ -175,8 +176,8 @@ TEST_F(Registration, DeleteUninstallKeyClearsBothHivesAndPassesOverMissingOnes) 
     DeleteUninstallKey();
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
-    wchar_t location[260];
-    EXPECT_FALSE(FindInstalledLocation(location, 260));
+    wchar_t location[PATH_CAPACITY];
+    EXPECT_FALSE(FindInstalledLocation(location));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/strings.h"
+#include "app/text.h"
 #include "tests/install/install_test_support.h"
 #include "install/shortcuts.h"
 
@@ -32,8 +33,8 @@ TEST(FindMainExecutable, PrefersKavroExeAsStoredThenTheFirstOtherProgram) {
             listing += f + L" ";
         }
         SCOPED_TRACE(std::string(listing.begin(), listing.end()));
-        wchar_t name[260] = L"untouched";
-        EXPECT_EQ(FindMainExecutable(dir.path().c_str(), name, 260), c.found);
+        wchar_t name[PATH_CAPACITY] = L"untouched";
+        EXPECT_EQ(FindMainExecutable(dir.path().c_str(), name), c.found);
         if (c.found) {
             bool acceptable = false;
             for (const std::wstring& a : c.acceptable) acceptable = acceptable || a == name;
@@ -43,8 +44,8 @@ TEST(FindMainExecutable, PrefersKavroExeAsStoredThenTheFirstOtherProgram) {
     // A directory named like the program counts as well: no attribute is examined.
     ScratchFolder dir;
     CreateDirectoryW(dir.Child(L"kavro.exe").c_str(), nullptr);
-    wchar_t name[260];
-    EXPECT_TRUE(FindMainExecutable(dir.path().c_str(), name, 260));
+    wchar_t name[PATH_CAPACITY];
+    EXPECT_TRUE(FindMainExecutable(dir.path().c_str(), name));
     EXPECT_STREQ(name, L"kavro.exe");
 }
 
@@ -77,7 +78,7 @@ TEST(Shortcuts, CreatedLinkReadsBackAndDeleteShortcutsClearsAllFour) {
 }
 
 TEST(Shortcuts, LinkPathIsTheProductNameInTheShellFolder) {
-    wchar_t link[260];
+    wchar_t link[PATH_CAPACITY];
     ASSERT_TRUE(ShortcutFilePath(CSIDL_COMMON_DESKTOPDIRECTORY, link));
     EXPECT_EQ(std::wstring(link), ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\KAVRO.lnk");
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/strings.h"
+#include "app/text.h"
 #include "remove/cleanup_script_logic.h"
 #include "remove/removal.h"
 #include "tests/remove/removal_support.h"
@@ -15,7 +16,7 @@ namespace {
 // The uninstaller's three steps at once, for tests that show no message
 // between them: prepared, started and running.
 CleanupScriptResult WriteCleanupScript(const wchar_t* folder) {
-    wchar_t scriptPath[260];
+    wchar_t scriptPath[PATH_CAPACITY];
     CleanupScriptResult prepared = PrepareCleanupScript(folder, scriptPath);
     if (prepared != CLEANUP_WRITTEN) return prepared;
     HANDLE thread = nullptr;
@@ -195,7 +196,7 @@ TEST_F(CleanupScriptTest, FolderTheOemCodePageCannotSpellIsNamedByItsShortForm) 
     ASSERT_TRUE(n > 0 && n < MAX_PATH);
     ASSERT_NE(std::wstring(shortFolder), folder);
 
-    wchar_t scriptPath[260];
+    wchar_t scriptPath[PATH_CAPACITY];
     ASSERT_EQ(PrepareCleanupScript(folder.c_str(), scriptPath), CLEANUP_WRITTEN);
     EXPECT_EQ(ReadBytes(ScriptPath()), ExpectedBytes(Narrow(shortFolder)));
     HANDLE thread = nullptr;

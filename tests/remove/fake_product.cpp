@@ -8,6 +8,7 @@
 //                        hold.ready beside this program says it holds it
 #include <windows.h>
 
+#include "app/text.h"
 #include "remove/removal.h"
 #include "remove/uninstaller_logic.h"
 
@@ -33,19 +34,19 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     if (wcsncmp(commandLine, L"--hold ", 7) == 0) {
         HANDLE file = CreateFileW(commandLine + 7, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) return 2;
-        wchar_t ready[260];
-        GetModuleFileNameW(nullptr, ready, 260);
-        ProgramFolder(ready, ready, 260);
+        wchar_t ready[PATH_CAPACITY];
+        GetModuleFileNameW(nullptr, ready, PATH_CAPACITY);
+        ProgramFolder(ready, ready);
         lstrcatW(ready, L"\\hold.ready");
         CloseHandle(CreateFileW(ready, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         Sleep(INFINITE);
         return 1;
     }
     if (lstrcmpiW(commandLine, L"--close-own-folder") == 0) {
-        wchar_t path[260];
-        wchar_t folder[260];
-        GetModuleFileNameW(nullptr, path, 260);
-        if (!ProgramFolder(path, folder, 260)) return 1;
+        wchar_t path[PATH_CAPACITY];
+        wchar_t folder[PATH_CAPACITY];
+        GetModuleFileNameW(nullptr, path, PATH_CAPACITY);
+        if (!ProgramFolder(path, folder)) return 1;
         CloseRunningInstances(folder);
         return 5;
     }

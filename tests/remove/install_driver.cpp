@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/state.h"
+#include "app/text.h"
 #include "install/install_worker.h"
 
 int wmain(int argc, wchar_t** argv) {
@@ -15,7 +16,7 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    lstrcpynW(g_state.installFolder, argv[1], 260);
+    lstrcpynW(g_state.installFolder, argv[1], PATH_CAPACITY);
     g_state.perMachine = lstrcmpiW(argv[2], L"per-machine") == 0;
     g_state.instance = GetModuleHandleW(nullptr);
     g_state.mainWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);

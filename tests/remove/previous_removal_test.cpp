@@ -7,6 +7,7 @@
 
 #include "app/state.h"
 #include "app/strings.h"
+#include "app/text.h"
 #include "install/registration.h"
 #include "install/shortcuts.h"
 #include "remove/previous_removal.h"
@@ -117,7 +118,7 @@ protected:
 // wParam of its message, or -1 when none came within limitMs.
 int RunWorker(const std::wstring& location, int limitMs) {
     g_state = InstallerState();
-    lstrcpynW(g_state.previousLocation, location.c_str(), 260);
+    lstrcpynW(g_state.previousLocation, location.c_str(), PATH_CAPACITY);
     g_state.mainWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     HANDLE thread = CreateThread(nullptr, 0, PreviousRemovalWorker, nullptr, 0, nullptr);
     CloseHandle(thread);
@@ -290,8 +291,8 @@ TEST_F(PreviousRemovalTest, HalfWrittenUserKeyBesideAMachineInstallation) {
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
     RegDeleteValueW(key, L"InstallLocation");
     RegCloseKey(key);
-    wchar_t found[260];
-    ASSERT_TRUE(FindInstalledLocation(found, 260));
+    wchar_t found[PATH_CAPACITY];
+    ASSERT_TRUE(FindInstalledLocation(found));
     EXPECT_EQ(std::wstring(found), location);
     EXPECT_TRUE(RemovePreviousInstallation(found));
     EXPECT_FALSE(Exists(location));

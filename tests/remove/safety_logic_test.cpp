@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/text.h"
 #include "remove/safety_logic.h"
 
 namespace {
@@ -115,14 +116,14 @@ TEST(ResolveDrivePath, SpellsAFolderTheWayTheSystemResolvesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.path));
-        wchar_t out[260] = L"junk";
-        ASSERT_TRUE(ResolveDrivePath(c.path, out, 260));
+        wchar_t out[PATH_CAPACITY] = L"junk";
+        ASSERT_TRUE(ResolveDrivePath(c.path, out, PATH_CAPACITY));
         EXPECT_EQ(std::wstring(out), c.resolved);
     }
     for (const wchar_t* path : {L"", L"KAVRO", L"1:\\KAVRO", L"C:KAVRO", L"\\\\server\\share", L"\\KAVRO"}) {
         SCOPED_TRACE(Narrow(path));
-        wchar_t out[260] = L"junk";
-        EXPECT_FALSE(ResolveDrivePath(path, out, 260));
+        wchar_t out[PATH_CAPACITY] = L"junk";
+        EXPECT_FALSE(ResolveDrivePath(path, out, PATH_CAPACITY));
         EXPECT_STREQ(out, L"");
     }
     wchar_t small[8];

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/text.h"
 #include "remove/uninstaller_logic.h"
 
 namespace {
@@ -25,8 +26,8 @@ TEST(ProgramFolder, CutsAtTheLastBackslash) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
-        wchar_t folder[260] = L"junk";
-        EXPECT_EQ(ProgramFolder(c.path, folder, 260), c.ok);
+        wchar_t folder[PATH_CAPACITY] = L"junk";
+        EXPECT_EQ(ProgramFolder(c.path, folder), c.ok);
         EXPECT_STREQ(folder, c.folder);
     }
 }

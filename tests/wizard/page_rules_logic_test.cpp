@@ -120,8 +120,8 @@ TEST(InstallFolder, TypedTextIsTrimmedCheckedAndSpelledOneWay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
-        wchar_t out[260] = L"x";
-        EXPECT_EQ(CheckInstallFolder(c.typed.c_str(), 238, out, 260), c.check);
+        wchar_t out[PATH_CAPACITY] = L"x";
+        EXPECT_EQ(CheckInstallFolder(c.typed.c_str(), 238, out), c.check);
         EXPECT_EQ(std::wstring(out), c.folder);
     }
 }
