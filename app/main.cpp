@@ -1,11 +1,37 @@
 #include <windows.h>
+#include <shellapi.h>
 
+#include "app/options.h"
 #include "app/setup.h"
+#include "app/text.h"
+#include "remove/uninstaller.h"
+
+static CommandLineOptions ReadCommandLine() {
+    CommandLineOptions options;
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv) {
+        options = ParseOptions(argc, argv);
+        LocalFree(argv);
+    }
+    return options;
+}
+
+// The uninstaller mode runs on the program's own path: its folder is the
+// installation it removes.
+static int RunUninstallerMode(const CommandLineOptions& options) {
+    wchar_t programPath[PATH_CAPACITY];
+    DWORD n = GetModuleFileNameW(nullptr, programPath, PATH_CAPACITY);
+    if (n == 0 || n >= PATH_CAPACITY) return 0;
+    return RunUninstaller(programPath, options.silent, options.elevated, options.removeData);
+}
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     // Before anything else: DLLs load from System32 only, never from the
     // (download) folder the program was started from. The DLLs that are not
     // Known DLLs are delay-loaded, so they are all loaded after this.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return RunSetup(instance, showCommand);
+    CommandLineOptions options = ReadCommandLine();
+    if (options.uninstall) return RunUninstallerMode(options);
+    return RunSetup(instance, showCommand, options);
 }

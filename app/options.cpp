@@ -15,8 +15,10 @@ CommandLineOptions ParseOptions(int argc, const wchar_t* const* argv) {
     return o;
 }
 
-const wchar_t* ElevationRelaunchParameters(bool upgradeMode) {
-    return upgradeMode ? L"--elevated --upgrade" : L"--elevated";
+bool ElevatedRelaunchParameters(const CommandLineOptions& forwarded, wchar_t* out, size_t capacity) {
+    return BuildText(out, capacity, {forwarded.uninstall ? L"--uninstall " : L"", L"--elevated",
+                                     forwarded.silent ? L" --silent" : L"", forwarded.removeData ? L" --removedata" : L"",
+                                     forwarded.upgradeMode ? L" --upgrade" : L""});
 }
 
 StartScope StartScopeFor(bool processElevated, bool elevatedOption) {
@@ -27,6 +29,9 @@ StartScope StartScopeFor(bool processElevated, bool elevatedOption) {
 }
 
 const wchar_t* CopyRelaunchParameters(bool elevated, bool upgradeMode) {
-    if (elevated) return ElevationRelaunchParameters(upgradeMode);
-    return upgradeMode ? L"--upgrade" : L"";
+    static const wchar_t* const parameters[2][2] = {
+        {L"", L"--upgrade"},
+        {L"--elevated", L"--elevated --upgrade"},
+    };
+    return parameters[elevated ? 1 : 0][upgradeMode ? 1 : 0];
 }

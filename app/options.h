@@ -1,6 +1,8 @@
 // Command-line options of the setup program. Pure: no <windows.h>.
 #pragma once
 
+#include <cstddef>
+
 struct CommandLineOptions {
     bool uninstall = false;
     bool silent = false;
@@ -22,9 +24,17 @@ struct StartScope {
 };
 StartScope StartScopeFor(bool processElevated, bool elevatedOption);
 
-// Parameters of the wizard's elevation relaunch: only the upgrade flag is
-// forwarded.
-const wchar_t* ElevationRelaunchParameters(bool upgradeMode);
+// Parameters of an elevated relaunch: "--elevated" and the options of
+// forwarded that it carries (uninstall, silent, removeData, upgradeMode;
+// its own elevated is implied), in one fixed order: "--uninstall --elevated
+// --silent --removedata --upgrade". The wizard forwards only the upgrade
+// flag, the uninstaller its mode and answers. False, out empty, when they do
+// not fit.
+bool ElevatedRelaunchParameters(const CommandLineOptions& forwarded, wchar_t* out, size_t capacity);
+template <size_t N>
+bool ElevatedRelaunchParameters(const CommandLineOptions& forwarded, wchar_t (&out)[N]) {
+    return ElevatedRelaunchParameters(forwarded, out, N);
+}
 
 // Parameters of a copy of the program that runs in its place: the options
 // that matter to the wizard, as this instance was given them ("--elevated",

@@ -1,9 +1,9 @@
 #include <windows.h>
 #include <commctrl.h>
-#include <shellapi.h>
 #include <shlobj.h>
 #include <gdiplus.h>
 
+#include "app/elevation.h"
 #include "app/options.h"
 #include "app/setup.h"
 #include "app/single_setup.h"
@@ -13,49 +13,19 @@
 #include "install/registration.h"
 #include "remove/safety_logic.h"
 #include "wizard/page_rules.h"
-#include "remove/uninstaller.h"
 #include "wizard/brand_assets.h"
 #include "wizard/wizard.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
-bool IsProcessElevated() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-    TOKEN_ELEVATION elevation = {};
-    DWORD size = 0;
-    bool elevated = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) &&
-                    elevation.TokenIsElevated != 0;
-    CloseHandle(token);
-    return elevated;
-}
-
-static CommandLineOptions ReadCommandLine() {
-    CommandLineOptions options;
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argv) {
-        options = ParseOptions(argc, argv);
-        LocalFree(argv);
-    }
-    return options;
-}
-
 // Returns true when an elevated copy was started and this one should end.
-static bool RelaunchElevated(int showCommand) {
+static bool RelaunchWizardElevated(int showCommand) {
     wchar_t path[PATH_CAPACITY];
     DWORD n = GetModuleFileNameW(nullptr, path, PATH_CAPACITY);
-    if (n > 0 && n < PATH_CAPACITY) {
-        SHELLEXECUTEINFOW request = {};
-        request.cbSize = sizeof request;
-        request.fMask = 0;
-        request.lpVerb = L"runas";
-        request.lpFile = path;
-        request.lpParameters = ElevationRelaunchParameters(g_state.upgradeMode);
-        request.nShow = showCommand;
-        if (ShellExecuteExW(&request)) return true;
-    }
+    CommandLineOptions forwarded;
+    forwarded.upgradeMode = g_state.upgradeMode;
+    if (n > 0 && n < PATH_CAPACITY && RelaunchElevated(path, forwarded, showCommand)) return true;
     MessageBoxW(nullptr,
                 L"Administrator rights are required to install KAVRO.\n\n"
                 L"Please run the installer again and choose \"Yes\" when prompted.",
@@ -128,22 +98,15 @@ static void ReleaseBrandAssets() {
     g_state.fontCollection = nullptr;
 }
 
-int RunSetup(HINSTANCE instance, int showCommand) {
+int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& options) {
     g_state.instance = instance;
-    CommandLineOptions options = ReadCommandLine();
     g_state.upgradeMode = options.upgradeMode;
 
-    if (options.uninstall) {
-        wchar_t programPath[PATH_CAPACITY];
-        DWORD n = GetModuleFileNameW(nullptr, programPath, PATH_CAPACITY);
-        if (n == 0 || n >= PATH_CAPACITY) return 0;
-        return RunUninstaller(programPath, options.silent, options.elevated, options.removeData);
-    }
     if (RunFromTemporaryCopy(options, showCommand)) return 0;
 
     StartScope scope = StartScopeFor(IsProcessElevated(), options.elevated);
     if (scope.relaunch) {
-        RelaunchElevated(showCommand);
+        RelaunchWizardElevated(showCommand);
         return 0;
     }
     g_state.perMachine = scope.perMachine;

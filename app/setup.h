@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include "app/ids.h"
+#include "app/options.h"
 
-int RunSetup(HINSTANCE instance, int showCommand);
-bool IsProcessElevated();
+// The wizard's start, for a command line without --uninstall (app/main.cpp
+// runs the uninstaller mode itself).
+int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& options);
 
 // Upgrade mode: take the installed copy's folder and language, or propose
 // the Program Files folder when there is none.

@@ -1,9 +1,8 @@
 #include "remove/uninstaller.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
-#include "app/setup.h"
+#include "app/elevation.h"
 #include "app/single_setup.h"
 #include "app/strings.h"
 #include "app/text.h"
@@ -29,15 +28,12 @@ static bool IsRegisteredLocation(const wchar_t* folder) {
 
 // Starts the elevated second instance with the answers. False when it could
 // not be started (the user declined the prompt, among other reasons).
-static bool RelaunchElevated(const wchar_t* programPath, bool silent, bool removeData) {
-    SHELLEXECUTEINFOW request = {};
-    request.cbSize = sizeof request;
-    request.fMask = 0;
-    request.lpVerb = L"runas";
-    request.lpFile = programPath;
-    request.lpParameters = UninstallRelaunchParameters(silent, removeData);
-    request.nShow = SW_SHOWNORMAL;
-    return ShellExecuteExW(&request) != FALSE;
+static bool RelaunchUninstallerElevated(const wchar_t* programPath, bool silent, bool removeData) {
+    CommandLineOptions answers;
+    answers.uninstall = true;
+    answers.silent = silent;
+    answers.removeData = removeData;
+    return RelaunchElevated(programPath, answers, SW_SHOWNORMAL);
 }
 
 // The running uninstaller's own file stays for the script to delete.
@@ -66,7 +62,7 @@ static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool pr
     if (underProgramFiles && !elevated && !IsProcessElevated()) {
         // The elevated copy takes the guard in turn.
         ReleaseSetupGuard();
-        if (!RelaunchElevated(programPath, silent, product && removeData))
+        if (!RelaunchUninstallerElevated(programPath, silent, product && removeData))
             Tell(silent, UNINSTALL_TEXT_NEEDS_ADMIN, MB_OK | MB_ICONERROR);
         return;
     }

@@ -43,14 +43,6 @@ const wchar_t* DataQuestionText(bool allUsers) {
     return allUsers ? UNINSTALL_TEXT_DATA_ALL_USERS : UNINSTALL_TEXT_DATA_CURRENT_USER;
 }
 
-const wchar_t* UninstallRelaunchParameters(bool silent, bool removeData) {
-    static const wchar_t* const parameters[2][2] = {
-        {L"--uninstall --elevated", L"--uninstall --elevated --removedata"},
-        {L"--uninstall --elevated --silent", L"--uninstall --elevated --silent --removedata"},
-    };
-    return parameters[silent ? 1 : 0][removeData ? 1 : 0];
-}
-
 const wchar_t* CleanupOutcomeText(CleanupScriptResult result) {
     switch (result) {
     case CLEANUP_STARTED: return UNINSTALL_TEXT_DONE;

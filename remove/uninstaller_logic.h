@@ -28,9 +28,5 @@ bool FormatUninstallConfirmation(const wchar_t* folder, wchar_t* out, size_t cap
 // Program Files, about the current user's otherwise.
 const wchar_t* DataQuestionText(bool allUsers);
 
-// Parameters of the elevated second instance, carrying the first one's
-// answers: "--uninstall --elevated", then " --silent", then " --removedata".
-const wchar_t* UninstallRelaunchParameters(bool silent, bool removeData);
-
 // The final message for the cleanup script's outcome; null when none is shown.
 const wchar_t* CleanupOutcomeText(CleanupScriptResult result);

@@ -2,6 +2,6 @@
 // when not; the elevation test starts it with the full and the limited token.
 #include <windows.h>
 
-#include "app/setup.h"
+#include "app/elevation.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return IsProcessElevated() ? 1 : 0; }

@@ -75,9 +75,44 @@ TEST(StartScope, RelaunchesOnceAndGoesPerMachineOnlyWithTheFullToken) {
     }
 }
 
-TEST(ElevationRelaunch, ForwardsOnlyTheUpgradeFlag) {
-    EXPECT_STREQ(ElevationRelaunchParameters(false), L"--elevated");
-    EXPECT_STREQ(ElevationRelaunchParameters(true), L"--elevated --upgrade");
+TEST(ElevatedRelaunch, CarriesTheForwardedOptionsInAFixedOrder) {
+    struct Case { bool uninstall, silent, removeData, upgrade; const wchar_t* parameters; } cases[] = {
+        // The wizard forwards only the upgrade flag.
+        {false, false, false, false, L"--elevated"},
+        {false, false, false, true, L"--elevated --upgrade"},
+        // The uninstaller its mode and its answers.
+        {true, false, false, false, L"--uninstall --elevated"},
+        {true, true, false, false, L"--uninstall --elevated --silent"},
+        {true, false, true, false, L"--uninstall --elevated --removedata"},
+        {true, true, true, false, L"--uninstall --elevated --silent --removedata"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.parameters)));
+        CommandLineOptions forwarded;
+        forwarded.uninstall = c.uninstall;
+        forwarded.silent = c.silent;
+        forwarded.removeData = c.removeData;
+        forwarded.upgradeMode = c.upgrade;
+        wchar_t parameters[64] = L"junk";
+        EXPECT_TRUE(ElevatedRelaunchParameters(forwarded, parameters));
+        EXPECT_STREQ(parameters, c.parameters);
+        // The elevated flag of the caller is implied, never doubled.
+        forwarded.elevated = true;
+        EXPECT_TRUE(ElevatedRelaunchParameters(forwarded, parameters));
+        EXPECT_STREQ(parameters, c.parameters);
+    }
+}
+
+TEST(ElevatedRelaunch, RefusesABufferTooSmall) {
+    CommandLineOptions forwarded;
+    forwarded.upgradeMode = true;
+    // "--elevated --upgrade" is 20 characters, and the terminator.
+    wchar_t tooSmall[20] = L"junk";
+    EXPECT_FALSE(ElevatedRelaunchParameters(forwarded, tooSmall));
+    EXPECT_STREQ(tooSmall, L"");
+    wchar_t exact[21];
+    EXPECT_TRUE(ElevatedRelaunchParameters(forwarded, exact));
+    EXPECT_STREQ(exact, L"--elevated --upgrade");
 }
 
 TEST(CopyRelaunch, ForwardsWhatTheWizardWasGiven) {

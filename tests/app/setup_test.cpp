@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/elevation.h"
 #include "app/setup.h"
 #include "app/state.h"
 #include "app/strings.h"

@@ -7,13 +7,6 @@
 
 namespace {
 
-TEST(UninstallRelaunch, CarriesTheAnswersInAFixedOrder) {
-    EXPECT_STREQ(UninstallRelaunchParameters(false, false), L"--uninstall --elevated");
-    EXPECT_STREQ(UninstallRelaunchParameters(true, false), L"--uninstall --elevated --silent");
-    EXPECT_STREQ(UninstallRelaunchParameters(false, true), L"--uninstall --elevated --removedata");
-    EXPECT_STREQ(UninstallRelaunchParameters(true, true), L"--uninstall --elevated --silent --removedata");
-}
-
 TEST(ProgramFolder, CutsAtTheLastBackslash) {
     struct Case { const wchar_t* path; bool ok; const wchar_t* folder; } cases[] = {
         {L"C:\\Program Files\\KAVRO\\uninstall.exe", true, L"C:\\Program Files\\KAVRO"},

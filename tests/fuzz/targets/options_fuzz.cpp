@@ -56,8 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     twice.insert(twice.end(), args.begin() + 1, args.end());
     FUZZ_CHECK(Same(Parse(twice), o), all);
 
-    // The relaunch forwards the upgrade flag and nothing taken from the input.
-    const wchar_t* relaunch = ElevationRelaunchParameters(o.upgradeMode);
-    FUZZ_CHECK(std::wstring(relaunch) == (o.upgradeMode ? L"--elevated --upgrade" : L"--elevated"), all);
+    // The elevated relaunch carries the parsed options and nothing taken from
+    // the input: parsed again, it gives them back with elevated set.
+    wchar_t relaunch[64];
+    FUZZ_CHECK(ElevatedRelaunchParameters(o, relaunch), all);
+    std::vector<std::wstring> relaunchArgs(1, args[0]);
+    std::wstring field;
+    for (const wchar_t* c = relaunch;; ++c) {
+        if (*c && *c != L' ') { field += *c; continue; }
+        if (!field.empty()) relaunchArgs.push_back(field);
+        field.clear();
+        if (!*c) break;
+    }
+    CommandLineOptions elevated = o;
+    elevated.elevated = true;
+    FUZZ_CHECK(Same(Parse(relaunchArgs), elevated), std::wstring(relaunch));
     return 0;
 }
