@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "app/setup.h"
+#include "app/language_file.h"
 #include "app/state.h"
 #include "app/strings.h"
 #include "app/text.h"

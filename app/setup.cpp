@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 
 #include "app/elevation.h"
+#include "app/language_file.h"
 #include "app/options.h"
 #include "app/setup.h"
 #include "app/single_setup.h"

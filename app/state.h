@@ -7,8 +7,8 @@
 #include <gdiplus.h>
 
 #include "app/ids.h"
+#include "app/palette.h"
 #include "app/text.h"
-#include "wizard/palette.h"
 
 struct InstallerState {
     WizardPage currentPage = PAGE_LANGUAGE;

@@ -3,7 +3,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
-#include "app/setup.h"
+#include "app/language_file.h"
 #include "app/single_setup.h"
 #include "app/state.h"
 #include "app/strings.h"

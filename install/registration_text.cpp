@@ -1,7 +1,7 @@
 #include "install/registration_text.h"
 
+#include "app/folder_path.h"
 #include "app/text.h"
-#include "remove/safety_logic.h"
 
 static size_t PutDigits(wchar_t* out, size_t used, int value, int width) {
     for (int i = width - 1; i >= 0; --i) {

@@ -3,10 +3,10 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "app/folder_path.h"
 #include "app/strings.h"
 #include "app/text.h"
 #include "install/registration_text.h"
-#include "remove/safety_logic.h"
 
 bool FindMainExecutable(const wchar_t* folder, wchar_t* name, size_t capacity) {
     WIN32_FIND_DATAW found;

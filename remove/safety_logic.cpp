@@ -2,29 +2,14 @@
 
 #include "app/text.h"
 
-static bool IsSeparator(wchar_t c) {
-    return c == L'\\' || c == L'/';
-}
-
-size_t FolderLengthWithoutSeparator(const wchar_t* folder) {
-    size_t n = TextLength(folder);
-    if (n > 0 && IsSeparator(folder[n - 1])) --n;
-    return n;
-}
-
-bool IsSameFolder(const wchar_t* a, const wchar_t* b) {
-    size_t n = FolderLengthWithoutSeparator(a);
-    return n == FolderLengthWithoutSeparator(b) && AsciiEqualNoCaseN(a, b, n);
-}
-
 static bool IsDriveLetter(wchar_t c) {
     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
 }
 
 // path behind a \\?\, \\.\ or \??\ prefix (written with either separator).
 static const wchar_t* WithoutDevicePrefix(const wchar_t* path) {
-    if (IsSeparator(path[0]) && (IsSeparator(path[1]) || path[1] == L'?') &&
-        (path[2] == L'?' || path[2] == L'.') && IsSeparator(path[3]))
+    if (IsPathSeparator(path[0]) && (IsPathSeparator(path[1]) || path[1] == L'?') &&
+        (path[2] == L'?' || path[2] == L'.') && IsPathSeparator(path[3]))
         return path + 4;
     return path;
 }
@@ -38,9 +23,9 @@ static bool IsDotSegment(const wchar_t* start, size_t length) {
 static bool HasDotSegment(const wchar_t* path) {
     const wchar_t* at = WithoutDevicePrefix(path);
     while (*at) {
-        while (IsSeparator(*at)) ++at;
+        while (IsPathSeparator(*at)) ++at;
         const wchar_t* start = at;
-        while (*at && !IsSeparator(*at)) ++at;
+        while (*at && !IsPathSeparator(*at)) ++at;
         if (IsDotSegment(start, static_cast<size_t>(at - start))) return true;
     }
     return false;
@@ -53,17 +38,17 @@ bool ResolveDrivePath(const wchar_t* path, wchar_t* out, size_t capacity) {
     }
     out[0] = 0;
     const wchar_t* p = WithoutDevicePrefix(path);
-    if (!IsDriveLetter(p[0]) || p[1] != L':' || (p[2] != 0 && !IsSeparator(p[2]))) return false;
+    if (!IsDriveLetter(p[0]) || p[1] != L':' || (p[2] != 0 && !IsPathSeparator(p[2]))) return false;
     out[0] = p[0];
     out[1] = L':';
     out[2] = L'\\';
     size_t used = 3;  // "X:\", then each segment followed by '\'
     const wchar_t* at = p + 2;
     while (*at) {
-        while (IsSeparator(*at)) ++at;
+        while (IsPathSeparator(*at)) ++at;
         if (!*at) break;
         const wchar_t* start = at;
-        while (*at && !IsSeparator(*at)) ++at;
+        while (*at && !IsPathSeparator(*at)) ++at;
         size_t length = static_cast<size_t>(at - start);
         if (IsDotSegment(start, length)) {
             // ".." goes up one segment, never above the root.
@@ -110,8 +95,8 @@ static bool HoldsFolder(const wchar_t* resolvedPath, const wchar_t* folder) {
     wchar_t resolvedFolder[SPELLING_CAPACITY];
     const wchar_t* inner = Spelling(folder, resolvedFolder, SPELLING_CAPACITY);
     size_t n = FolderLengthWithoutSeparator(resolvedPath);
-    return n > 0 && AsciiEqualNoCaseN(inner, resolvedPath, n) && IsSeparator(inner[n]) && inner[n + 1] != 0 &&
-           !IsSeparator(inner[n + 1]);
+    return n > 0 && AsciiEqualNoCaseN(inner, resolvedPath, n) && IsPathSeparator(inner[n]) && inner[n + 1] != 0 &&
+           !IsPathSeparator(inner[n + 1]);
 }
 
 // The folder itself, or a folder that holds it (deleting C:\Users would take
@@ -139,36 +124,31 @@ bool IsFolderAtOrUnder(const wchar_t* folder, const wchar_t* const* roots, size_
         const wchar_t* root = roots[i];
         if (!root || !root[0]) continue;
         size_t n = TextLength(root);
-        if (AsciiEqualNoCaseN(folder, root, n) && (folder[n] == 0 || IsSeparator(folder[n]))) return true;
+        if (AsciiEqualNoCaseN(folder, root, n) && (folder[n] == 0 || IsPathSeparator(folder[n]))) return true;
     }
     return false;
-}
-
-bool IsPathInsideFolder(const wchar_t* image, const wchar_t* folder, size_t folderLength) {
-    // A shorter image fails the comparison at its terminator, so image[n] is in range.
-    return AsciiEqualNoCaseN(image, folder, folderLength) && IsSeparator(image[folderLength]);
 }
 
 bool PathRoot(const wchar_t* path, wchar_t* out, size_t capacity) {
     if (capacity) out[0] = 0;
     if (!path) return false;
     size_t end = 0;
-    if (IsDriveLetter(path[0]) && path[1] == L':' && IsSeparator(path[2])) {
+    if (IsDriveLetter(path[0]) && path[1] == L':' && IsPathSeparator(path[2])) {
         end = 3;
-    } else if (IsSeparator(path[0]) && IsSeparator(path[1]) && path[2] && !IsSeparator(path[2]) && path[2] != L'?' &&
+    } else if (IsPathSeparator(path[0]) && IsPathSeparator(path[1]) && path[2] && !IsPathSeparator(path[2]) && path[2] != L'?' &&
                path[2] != L'.') {
         size_t i = 2;
-        while (path[i] && !IsSeparator(path[i])) ++i;  // server
-        if (!path[i] || !path[i + 1] || IsSeparator(path[i + 1])) return false;
+        while (path[i] && !IsPathSeparator(path[i])) ++i;  // server
+        if (!path[i] || !path[i + 1] || IsPathSeparator(path[i + 1])) return false;
         ++i;
-        while (path[i] && !IsSeparator(path[i])) ++i;  // share
+        while (path[i] && !IsPathSeparator(path[i])) ++i;  // share
         end = i + 1;
     } else {
         return false;
     }
     if (end + 1 > capacity) return false;
     // The share's own separator may be missing ("\\\\server\\share"): written here.
-    for (size_t i = 0; i + 1 < end; ++i) out[i] = IsSeparator(path[i]) ? L'\\' : path[i];
+    for (size_t i = 0; i + 1 < end; ++i) out[i] = IsPathSeparator(path[i]) ? L'\\' : path[i];
     out[end - 1] = L'\\';
     out[end] = 0;
     return true;

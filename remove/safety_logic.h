@@ -4,12 +4,8 @@
 
 #include <cstddef>
 
-// Length of folder without one trailing '\' or '/'.
-size_t FolderLengthWithoutSeparator(const wchar_t* folder);
-
-// True when a and b name the same folder: equal ignoring ASCII case, with
-// one trailing separator on either side ignored.
-bool IsSameFolder(const wchar_t* a, const wchar_t* b);
+// The folder comparisons the predicates are made of.
+#include "app/folder_path.h"
 
 // The folder a drive-absolute path names, spelled one way: the way the
 // system resolves a path before it opens it ('/' is '\', a \\?\, \\.\ or
@@ -33,11 +29,6 @@ bool IsRefusedFolder(const wchar_t* path, const wchar_t* const* refusedFolders, 
 // True when folder is one of roots, or lies beneath one of them. Empty
 // roots are passed over.
 bool IsFolderAtOrUnder(const wchar_t* folder, const wchar_t* const* roots, size_t count);
-
-// True when image (a program's full path) lies inside folder or any of its
-// subfolders. Only the first folderLength characters of folder count; a
-// sibling whose name merely begins with the folder's name does not match.
-bool IsPathInsideFolder(const wchar_t* image, const wchar_t* folder, size_t folderLength);
 
 // The root a full path lies on: "X:\" for a drive path, "\\server\share\"
 // for a UNC path (either separator accepted, '\' written). False, out empty,

@@ -135,5 +135,5 @@ add_custom_command(
   COMMENT "Listing the package's top-level names"
   VERBATIM)
 add_custom_target(kavro_package_names DEPENDS ${kavro_package_names})
-target_sources(kavro_core PRIVATE ${kavro_package_names})
-add_dependencies(kavro_core kavro_package_names)
+target_sources(kavro_install PRIVATE ${kavro_package_names})
+add_dependencies(kavro_install kavro_package_names)

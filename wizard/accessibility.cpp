@@ -8,7 +8,7 @@
 
 #include <new>
 
-#include "app/setup.h"
+#include "app/language_file.h"
 #include "app/state.h"
 #include "wizard/page_elements.h"
 #include "wizard/wizard.h"

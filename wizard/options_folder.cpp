@@ -2,7 +2,7 @@
 // is pressed: nothing is written before the folder passes them all.
 #include <windows.h>
 
-#include "app/setup.h"
+#include "app/language_file.h"
 #include "app/state.h"
 #include "app/strings.h"
 #include "app/text.h"

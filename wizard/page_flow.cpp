@@ -2,7 +2,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include "app/setup.h"
+#include "app/language_file.h"
 #include "app/state.h"
 #include "app/strings.h"
 #include "app/text.h"

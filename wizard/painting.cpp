@@ -1,7 +1,7 @@
 #include <windows.h>
 #include <gdiplus.h>
 
-#include "app/setup.h"
+#include "app/language_file.h"
 #include "app/state.h"
 #include "app/strings.h"
 #include "app/text.h"

@@ -1,7 +1,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "app/setup.h"
+#include "app/language_file.h"
 #include "app/state.h"
 #include "app/strings.h"
 #include "app/text.h"

@@ -3,12 +3,12 @@
 #include <dwmapi.h>
 #include <gdiplus.h>
 
-#include "app/setup.h"
+#include "app/language_file.h"
 #include "app/state.h"
 #include "app/strings.h"
 #include "wizard/brand_assets.h"
 #include "wizard/layout.h"
-#include "wizard/palette.h"
+#include "app/palette.h"
 #include "wizard/wizard.h"
 
 using namespace Gdiplus;

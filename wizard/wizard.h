@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "app/ids.h"
+#include "app/palette.h"
 #include "wizard/page_elements.h"
-#include "wizard/palette.h"
 
 void RegisterWizardClass(HINSTANCE instance);
 HWND CreateWizardWindow(HINSTANCE instance);
@@ -62,6 +62,11 @@ void OnLeftButtonDown(HWND window, LPARAM lParam);
 void OnLeftButtonUp(HWND window, LPARAM lParam);
 void BrowseForFolder(HWND owner);
 void PressTitleButton(TitleButton button);
+
+// Message loop with the wizard's keyboard navigation (message_loop.cpp).
+int RunMessageLoop();
+FocusId CurrentFocusId();
+bool HandleNavigationKey(const MSG* message);
 
 // Accessibility (accessibility.cpp): the wizard window's object for
 // WM_GETOBJECT, and the events that let screen readers follow it.

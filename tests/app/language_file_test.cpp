@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/setup.h"
+#include "app/language_file.h"
 #include "tests/support/scratch.h"
 
 namespace {

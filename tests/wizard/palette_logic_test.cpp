@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "wizard/palette.h"
+#include "app/palette.h"
 
 namespace {
 

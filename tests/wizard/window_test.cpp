@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/setup.h"
+#include "app/language_file.h"
 #include "app/state.h"
 #include "app/strings.h"
 #include "tests/support/process_peek.h"

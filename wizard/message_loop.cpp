@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include "app/setup.h"
 #include "app/state.h"
 #include "wizard/page_rules.h"
 #include "wizard/wizard.h"

@@ -1,4 +1,4 @@
-#include "wizard/palette.h"
+#include "app/palette.h"
 
 Palette DarkPalette() {
     Palette p;

@@ -1,5 +1,6 @@
 // The wizard's colours: the fixed dark palette, or one made of the system
-// colours while high contrast is on. Pure.
+// colours while high contrast is on. Pure. Beside the state record, which
+// holds the current one.
 #pragma once
 
 typedef unsigned int Argb;  // 0xAARRGGBB, as GDI+ takes it

@@ -1,0 +1,23 @@
+#include "app/folder_path.h"
+
+#include "app/text.h"
+
+bool IsPathSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+size_t FolderLengthWithoutSeparator(const wchar_t* folder) {
+    size_t n = TextLength(folder);
+    if (n > 0 && IsPathSeparator(folder[n - 1])) --n;
+    return n;
+}
+
+bool IsSameFolder(const wchar_t* a, const wchar_t* b) {
+    size_t n = FolderLengthWithoutSeparator(a);
+    return n == FolderLengthWithoutSeparator(b) && AsciiEqualNoCaseN(a, b, n);
+}
+
+bool IsPathInsideFolder(const wchar_t* image, const wchar_t* folder, size_t folderLength) {
+    // A shorter image fails the comparison at its terminator, so image[n] is in range.
+    return AsciiEqualNoCaseN(image, folder, folderLength) && IsPathSeparator(image[folderLength]);
+}

@@ -1,0 +1,20 @@
+// Folder and path comparisons that the installation and the removal both
+// make, over locations given as values. Pure: no <windows.h>.
+#pragma once
+
+#include <cstddef>
+
+// '\' or '/'.
+bool IsPathSeparator(wchar_t c);
+
+// Length of folder without one trailing '\' or '/'.
+size_t FolderLengthWithoutSeparator(const wchar_t* folder);
+
+// True when a and b name the same folder: equal ignoring ASCII case, with
+// one trailing separator on either side ignored.
+bool IsSameFolder(const wchar_t* a, const wchar_t* b);
+
+// True when image (a program's full path) lies inside folder or any of its
+// subfolders. Only the first folderLength characters of folder count; a
+// sibling whose name merely begins with the folder's name does not match.
+bool IsPathInsideFolder(const wchar_t* image, const wchar_t* folder, size_t folderLength);

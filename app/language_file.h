@@ -1,0 +1,13 @@
+// The current language: the wizard's texts in it, and the language file an
+// installation keeps it in.
+#pragma once
+
+#include "app/strings.h"
+
+// The wizard's UI text of id in the current language.
+const wchar_t* UiText(StringId id);
+
+// install-lang.txt in the installation folder; false when it was not written whole.
+bool WriteLanguageFile(const wchar_t* folder, int language);
+// Returns false when the file cannot be opened (language is then untouched).
+bool ReadLanguageFile(const wchar_t* folder, int* language);
