@@ -27,10 +27,7 @@ static bool RelaunchWizardElevated(int showCommand) {
     CommandLineOptions forwarded;
     forwarded.upgradeMode = g_state.upgradeMode;
     if (n > 0 && n < PATH_CAPACITY && RelaunchElevated(path, forwarded, showCommand)) return true;
-    MessageBoxW(nullptr,
-                L"Administrator rights are required to install KAVRO.\n\n"
-                L"Please run the installer again and choose \"Yes\" when prompted.",
-                INSTALLER_CAPTION, MB_OK | MB_ICONWARNING);
+    MessageBoxW(nullptr, UiText(STR_NEEDS_ADMIN_TO_INSTALL), UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONWARNING);
     return false;
 }
 
@@ -117,7 +114,8 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     SetupGuardResult guard = AcquireSetupGuard(g_state.perMachine, SETUP_GUARD_WAIT_MS);
     if (guard != GUARD_HELD) {
         if (guard == GUARD_BUSY)
-            MessageBoxW(nullptr, UiText(STR_ALREADY_RUNNING), INSTALLER_CAPTION, MB_OK | MB_ICONINFORMATION);
+            MessageBoxW(nullptr, UiText(STR_ALREADY_RUNNING), UiText(STR_INSTALLER_CAPTION),
+                        MB_OK | MB_ICONINFORMATION);
         return EXIT_ALREADY_RUNNING;
     }
 

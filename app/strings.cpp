@@ -4,6 +4,11 @@
 
 // Source is UTF-8; the literals below carry … (U+2026), › (U+203A) and
 // the Polish letters as written.
+
+// The Polish column of a text shown in English whatever the language.
+#define ENGLISH_ONLY nullptr
+#define RULE16 L"────────────────"
+
 const wchar_t* const UiStrings[STRING_COUNT][2] = {
     {L"en", L"pl"},
     {L"English", L"Polski"},
@@ -66,10 +71,82 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"Nie można zainstalować KAVRO bezpośrednio w folderze %s. Wybierz folder wewnątrz niego, na przykład %s\\KAVRO."},
     {L"The folder %s already holds files that are not part of KAVRO. Choose an empty folder or a new one.",
      L"Folder %s zawiera już pliki, które nie należą do KAVRO. Wybierz pusty lub nowy folder."},
+    // English in both languages: the wizard's caption, the administrator-
+    // rights warning, the buttons' first captions (ShowPage sets the real
+    // ones), the Welcome lines and the license.
+    {L"KAVRO Installer", ENGLISH_ONLY},
+    {L"Administrator rights are required to install KAVRO.\n\n"
+     L"Please run the installer again and choose \"Yes\" when prompted.",
+     ENGLISH_ONLY},
+    {L"Next  \u203A", ENGLISH_ONLY},
+    {L"\u2039  Back", ENGLISH_ONLY},
+    {L"This wizard will install KAVRO on your computer.", ENGLISH_ONLY},
+    {L"Click \u201CNext\u201D to continue.", ENGLISH_ONLY},
+    // The license agreement, its lines ended by CR LF.
+    {L"END-USER LICENSE AGREEMENT\r\n"
+     L"KAVRO — version 1.0\r\n"
+     RULE16 RULE16 RULE16 RULE16 L"\r\n"
+     L"\r\n"
+     L"PLEASE READ THIS AGREEMENT CAREFULLY BEFORE INSTALLING THE SOFTWARE.\r\n"
+     L"\r\n"
+     L"This End-User License Agreement (the \"Agreement\") is a legal agreement between you (the \"User\") and KAVRO P.S.A. (the \"Publisher\") for the KAVRO program, its files, documentation and any updates supplied with it (together, \"the Software\").\r\n"
+     L"\r\n"
+     L"1.  GRANT OF LICENSE\r\n"
+     L"\r\n"
+     L"The Publisher grants the User a non-exclusive, non-transferable licence to install and use the Software on computers that the User owns or controls, for personal or internal business purposes.\r\n"
+     L"\r\n"
+     L"2.  RESTRICTIONS\r\n"
+     L"\r\n"
+     L"The User shall not, except as the law expressly permits:\r\n"
+     L"  a) copy the Software other than for installation and one backup copy;\r\n"
+     L"  b) modify, translate, decompile, disassemble or otherwise reverse engineer\r\n"
+     L"     the Software;\r\n"
+     L"  c) rent, lease, lend, sell or sublicense the Software to any third party;\r\n"
+     L"  d) remove or alter any proprietary notices, labels or marks on the\r\n"
+     L"     Software;\r\n"
+     L"  e) use the Software to provide services to third parties on a time-sharing\r\n"
+     L"     or hosting basis.\r\n"
+     L"\r\n"
+     L"3.  INTELLECTUAL PROPERTY\r\n"
+     L"\r\n"
+     L"The Software is licensed, not sold. The Publisher and its licensors keep all title, copyright and other intellectual property rights in the Software.\r\n"
+     L"\r\n"
+     L"4.  DISCLAIMER OF WARRANTY\r\n"
+     L"\r\n"
+     L"The Software is provided \"as is\", without warranty of any kind, express or implied, including the warranties of merchantability, fitness for a particular purpose and non-infringement.\r\n"
+     L"\r\n"
+     L"5.  LIMITATION OF LIABILITY\r\n"
+     L"\r\n"
+     L"To the extent permitted by law, the Publisher shall not be liable for any indirect, incidental or consequential damages, loss of data or loss of profits arising from the use of or inability to use the Software.\r\n"
+     L"\r\n"
+     L"6.  TERM AND TERMINATION\r\n"
+     L"\r\n"
+     L"This Agreement is effective until terminated. It ends automatically if the User fails to comply with any of its terms; the User must then uninstall and destroy all copies of the Software.\r\n"
+     L"\r\n"
+     L"7.  GOVERNING LAW\r\n"
+     L"\r\n"
+     L"This Agreement is governed by the laws of the Republic of Poland, without regard to its conflict-of-laws rules; the courts of the Publisher's seat have jurisdiction.\r\n"
+     L"\r\n"
+     L"8.  MISCELLANEOUS\r\n"
+     L"\r\n"
+     L"If any provision of this Agreement is held invalid, the remaining provisions stay in force. This Agreement is the entire agreement between the parties concerning the Software.\r\n"
+     L"\r\n"
+     L"9.  THIRD-PARTY SOFTWARE\r\n"
+     L"\r\n"
+     L"The Software includes the Inter typeface, used under the SIL Open Font License 1.1; its licence terms apply to that component in place of this Agreement.\r\n"
+     L"\r\n"
+     L"By installing or using the Software you confirm that you have read this Agreement and accept its terms.\r\n"
+     L"\r\n"
+     L"© 2026 KAVRO P.S.A. All rights reserved.\r\n",
+     ENGLISH_ONLY},
 };
 
+#undef RULE16
+#undef ENGLISH_ONLY
+
 const wchar_t* UiTextFor(StringId id, int language) {
-    return UiStrings[id][language == LANGUAGE_POLISH ? 1 : 0];
+    const wchar_t* polish = UiStrings[id][1];
+    return language == LANGUAGE_POLISH && polish ? polish : UiStrings[id][0];
 }
 
 const wchar_t PRODUCT_NAME[] = L"KAVRO";
@@ -80,70 +157,9 @@ const wchar_t RUN_KEY_PATH[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\R
 const wchar_t UNINSTALL_KEY_PATH[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO";
 const wchar_t UNINSTALLER_FILE_NAME[] = L"uninstall.exe";
 const wchar_t MAIN_EXE_NAME[] = L"kavro.exe";
-const wchar_t INSTALLER_CAPTION[] = L"KAVRO Installer";
 const wchar_t UNINSTALL_CAPTION[] = L"KAVRO Uninstall";
-const wchar_t WELCOME_LINE[] = L"This wizard will install KAVRO on your computer.";
-const wchar_t WELCOME_NEXT_LINE[] = L"Click \u201CNext\u201D to continue.";
 const wchar_t LANGUAGE_FILE_NAME[] = L"install-lang.txt";
 
-#define RULE16 L"────────────────"
-const wchar_t LICENSE_TEXT[] =
-    L"END-USER LICENSE AGREEMENT\r\n"
-    L"KAVRO — version 1.0\r\n"
-    RULE16 RULE16 RULE16 RULE16 L"\r\n"
-    L"\r\n"
-    L"PLEASE READ THIS AGREEMENT CAREFULLY BEFORE INSTALLING THE SOFTWARE.\r\n"
-    L"\r\n"
-    L"This End-User License Agreement (the \"Agreement\") is a legal agreement between you (the \"User\") and KAVRO P.S.A. (the \"Publisher\") for the KAVRO program, its files, documentation and any updates supplied with it (together, \"the Software\").\r\n"
-    L"\r\n"
-    L"1.  GRANT OF LICENSE\r\n"
-    L"\r\n"
-    L"The Publisher grants the User a non-exclusive, non-transferable licence to install and use the Software on computers that the User owns or controls, for personal or internal business purposes.\r\n"
-    L"\r\n"
-    L"2.  RESTRICTIONS\r\n"
-    L"\r\n"
-    L"The User shall not, except as the law expressly permits:\r\n"
-    L"  a) copy the Software other than for installation and one backup copy;\r\n"
-    L"  b) modify, translate, decompile, disassemble or otherwise reverse engineer\r\n"
-    L"     the Software;\r\n"
-    L"  c) rent, lease, lend, sell or sublicense the Software to any third party;\r\n"
-    L"  d) remove or alter any proprietary notices, labels or marks on the\r\n"
-    L"     Software;\r\n"
-    L"  e) use the Software to provide services to third parties on a time-sharing\r\n"
-    L"     or hosting basis.\r\n"
-    L"\r\n"
-    L"3.  INTELLECTUAL PROPERTY\r\n"
-    L"\r\n"
-    L"The Software is licensed, not sold. The Publisher and its licensors keep all title, copyright and other intellectual property rights in the Software.\r\n"
-    L"\r\n"
-    L"4.  DISCLAIMER OF WARRANTY\r\n"
-    L"\r\n"
-    L"The Software is provided \"as is\", without warranty of any kind, express or implied, including the warranties of merchantability, fitness for a particular purpose and non-infringement.\r\n"
-    L"\r\n"
-    L"5.  LIMITATION OF LIABILITY\r\n"
-    L"\r\n"
-    L"To the extent permitted by law, the Publisher shall not be liable for any indirect, incidental or consequential damages, loss of data or loss of profits arising from the use of or inability to use the Software.\r\n"
-    L"\r\n"
-    L"6.  TERM AND TERMINATION\r\n"
-    L"\r\n"
-    L"This Agreement is effective until terminated. It ends automatically if the User fails to comply with any of its terms; the User must then uninstall and destroy all copies of the Software.\r\n"
-    L"\r\n"
-    L"7.  GOVERNING LAW\r\n"
-    L"\r\n"
-    L"This Agreement is governed by the laws of the Republic of Poland, without regard to its conflict-of-laws rules; the courts of the Publisher's seat have jurisdiction.\r\n"
-    L"\r\n"
-    L"8.  MISCELLANEOUS\r\n"
-    L"\r\n"
-    L"If any provision of this Agreement is held invalid, the remaining provisions stay in force. This Agreement is the entire agreement between the parties concerning the Software.\r\n"
-    L"\r\n"
-    L"9.  THIRD-PARTY SOFTWARE\r\n"
-    L"\r\n"
-    L"The Software includes the Inter typeface, used under the SIL Open Font License 1.1; its licence terms apply to that component in place of this Agreement.\r\n"
-    L"\r\n"
-    L"By installing or using the Software you confirm that you have read this Agreement and accept its terms.\r\n"
-    L"\r\n"
-    L"© 2026 KAVRO P.S.A. All rights reserved.\r\n";
-#undef RULE16
 
 Language LanguageFromFileBytes(const unsigned char* bytes, size_t count) {
     if (count >= 2 && (bytes[0] == 0x50 || bytes[0] == 0x70) && (bytes[1] == 0x4C || bytes[1] == 0x6C))

@@ -1,5 +1,5 @@
-// Localized texts, product constants and the language file's content rules.
-// Pure: no <windows.h>.
+// Every text a user sees, product constants and the language file's content
+// rules. Pure: no <windows.h>.
 #pragma once
 
 #include <cstddef>
@@ -60,13 +60,23 @@ enum StringId : int {
     STR_ERROR_FOLDER_NOT_FULL_PATH,
     STR_ERROR_FOLDER_REFUSED,    // %s: the folder, twice
     STR_ERROR_FOLDER_NOT_EMPTY,  // %s: the folder
+    // Shown in English whatever the language.
+    STR_INSTALLER_CAPTION,
+    STR_NEEDS_ADMIN_TO_INSTALL,
+    STR_INITIAL_NEXT_CAPTION,
+    STR_INITIAL_BACK_CAPTION,
+    STR_WELCOME_LINE,
+    STR_WELCOME_NEXT_LINE,
+    STR_LICENSE,
     STRING_COUNT
 };
 
+// One row per text: the English column, then the Polish one. A row whose
+// Polish column is null (ENGLISH_ONLY in the table) reads English in both.
 extern const wchar_t* const UiStrings[STRING_COUNT][2];
 
-// The text of id in the given language; any language other than Polish
-// reads the English column.
+// The text of id in the given language; any language other than Polish,
+// and an English-only row, read the English column.
 const wchar_t* UiTextFor(StringId id, int language);
 
 extern const wchar_t PRODUCT_NAME[];
@@ -77,13 +87,9 @@ extern const wchar_t RUN_KEY_PATH[];
 extern const wchar_t UNINSTALL_KEY_PATH[];
 extern const wchar_t UNINSTALLER_FILE_NAME[];
 extern const wchar_t MAIN_EXE_NAME[];
-extern const wchar_t LICENSE_TEXT[];
 
-// Texts shown in English whatever the language.
-extern const wchar_t INSTALLER_CAPTION[];
+// The uninstaller's caption, English whatever the language.
 extern const wchar_t UNINSTALL_CAPTION[];
-extern const wchar_t WELCOME_LINE[];
-extern const wchar_t WELCOME_NEXT_LINE[];
 
 extern const wchar_t LANGUAGE_FILE_NAME[];
 

@@ -173,7 +173,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         PageElements elements;
-        if (IsSelf(child)) return ReturnText(INSTALLER_CAPTION, name);
+        if (IsSelf(child)) return ReturnText(UiText(STR_INSTALLER_CAPTION), name);
         const PageElement* e = Find(child, &elements);
         return e ? ReturnText(e->name, name) : E_INVALIDARG;
     }

@@ -39,7 +39,7 @@ static void WarnAboutFolder(HWND window, StringId id, const wchar_t* folder) {
     wchar_t text[1024];
     if (!FormatFolderText(UiText(id), folder, text)) BuildText(text, {UiText(STR_ERROR_PATH_TOO_LONG)});
     g_state.focusId = FOCUS_FOLDER_EDIT;
-    AskUser(window, text, INSTALLER_CAPTION, MB_OK | MB_ICONWARNING);
+    AskUser(window, text, UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONWARNING);
     g_state.focusId = FOCUS_FOLDER_EDIT;
     RestoreFocus();
 }

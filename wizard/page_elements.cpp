@@ -111,8 +111,8 @@ struct Builder {
         AddGraphic(PICTURE_LOGO, Text(STR_LOGO_NAME), (view.width - 88) / 2, static_cast<int>(t), 88, 88);
         AddGraphic(PICTURE_WORDMARK, PRODUCT_NAME, (view.width - 224) / 2, static_cast<int>(t + 100), 224, 56);
         float W = static_cast<float>(view.width);
-        AddText(WELCOME_LINE, STYLE_WELCOME, 0, t + 174, W, 24);
-        AddText(WELCOME_NEXT_LINE, STYLE_WELCOME, 0, t + 200, W, 24);
+        AddText(Text(STR_WELCOME_LINE), STYLE_WELCOME, 0, t + 174, W, 24);
+        AddText(Text(STR_WELCOME_NEXT_LINE), STYLE_WELCOME, 0, t + 200, W, 24);
     }
 
     void License() {

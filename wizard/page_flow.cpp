@@ -235,7 +235,7 @@ LRESULT OnWizardCommand(HWND window, WPARAM wParam, LPARAM) {
 void OnCloseRequest(HWND window) {
     switch (CloseRule(g_state.currentPage, g_state.busy)) {
     case CLOSE_REFUSE:
-        AskUser(window, UiText(STR_PLEASE_WAIT), INSTALLER_CAPTION, MB_OK | MB_ICONINFORMATION);
+        AskUser(window, UiText(STR_PLEASE_WAIT), UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONINFORMATION);
         break;
     case CLOSE_NOW: DestroyWindow(window); break;
     case CLOSE_CONFIRM:

@@ -68,7 +68,7 @@ static void DrawTitleBar(GpCanvas* g, int W) {
     GpFont* font = CreateBrandFont(12.5f, FontStyleRegular);
     GpBrush* brush = MakeBrush(pal.titleText);
     GpStringFormat* format = CenteredFormat(false, true);
-    DrawTextAt(g, INSTALLER_CAPTION, font, brush, 36, 0, static_cast<float>(W - 128), 32, format);
+    DrawTextAt(g, UiText(STR_INSTALLER_CAPTION), font, brush, 36, 0, static_cast<float>(W - 128), 32, format);
     if (format) GdipDeleteStringFormat(format);
     DeleteBrush(brush);
     if (font) GdipDeleteFont(font);

@@ -42,8 +42,8 @@ HWND CreateWizardWindow(HINSTANCE instance) {
     int x = (GetSystemMetrics(SM_CXSCREEN) - WIZARD_WIDTH) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - WIZARD_HEIGHT) / 2;
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-    return CreateWindowExW(0, WIZARD_CLASS, INSTALLER_CAPTION, style, x, y, WIZARD_WIDTH, WIZARD_HEIGHT, nullptr,
-                           nullptr, instance, nullptr);
+    return CreateWindowExW(0, WIZARD_CLASS, UiText(STR_INSTALLER_CAPTION), style, x, y, WIZARD_WIDTH, WIZARD_HEIGHT,
+                           nullptr, nullptr, instance, nullptr);
 }
 
 static HFONT MakeFont(int height, int weight) {
@@ -96,7 +96,7 @@ static void OnCreate(HWND window) {
     g_state.buttonFont = MakeFont(15, 600);
     RefreshPalette();
 
-    g_state.licenseEdit = MakeChild(window, L"EDIT", LICENSE_TEXT,
+    g_state.licenseEdit = MakeChild(window, L"EDIT", UiText(STR_LICENSE),
                                     WS_CHILD | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY,
                                     ID_LICENSE_TEXT);
     SendMessageW(g_state.licenseEdit, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.licenseFont), 0);
@@ -116,8 +116,10 @@ static void OnCreate(HWND window) {
                  reinterpret_cast<LPARAM>(UiTextFor(STR_LANGUAGE_NAME, LANGUAGE_POLISH)));
     SendMessageW(g_state.languageList, LB_SETCURSEL, static_cast<WPARAM>(g_state.language), 0);
 
-    g_state.nextButton = MakeChild(window, L"BUTTON", L"Next  \u203A", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, ID_NEXT);
-    g_state.backButton = MakeChild(window, L"BUTTON", L"\u2039  Back", WS_CHILD | BS_OWNERDRAW, ID_BACK);
+    g_state.nextButton = MakeChild(window, L"BUTTON", UiText(STR_INITIAL_NEXT_CAPTION),
+                                   WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, ID_NEXT);
+    g_state.backButton = MakeChild(window, L"BUTTON", UiText(STR_INITIAL_BACK_CAPTION), WS_CHILD | BS_OWNERDRAW,
+                                   ID_BACK);
     SetWindowSubclass(g_state.nextButton, NavButtonSubclassProc, 0, 0);
     SetWindowSubclass(g_state.backButton, NavButtonSubclassProc, 0, 0);
     HWND controls[] = {g_state.nextButton, g_state.backButton, g_state.licenseEdit, g_state.folderEdit,

@@ -17,36 +17,73 @@ size_t FormatSpecifiers(const wchar_t* text) {
     return n;
 }
 
+// The texts shown in English whatever the language: the caption, the
+// administrator-rights warning, the buttons' first captions, the Welcome
+// lines, the license.
+const StringId ENGLISH_ONLY_ROWS[] = {
+    STR_INSTALLER_CAPTION, STR_NEEDS_ADMIN_TO_INSTALL, STR_INITIAL_NEXT_CAPTION, STR_INITIAL_BACK_CAPTION,
+    STR_WELCOME_LINE,      STR_WELCOME_NEXT_LINE,      STR_LICENSE,
+};
+
+bool IsEnglishOnly(int id) {
+    for (StringId row : ENGLISH_ONLY_ROWS)
+        if (row == id) return true;
+    return false;
+}
+
+// How many "%s" the folder replaces in each format text; every other text
+// is joined with values, never used as a format (a stray specifier would be
+// shown as it stands).
+size_t ExpectedSpecifiers(int id) {
+    switch (id) {
+    case STR_ERROR_FOLDER_REFUSED: return 2;
+    case STR_ERROR_FOLDER_NOT_EMPTY: return 1;
+    default: return 0;
+    }
+}
+
 TEST(UiStrings, EveryRowHasATextInBothLanguagesThatIsItsOwn) {
     for (int id = 0; id < STRING_COUNT; ++id) {
         SCOPED_TRACE(id);
+        ASSERT_NE(UiStrings[id][LANGUAGE_ENGLISH], nullptr);
+        // Only the English-only rows leave the Polish column out; any other
+        // row without one lost its translation.
+        EXPECT_EQ(UiStrings[id][LANGUAGE_POLISH] == nullptr, IsEnglishOnly(id));
         for (int language : {LANGUAGE_ENGLISH, LANGUAGE_POLISH}) {
-            const wchar_t* text = UiStrings[id][language];
+            const wchar_t* text = UiTextFor(static_cast<StringId>(id), language);
             ASSERT_NE(text, nullptr);
             ASSERT_GT(TextLength(text), 0u);
-            EXPECT_STREQ(UiTextFor(static_cast<StringId>(id), language), text);
+            if (UiStrings[id][language]) {
+                EXPECT_EQ(text, UiStrings[id][language]);
+            }
             // No text begins or ends with a blank or a line break, but the
-            // location's prefix ends in the one blank before the folder.
+            // location's prefix ends in the one blank before the folder and
+            // the license's last line ends in CR LF as every line of it does.
             size_t n = TextLength(text);
             EXPECT_GT(text[0], L' ');
             if (id == STR_LOCATION_PREFIX) {
                 ASSERT_GE(n, 2u);
                 EXPECT_EQ(text[n - 1], L' ');
                 EXPECT_GT(text[n - 2], L' ');
+            } else if (id == STR_LICENSE) {
+                ASSERT_GE(n, 3u);
+                EXPECT_GT(text[n - 3], L' ');
             } else {
                 EXPECT_GT(text[n - 1], L' ');
             }
-            // Texts are joined with values, never used as formats (a stray
-            // specifier would be shown as it stands), but for the folder
-            // warnings, whose "%s" the folder replaces.
-            size_t specifiers = id == STR_ERROR_FOLDER_REFUSED ? 2u : id == STR_ERROR_FOLDER_NOT_EMPTY ? 1u : 0u;
-            EXPECT_EQ(FormatSpecifiers(text), specifiers);
+            EXPECT_EQ(FormatSpecifiers(text), ExpectedSpecifiers(id));
         }
-        // A row that reads the same in both columns was not translated.
-        EXPECT_STRNE(UiStrings[id][LANGUAGE_ENGLISH], UiStrings[id][LANGUAGE_POLISH]);
+        const wchar_t* english = UiTextFor(static_cast<StringId>(id), LANGUAGE_ENGLISH);
+        const wchar_t* polish = UiTextFor(static_cast<StringId>(id), LANGUAGE_POLISH);
+        if (IsEnglishOnly(id)) {
+            EXPECT_EQ(polish, english);
+        } else {
+            // A row that reads the same in both columns was not translated.
+            EXPECT_STRNE(english, polish);
+        }
         // Any other language reads the English column.
-        EXPECT_STREQ(UiTextFor(static_cast<StringId>(id), 2), UiStrings[id][LANGUAGE_ENGLISH]);
-        EXPECT_STREQ(UiTextFor(static_cast<StringId>(id), -1), UiStrings[id][LANGUAGE_ENGLISH]);
+        EXPECT_EQ(UiTextFor(static_cast<StringId>(id), 2), english);
+        EXPECT_EQ(UiTextFor(static_cast<StringId>(id), -1), english);
     }
 }
 
@@ -55,7 +92,8 @@ TEST(UiStrings, NoTwoRowsOfALanguageShareAText) {
         for (int a = 0; a < STRING_COUNT; ++a)
             for (int b = a + 1; b < STRING_COUNT; ++b) {
                 SCOPED_TRACE(std::to_string(language) + ": rows " + std::to_string(a) + ", " + std::to_string(b));
-                EXPECT_STRNE(UiStrings[a][language], UiStrings[b][language]);
+                EXPECT_STRNE(UiTextFor(static_cast<StringId>(a), language),
+                             UiTextFor(static_cast<StringId>(b), language));
             }
 }
 
@@ -71,7 +109,7 @@ TEST(UiStrings, TheLanguageCodeIsWhatTheLanguageFileIsReadBack) {
 }
 
 TEST(LicenseText, FollowsTheAgreedStructure) {
-    std::wstring text = LICENSE_TEXT;
+    std::wstring text = UiTextFor(STR_LICENSE, LANGUAGE_ENGLISH);
     ASSERT_GE(text.size(), 2u);
     EXPECT_EQ(text.substr(text.size() - 2), L"\r\n");
     EXPECT_EQ(text.find(L"END-USER LICENSE AGREEMENT\r\nKAVRO \u2014 version 1.0\r\n" + std::wstring(64, L'\u2500') +

@@ -120,7 +120,7 @@ TEST(PageElements, NamesFollowTheLanguageButTheWelcomeLinesStayEnglish) {
 
     BuildPageElements(View(PAGE_WELCOME, LANGUAGE_POLISH), &pl);
     EXPECT_EQ(std::wstring(pl.items[2].name), L"Logo KAVRO");
-    EXPECT_EQ(std::wstring(pl.items[4].name), WELCOME_LINE);
+    EXPECT_EQ(std::wstring(pl.items[4].name), UiTextFor(STR_WELCOME_LINE, LANGUAGE_ENGLISH));
 }
 
 TEST(PageElements, FinishedPageLinesFollowTheOutcome) {

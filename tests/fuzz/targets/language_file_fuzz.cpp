@@ -42,12 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::wstring folder = fuzz::Fields(data, size)[0];
     CheckPath(folder, 260);
     CheckPath(folder, size > 0 ? data[0] + size % 64 : 0);
-    // Any language value reads a column of the table; only 1 reads Polish.
+    // Any language value reads a column of the table; only 1 reads Polish,
+    // and an English-only row reads English in it too.
     int language = size >= 4 ? static_cast<int>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<unsigned>(data[3]) << 24)
                              : 0;
     for (int id = 0; id < STRING_COUNT; ++id) {
         const wchar_t* text = UiTextFor(static_cast<StringId>(id), language);
-        FUZZ_CHECK(text == UiStrings[id][language == 1 ? 1 : 0], folder);
+        const wchar_t* polish = UiStrings[id][LANGUAGE_POLISH];
+        FUZZ_CHECK(text == (language == 1 && polish ? polish : UiStrings[id][LANGUAGE_ENGLISH]), folder);
     }
     return 0;
 }
