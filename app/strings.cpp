@@ -73,7 +73,7 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"Folder %s zawiera już pliki, które nie należą do KAVRO. Wybierz pusty lub nowy folder."},
     // English in both languages: the wizard's caption, the administrator-
     // rights warning, the buttons' first captions (ShowPage sets the real
-    // ones), the Welcome lines and the license.
+    // ones), the Welcome lines, the install worker's messages and the license.
     {L"KAVRO Installer", ENGLISH_ONLY},
     {L"Administrator rights are required to install KAVRO.\n\n"
      L"Please run the installer again and choose \"Yes\" when prompted.",
@@ -82,6 +82,11 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
     {L"\u2039  Back", ENGLISH_ONLY},
     {L"This wizard will install KAVRO on your computer.", ENGLISH_ONLY},
     {L"Click \u201CNext\u201D to continue.", ENGLISH_ONLY},
+    {L"Failed to extract the package from the installer.", ENGLISH_ONLY},
+    {L"Failed to extract files to the target directory.\nCheck that you have write access to the chosen location.",
+     ENGLISH_ONLY},
+    {L"Installed, but the uninstaller could not be registered.", ENGLISH_ONLY},
+    {L"Installed, but could not add it to startup.", ENGLISH_ONLY},
     // The license agreement, its lines ended by CR LF.
     {L"END-USER LICENSE AGREEMENT\r\n"
      L"KAVRO — version 1.0\r\n"

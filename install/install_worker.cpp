@@ -13,15 +13,9 @@
 #include "install/registration.h"
 #include "install/shortcuts.h"
 
-const wchar_t INSTALL_TEXT_PACKAGE_FAILED[] = L"Failed to extract the package from the installer.";
-const wchar_t INSTALL_TEXT_EXTRACT_FAILED[] =
-    L"Failed to extract files to the target directory.\nCheck that you have write access to the chosen location.";
-const wchar_t INSTALL_TEXT_UNINSTALLER_WARNING[] = L"Installed, but the uninstaller could not be registered.";
-const wchar_t INSTALL_TEXT_STARTUP_WARNING[] = L"Installed, but could not add it to startup.";
-
-static void SetResultText(const wchar_t* text) {
+static void SetResultText(StringId id) {
     // Bounded to the field; every worker text fits.
-    BuildText(g_state.resultText, {text});
+    BuildText(g_state.resultText, {UiText(id)});
 }
 
 static void CreateShortcutIn(int csidl, const wchar_t* targetPath, const wchar_t* workingFolder) {
@@ -38,7 +32,7 @@ static bool CompleteFiles(const wchar_t* folder) {
 
 // The steps after the files are in place; none of them fails the installation.
 static void FinishInstallation(HKEY hive, const wchar_t* folder) {
-    if (!RegisterUninstaller(hive, folder)) SetResultText(INSTALL_TEXT_UNINSTALLER_WARNING);
+    if (!RegisterUninstaller(hive, folder)) SetResultText(STR_INSTALL_UNINSTALLER_WARNING);
     AddToPath(hive, folder);
 
     wchar_t mainProgram[PATH_CAPACITY];
@@ -52,7 +46,7 @@ static void FinishInstallation(HKEY hive, const wchar_t* folder) {
         CreateShortcutIn(g_state.perMachine ? CSIDL_COMMON_DESKTOPDIRECTORY : CSIDL_DESKTOPDIRECTORY, targetPath,
                          folder);
     // A later warning replaces an earlier one.
-    if (g_state.runAtStartup && !AddAutostart(targetPath)) SetResultText(INSTALL_TEXT_STARTUP_WARNING);
+    if (g_state.runAtStartup && !AddAutostart(targetPath)) SetResultText(STR_INSTALL_STARTUP_WARNING);
 }
 
 DWORD WINAPI InstallWorker(LPVOID) {
@@ -68,11 +62,11 @@ DWORD WINAPI InstallWorker(LPVOID) {
     wchar_t zipPath[PATH_CAPACITY];
     bool havePath = PackageFilePath(zipPath);
     if (!havePath || !WritePackageFile(zipPath)) {
-        SetResultText(INSTALL_TEXT_PACKAGE_FAILED);
+        SetResultText(STR_INSTALL_PACKAGE_FAILED);
     } else if (!ExtractPackage(zipPath, folder)) {
-        SetResultText(INSTALL_TEXT_EXTRACT_FAILED);
+        SetResultText(STR_INSTALL_EXTRACT_FAILED);
     } else if (!CompleteFiles(folder)) {
-        SetResultText(UiText(STR_FILES_INCOMPLETE));
+        SetResultText(STR_FILES_INCOMPLETE);
     } else {
         FinishInstallation(hive, folder);
         succeeded = true;

@@ -11,9 +11,3 @@
 // MSG_INSTALL_FINISHED (wParam 1 success, 0 failure) to g_state.mainWindow,
 // with the failure or warning text in g_state.resultText.
 DWORD WINAPI InstallWorker(LPVOID parameter);
-
-// The worker's texts, English in both languages.
-extern const wchar_t INSTALL_TEXT_PACKAGE_FAILED[];
-extern const wchar_t INSTALL_TEXT_EXTRACT_FAILED[];
-extern const wchar_t INSTALL_TEXT_UNINSTALLER_WARNING[];
-extern const wchar_t INSTALL_TEXT_STARTUP_WARNING[];

@@ -19,10 +19,12 @@ size_t FormatSpecifiers(const wchar_t* text) {
 
 // The texts shown in English whatever the language: the caption, the
 // administrator-rights warning, the buttons' first captions, the Welcome
-// lines, the license.
+// lines, the install worker's messages, the license.
 const StringId ENGLISH_ONLY_ROWS[] = {
-    STR_INSTALLER_CAPTION, STR_NEEDS_ADMIN_TO_INSTALL, STR_INITIAL_NEXT_CAPTION, STR_INITIAL_BACK_CAPTION,
-    STR_WELCOME_LINE,      STR_WELCOME_NEXT_LINE,      STR_LICENSE,
+    STR_INSTALLER_CAPTION,       STR_NEEDS_ADMIN_TO_INSTALL,      STR_INITIAL_NEXT_CAPTION,
+    STR_INITIAL_BACK_CAPTION,    STR_WELCOME_LINE,                STR_WELCOME_NEXT_LINE,
+    STR_INSTALL_PACKAGE_FAILED,  STR_INSTALL_EXTRACT_FAILED,      STR_INSTALL_UNINSTALLER_WARNING,
+    STR_INSTALL_STARTUP_WARNING, STR_LICENSE,
 };
 
 bool IsEnglishOnly(int id) {

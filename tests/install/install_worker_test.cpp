@@ -15,6 +15,8 @@ using namespace install_test;
 
 namespace {
 
+const wchar_t* English(StringId id) { return UiTextFor(id, LANGUAGE_ENGLISH); }
+
 // A whole installation through InstallWorker on its own thread, its message
 // caught by a window of the test thread, from a known state of the prefix.
 class Installation : public ::testing::Test {
@@ -147,11 +149,11 @@ TEST_F(Installation, FailuresOfThePackageAndOfTheDestination) {
         bool destinationUnderAFile;
         const wchar_t* text;
     } cases[] = {
-        {"no package resource", true, false, false, INSTALL_TEXT_PACKAGE_FAILED},
-        {"temporary file held open", false, true, false, INSTALL_TEXT_PACKAGE_FAILED},
-        {"destination cannot be created", false, false, true, INSTALL_TEXT_EXTRACT_FAILED},
+        {"no package resource", true, false, false, English(STR_INSTALL_PACKAGE_FAILED)},
+        {"temporary file held open", false, true, false, English(STR_INSTALL_PACKAGE_FAILED)},
+        {"destination cannot be created", false, false, true, English(STR_INSTALL_EXTRACT_FAILED)},
     };
-    EXPECT_STREQ(INSTALL_TEXT_EXTRACT_FAILED,
+    EXPECT_STREQ(English(STR_INSTALL_EXTRACT_FAILED),
                  L"Failed to extract files to the target directory.\nCheck that you have write access to the chosen "
                  L"location.");
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
@@ -230,13 +232,13 @@ TEST_F(Installation, WarningsAndTheirPrecedence) {
         bool pathFails;
         const wchar_t* text;
     } cases[] = {
-        {"uninstaller not registered", true, false, false, INSTALL_TEXT_UNINSTALLER_WARNING},
-        {"run value not written", false, true, false, INSTALL_TEXT_STARTUP_WARNING},
-        {"both: only the later one", true, true, false, INSTALL_TEXT_STARTUP_WARNING},
+        {"uninstaller not registered", true, false, false, English(STR_INSTALL_UNINSTALLER_WARNING)},
+        {"run value not written", false, true, false, English(STR_INSTALL_STARTUP_WARNING)},
+        {"both: only the later one", true, true, false, English(STR_INSTALL_STARTUP_WARNING)},
         {"Path not changed: no text", false, false, true, L""},
     };
-    EXPECT_STREQ(INSTALL_TEXT_UNINSTALLER_WARNING, L"Installed, but the uninstaller could not be registered.");
-    EXPECT_STREQ(INSTALL_TEXT_STARTUP_WARNING, L"Installed, but could not add it to startup.");
+    EXPECT_STREQ(English(STR_INSTALL_UNINSTALLER_WARNING), L"Installed, but the uninstaller could not be registered.");
+    EXPECT_STREQ(English(STR_INSTALL_STARTUP_WARNING), L"Installed, but could not add it to startup.");
     const wchar_t* uninstallParent = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
     const wchar_t* none = L"Software\\KavroTestSupport\\None";
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
