@@ -73,7 +73,8 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"Folder %s zawiera już pliki, które nie należą do KAVRO. Wybierz pusty lub nowy folder."},
     // English in both languages: the wizard's caption, the administrator-
     // rights warning, the buttons' first captions (ShowPage sets the real
-    // ones), the Welcome lines, the install worker's messages and the license.
+    // ones), the Welcome lines, the install worker's messages, the
+    // uninstaller's caption and messages, and the license.
     {L"KAVRO Installer", ENGLISH_ONLY},
     {L"Administrator rights are required to install KAVRO.\n\n"
      L"Please run the installer again and choose \"Yes\" when prompted.",
@@ -87,6 +88,19 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      ENGLISH_ONLY},
     {L"Installed, but the uninstaller could not be registered.", ENGLISH_ONLY},
     {L"Installed, but could not add it to startup.", ENGLISH_ONLY},
+    {L"KAVRO Uninstall", ENGLISH_ONLY},
+    {L"Are you sure you want to uninstall KAVRO?\n\nAll files will be removed from:\n%s", ENGLISH_ONLY},
+    {L"Also remove KAVRO application data and settings for ALL users?\n\n"
+     L"This deletes each user's AppData\\Roaming\\KAVRO and AppData\\Local\\KAVRO and cannot be undone.",
+     ENGLISH_ONLY},
+    {L"Also remove KAVRO application data and settings?\n\n"
+     L"This deletes AppData\\Roaming\\KAVRO and AppData\\Local\\KAVRO and cannot be undone.",
+     ENGLISH_ONLY},
+    {L"Uninstall aborted: invalid installation directory.", ENGLISH_ONLY},
+    {L"Uninstalling from Program Files requires administrator rights.", ENGLISH_ONLY},
+    {L"Could not prepare the uninstall.", ENGLISH_ONLY},
+    {L"Could not start the uninstall.", ENGLISH_ONLY},
+    {L"KAVRO has been uninstalled.", ENGLISH_ONLY},
     // The license agreement, its lines ended by CR LF.
     {L"END-USER LICENSE AGREEMENT\r\n"
      L"KAVRO — version 1.0\r\n"
@@ -162,9 +176,7 @@ const wchar_t RUN_KEY_PATH[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\R
 const wchar_t UNINSTALL_KEY_PATH[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO";
 const wchar_t UNINSTALLER_FILE_NAME[] = L"uninstall.exe";
 const wchar_t MAIN_EXE_NAME[] = L"kavro.exe";
-const wchar_t UNINSTALL_CAPTION[] = L"KAVRO Uninstall";
 const wchar_t LANGUAGE_FILE_NAME[] = L"install-lang.txt";
-
 
 Language LanguageFromFileBytes(const unsigned char* bytes, size_t count) {
     if (count >= 2 && (bytes[0] == 0x50 || bytes[0] == 0x70) && (bytes[1] == 0x4C || bytes[1] == 0x6C))

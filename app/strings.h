@@ -71,6 +71,15 @@ enum StringId : int {
     STR_INSTALL_EXTRACT_FAILED,
     STR_INSTALL_UNINSTALLER_WARNING,
     STR_INSTALL_STARTUP_WARNING,
+    STR_UNINSTALL_CAPTION,
+    STR_UNINSTALL_CONFIRMATION,  // %s: the folder
+    STR_UNINSTALL_DATA_ALL_USERS,
+    STR_UNINSTALL_DATA_CURRENT_USER,
+    STR_UNINSTALL_INVALID_FOLDER,
+    STR_UNINSTALL_NEEDS_ADMIN,
+    STR_UNINSTALL_NOT_PREPARED,
+    STR_UNINSTALL_NOT_STARTED,
+    STR_UNINSTALL_DONE,
     STR_LICENSE,
     STRING_COUNT
 };
@@ -91,9 +100,6 @@ extern const wchar_t RUN_KEY_PATH[];
 extern const wchar_t UNINSTALL_KEY_PATH[];
 extern const wchar_t UNINSTALLER_FILE_NAME[];
 extern const wchar_t MAIN_EXE_NAME[];
-
-// The uninstaller's caption, English whatever the language.
-extern const wchar_t UNINSTALL_CAPTION[];
 
 extern const wchar_t LANGUAGE_FILE_NAME[];
 

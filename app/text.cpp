@@ -40,3 +40,24 @@ bool BuildText(wchar_t* out, size_t capacity, std::initializer_list<const wchar_
     out[used] = 0;
     return true;
 }
+
+bool FormatFolderText(const wchar_t* pattern, const wchar_t* folder, wchar_t* out, size_t capacity) {
+    size_t used = 0;
+    for (const wchar_t* p = pattern; *p; ++p) {
+        const wchar_t* part = p;
+        size_t length = 1;
+        if (p[0] == L'%' && p[1] == L's') {
+            part = folder;
+            length = TextLength(folder);
+            ++p;
+        }
+        if (used + length >= capacity) {
+            if (capacity) out[0] = 0;
+            return false;
+        }
+        for (size_t i = 0; i < length; ++i) out[used++] = part[i];
+    }
+    if (capacity == 0) return false;
+    out[used] = 0;
+    return true;
+}

@@ -28,3 +28,10 @@ template <size_t N>
 bool BuildText(wchar_t (&out)[N], std::initializer_list<const wchar_t*> parts) {
     return BuildText(out, N, parts);
 }
+
+// pattern with every "%s" replaced by folder; false (out empty) when it does not fit.
+bool FormatFolderText(const wchar_t* pattern, const wchar_t* folder, wchar_t* out, size_t capacity);
+template <size_t N>
+bool FormatFolderText(const wchar_t* pattern, const wchar_t* folder, wchar_t (&out)[N]) {
+    return FormatFolderText(pattern, folder, out, N);
+}

@@ -13,7 +13,7 @@
 
 static int Ask(bool silent, const wchar_t* text, UINT style) {
     if (silent) return 0;
-    return MessageBoxW(nullptr, text, UNINSTALL_CAPTION, style);
+    return MessageBoxW(nullptr, text, UninstallText(STR_UNINSTALL_CAPTION), style);
 }
 
 static void Tell(bool silent, const wchar_t* text, UINT style) {
@@ -63,7 +63,7 @@ static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool pr
         // The elevated copy takes the guard in turn.
         ReleaseSetupGuard();
         if (!RelaunchUninstallerElevated(programPath, silent, product && removeData))
-            Tell(silent, UNINSTALL_TEXT_NEEDS_ADMIN, MB_OK | MB_ICONERROR);
+            Tell(silent, UninstallText(STR_UNINSTALL_NEEDS_ADMIN), MB_OK | MB_ICONERROR);
         return;
     }
 
@@ -71,12 +71,14 @@ static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool pr
         RemovalRun run = {};
         run.folder = folder;
         RunRemoval(ROAD_REGISTRATION_ONLY, &run);
-        Tell(silent, UNINSTALL_TEXT_DONE, MB_OK | MB_ICONINFORMATION);
+        Tell(silent, UninstallText(STR_UNINSTALL_DONE), MB_OK | MB_ICONINFORMATION);
         return;
     }
     HANDLE script = nullptr;
     const wchar_t* outcome = CleanupOutcomeText(RemoveInstallation(programPath, folder, removeData, underProgramFiles, &script));
-    if (outcome) Tell(silent, outcome, outcome == UNINSTALL_TEXT_DONE ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
+    if (outcome)
+        Tell(silent, outcome,
+             outcome == UninstallText(STR_UNINSTALL_DONE) ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
     // The script waits for this process's end, not for the user's answer.
     ResumeCleanupScript(script);
 }
@@ -86,7 +88,7 @@ int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool 
     if (!ProgramFolder(programPath, folder)) return 0;
 
     if (IsUnsafeInstallDirectory(folder)) {
-        Tell(silent, UNINSTALL_TEXT_INVALID_FOLDER, MB_OK | MB_ICONERROR);
+        Tell(silent, UninstallText(STR_UNINSTALL_INVALID_FOLDER), MB_OK | MB_ICONERROR);
         return 0;
     }
     // Started from a folder that holds no installation (the setup program in
@@ -95,7 +97,7 @@ int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool 
     bool registered = IsRegisteredLocation(folder);
     bool product = HoldsInstallation(folder, registered);
     if (!product && !registered) {
-        Tell(silent, UNINSTALL_TEXT_INVALID_FOLDER, MB_OK | MB_ICONERROR);
+        Tell(silent, UninstallText(STR_UNINSTALL_INVALID_FOLDER), MB_OK | MB_ICONERROR);
         return 0;
     }
     bool underProgramFiles = IsUnderProgramFiles(folder);

@@ -129,27 +129,6 @@ bool IsInstallationEntryName(const wchar_t* name, const wchar_t* const* packageN
     return false;
 }
 
-bool FormatFolderText(const wchar_t* pattern, const wchar_t* folder, wchar_t* out, size_t capacity) {
-    size_t used = 0;
-    for (const wchar_t* p = pattern; *p; ++p) {
-        const wchar_t* part = p;
-        size_t length = 1;
-        if (p[0] == L'%' && p[1] == L's') {
-            part = folder;
-            length = TextLength(folder);
-            ++p;
-        }
-        if (used + length >= capacity) {
-            if (capacity) out[0] = 0;
-            return false;
-        }
-        for (size_t i = 0; i < length; ++i) out[used++] = part[i];
-    }
-    if (capacity == 0) return false;
-    out[used] = 0;
-    return true;
-}
-
 size_t TabOrder(WizardPage page, bool busy, bool installSucceeded, FocusId* out) {
     size_t n = 0;
     auto add = [&](FocusId id) { out[n++] = id; };

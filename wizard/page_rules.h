@@ -61,12 +61,6 @@ FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t (
 // an installation puts there: a top-level name of the package, uninstall.exe
 // or install-lang.txt (ASCII case ignored).
 bool IsInstallationEntryName(const wchar_t* name, const wchar_t* const* packageNames, size_t count);
-// pattern with every "%s" replaced by folder; false (out empty) when it does not fit.
-bool FormatFolderText(const wchar_t* pattern, const wchar_t* folder, wchar_t* out, size_t capacity);
-template <size_t N>
-bool FormatFolderText(const wchar_t* pattern, const wchar_t* folder, wchar_t (&out)[N]) {
-    return FormatFolderText(pattern, folder, out, N);
-}
 
 // The Tab cycle of a page into out (room for 8); returns its length, 0 when
 // Tab does nothing on the page.

@@ -19,12 +19,16 @@ size_t FormatSpecifiers(const wchar_t* text) {
 
 // The texts shown in English whatever the language: the caption, the
 // administrator-rights warning, the buttons' first captions, the Welcome
-// lines, the install worker's messages, the license.
+// lines, the install worker's messages, the uninstaller's caption and
+// messages, the license.
 const StringId ENGLISH_ONLY_ROWS[] = {
-    STR_INSTALLER_CAPTION,       STR_NEEDS_ADMIN_TO_INSTALL,      STR_INITIAL_NEXT_CAPTION,
-    STR_INITIAL_BACK_CAPTION,    STR_WELCOME_LINE,                STR_WELCOME_NEXT_LINE,
-    STR_INSTALL_PACKAGE_FAILED,  STR_INSTALL_EXTRACT_FAILED,      STR_INSTALL_UNINSTALLER_WARNING,
-    STR_INSTALL_STARTUP_WARNING, STR_LICENSE,
+    STR_INSTALLER_CAPTION,          STR_NEEDS_ADMIN_TO_INSTALL,      STR_INITIAL_NEXT_CAPTION,
+    STR_INITIAL_BACK_CAPTION,       STR_WELCOME_LINE,                STR_WELCOME_NEXT_LINE,
+    STR_INSTALL_PACKAGE_FAILED,     STR_INSTALL_EXTRACT_FAILED,      STR_INSTALL_UNINSTALLER_WARNING,
+    STR_INSTALL_STARTUP_WARNING,    STR_UNINSTALL_CAPTION,           STR_UNINSTALL_CONFIRMATION,
+    STR_UNINSTALL_DATA_ALL_USERS,   STR_UNINSTALL_DATA_CURRENT_USER, STR_UNINSTALL_INVALID_FOLDER,
+    STR_UNINSTALL_NEEDS_ADMIN,      STR_UNINSTALL_NOT_PREPARED,      STR_UNINSTALL_NOT_STARTED,
+    STR_UNINSTALL_DONE,             STR_LICENSE,
 };
 
 bool IsEnglishOnly(int id) {
@@ -40,6 +44,7 @@ size_t ExpectedSpecifiers(int id) {
     switch (id) {
     case STR_ERROR_FOLDER_REFUSED: return 2;
     case STR_ERROR_FOLDER_NOT_EMPTY: return 1;
+    case STR_UNINSTALL_CONFIRMATION: return 1;
     default: return 0;
     }
 }

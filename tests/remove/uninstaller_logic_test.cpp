@@ -29,6 +29,9 @@ TEST(UninstallTexts, AreTheFixedEnglishMessages) {
     wchar_t text[512];
     ASSERT_TRUE(FormatUninstallConfirmation(L"C:\\Program Files\\KAVRO", text, 512));
     EXPECT_STREQ(text, L"Are you sure you want to uninstall KAVRO?\n\nAll files will be removed from:\nC:\\Program Files\\KAVRO");
+    // The folder is named as it stands, a "%s" in its name too.
+    ASSERT_TRUE(FormatUninstallConfirmation(L"C:\\100%s", text, 512));
+    EXPECT_STREQ(text, L"Are you sure you want to uninstall KAVRO?\n\nAll files will be removed from:\nC:\\100%s");
     EXPECT_STREQ(DataQuestionText(true),
                  L"Also remove KAVRO application data and settings for ALL users?\n\nThis deletes each user's "
                  L"AppData\\Roaming\\KAVRO and AppData\\Local\\KAVRO and cannot be undone.");
@@ -39,8 +42,10 @@ TEST(UninstallTexts, AreTheFixedEnglishMessages) {
     EXPECT_STREQ(CleanupOutcomeText(CLEANUP_FILE_NOT_CREATED), L"Could not prepare the uninstall.");
     EXPECT_STREQ(CleanupOutcomeText(CLEANUP_NOT_STARTED), L"Could not start the uninstall.");
     EXPECT_EQ(CleanupOutcomeText(CLEANUP_PATH_TOO_LONG), nullptr);
-    EXPECT_STREQ(UNINSTALL_TEXT_INVALID_FOLDER, L"Uninstall aborted: invalid installation directory.");
-    EXPECT_STREQ(UNINSTALL_TEXT_NEEDS_ADMIN, L"Uninstalling from Program Files requires administrator rights.");
+    EXPECT_STREQ(UninstallText(STR_UNINSTALL_CAPTION), L"KAVRO Uninstall");
+    EXPECT_STREQ(UninstallText(STR_UNINSTALL_INVALID_FOLDER), L"Uninstall aborted: invalid installation directory.");
+    EXPECT_STREQ(UninstallText(STR_UNINSTALL_NEEDS_ADMIN),
+                 L"Uninstalling from Program Files requires administrator rights.");
 }
 
 TEST(UninstallTexts, ConfirmationFitsTheLongestFolder) {
