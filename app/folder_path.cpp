@@ -1,9 +1,14 @@
 #include "app/folder_path.h"
 
+#include "app/strings.h"
 #include "app/text.h"
 
 bool IsPathSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
+}
+
+bool IsInstallationMarkerName(const wchar_t* name) {
+    return AsciiEqualNoCase(name, UNINSTALLER_FILE_NAME) || AsciiEqualNoCase(name, LANGUAGE_FILE_NAME);
 }
 
 size_t FolderLengthWithoutSeparator(const wchar_t* folder) {

@@ -7,6 +7,10 @@
 // '\' or '/'.
 bool IsPathSeparator(wchar_t c);
 
+// True for uninstall.exe and install-lang.txt (any ASCII case): the files
+// that mark a folder as an installation of ours.
+bool IsInstallationMarkerName(const wchar_t* name);
+
 // Length of folder without one trailing '\' or '/'.
 size_t FolderLengthWithoutSeparator(const wchar_t* folder);
 

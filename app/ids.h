@@ -1,6 +1,10 @@
-// Names shared across subsystems that need no Windows header: pages,
-// focus targets, control ids and the two private messages.
+// Names shared across subsystems that need no Windows header: the wizard's
+// window class, pages, focus targets, control ids and the two private
+// messages.
 #pragma once
+
+// The wizard window's class: the running wizard is found by it.
+const wchar_t WIZARD_CLASS_NAME[] = L"KavroInstallerWnd";
 
 enum WizardPage : int {
     PAGE_LANGUAGE = 0,

@@ -1,12 +1,11 @@
 #include "app/single_setup.h"
 
+#include "app/ids.h"
+
 static const wchar_t* const GUARD_NAMES[2] = {L"Local\\KavroSetup.{6E1B7C3A-2F4D-4B8E-9A51-0C7D3E9F2A64}",
                                               L"Global\\KavroSetup.{6E1B7C3A-2F4D-4B8E-9A51-0C7D3E9F2A64}"};
 static const wchar_t* const CLEANUP_NAMES[2] = {L"Local\\KavroCleanup.{6E1B7C3A-2F4D-4B8E-9A51-0C7D3E9F2A64}",
                                                 L"Global\\KavroCleanup.{6E1B7C3A-2F4D-4B8E-9A51-0C7D3E9F2A64}"};
-
-// The wizard window's class, as registered by the window.
-static const wchar_t WIZARD_CLASS_NAME[] = L"KavroInstallerWnd";
 
 static HANDLE g_guards[2];
 static bool g_owned[2];

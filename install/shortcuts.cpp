@@ -69,10 +69,13 @@ bool AddAutostart(const wchar_t* targetPath) {
     return written;
 }
 
+// Where a shortcut of ours may be: the Start menu and the desktop, common
+// and per user.
+static const int SHORTCUT_FOLDERS[] = {CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, CSIDL_COMMON_DESKTOPDIRECTORY,
+                                       CSIDL_DESKTOPDIRECTORY};
+
 void DeleteShortcuts() {
-    const int folders[] = {CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, CSIDL_COMMON_DESKTOPDIRECTORY,
-                           CSIDL_DESKTOPDIRECTORY};
-    for (int csidl : folders) {
+    for (int csidl : SHORTCUT_FOLDERS) {
         wchar_t link[PATH_CAPACITY];
         if (ShortcutFilePath(csidl, link)) DeleteFileW(link);
     }
@@ -112,9 +115,7 @@ static bool ShortcutTarget(const wchar_t* linkPath, wchar_t* target, int capacit
 void DeleteShortcutsInto(const wchar_t* folder) {
     // The uninstaller's thread may not have joined COM; one more join is harmless.
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const int folders[] = {CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, CSIDL_COMMON_DESKTOPDIRECTORY,
-                           CSIDL_DESKTOPDIRECTORY};
-    for (int csidl : folders) {
+    for (int csidl : SHORTCUT_FOLDERS) {
         wchar_t link[PATH_CAPACITY];
         wchar_t target[MAX_PATH];
         if (ShortcutFilePath(csidl, link) && ShortcutTarget(link, target, MAX_PATH) && PointsInto(target, folder))

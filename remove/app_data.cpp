@@ -2,6 +2,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "app/folder_path.h"
 #include "app/strings.h"
 #include "app/text.h"
 #include "remove/removal.h"
@@ -73,10 +74,6 @@ void RemoveAppData(bool allUsers) {
     else RemoveCurrentUserData();
 }
 
-static bool IsMarkerName(const wchar_t* name) {
-    return AsciiEqualNoCase(name, UNINSTALLER_FILE_NAME) || AsciiEqualNoCase(name, LANGUAGE_FILE_NAME);
-}
-
 bool DeleteAllButMarkers(const wchar_t* location, const wchar_t* keep) {
     wchar_t pattern[PATH_CAPACITY + 2];
     if (!BuildText(pattern, {location, L"\\*"})) return false;
@@ -86,7 +83,7 @@ bool DeleteAllButMarkers(const wchar_t* location, const wchar_t* keep) {
     if (search == INVALID_HANDLE_VALUE) return true;
     do {
         const wchar_t* name = found.cFileName;
-        if (AsciiEqualNoCase(name, L".") || AsciiEqualNoCase(name, L"..") || IsMarkerName(name)) continue;
+        if (AsciiEqualNoCase(name, L".") || AsciiEqualNoCase(name, L"..") || IsInstallationMarkerName(name)) continue;
         wchar_t child[PATH_CAPACITY + 2];
         if (!BuildText(child, {location, L"\\", name})) {
             left = true;

@@ -17,11 +17,9 @@ static const int SCRIPT_BYTES_CAPACITY = 4096;
 // Without best fit: a character the code page lacks would otherwise turn
 // into a look-alike the escaping never saw (U+FF02 into a quote, U+FF05
 // into a percent sign) or name another folder.
-static int ScriptBytes(const wchar_t* folder, const wchar_t* keyFolder, char* bytes) {
+static int ScriptBytes(const wchar_t* folder, bool machineKey, bool userKey, char* bytes) {
     wchar_t text[CLEANUP_SCRIPT_CAPACITY];
-    // Only this installation's registration goes with the folder.
-    if (!BuildCleanupScriptFor(folder, UNINSTALL_KEY_PATH, UninstallKeyNamesFolder(HKEY_LOCAL_MACHINE, keyFolder),
-                               UninstallKeyNamesFolder(HKEY_CURRENT_USER, keyFolder), text, CLEANUP_SCRIPT_CAPACITY))
+    if (!BuildCleanupScriptFor(folder, UNINSTALL_KEY_PATH, machineKey, userKey, text, CLEANUP_SCRIPT_CAPACITY))
         return 0;
     UINT codePage = GetOEMCP();
     ScriptConversion conversion = ScriptConversionFor(codePage);
@@ -36,10 +34,13 @@ static int ScriptBytes(const wchar_t* folder, const wchar_t* keyFolder, char* by
 // it, else by its short form (a profile folder named in letters the code
 // page lacks still has an 8.3 name of plain letters).
 static int ScriptBytesForFolder(const wchar_t* folder, char* bytes) {
-    int length = ScriptBytes(folder, folder, bytes);
+    // Only this installation's registration goes with the folder.
+    bool machineKey = UninstallKeyNamesFolder(HKEY_LOCAL_MACHINE, folder);
+    bool userKey = UninstallKeyNamesFolder(HKEY_CURRENT_USER, folder);
+    int length = ScriptBytes(folder, machineKey, userKey, bytes);
     wchar_t shortFolder[PATH_CAPACITY];
     DWORD n = length > 0 ? 0 : GetShortPathNameW(folder, shortFolder, PATH_CAPACITY);
-    int shortLength = (n > 0 && n < PATH_CAPACITY) ? ScriptBytes(shortFolder, folder, bytes) : 0;
+    int shortLength = (n > 0 && n < PATH_CAPACITY) ? ScriptBytes(shortFolder, machineKey, userKey, bytes) : 0;
     switch (ChooseScriptFolder(length > 0, shortLength > 0)) {
     case SCRIPT_FOLDER_LONG: return length;
     case SCRIPT_FOLDER_SHORT: return shortLength;

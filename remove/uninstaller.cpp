@@ -36,19 +36,6 @@ static bool RelaunchUninstallerElevated(const wchar_t* programPath, bool silent,
     return RelaunchElevated(programPath, answers, SW_SHOWNORMAL);
 }
 
-// The running uninstaller's own file stays for the script to delete.
-static CleanupScriptResult RemoveInstallation(const wchar_t* programPath, const wchar_t* folder, bool removeData,
-                                              bool allUsers, HANDLE* script) {
-    RemovalRun run = {};
-    run.folder = folder;
-    run.keep = programPath;
-    run.removeData = removeData;
-    run.allUsers = allUsers;
-    RunRemoval(ROAD_UNINSTALL, &run);
-    *script = run.script;
-    return run.scriptResult;
-}
-
 // The uninstaller's questions, its elevation and the removal, under the guard.
 static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool product, bool underProgramFiles,
                       bool silent, bool elevated, bool removeData) {
@@ -74,29 +61,32 @@ static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool pr
         Tell(silent, UninstallText(STR_UNINSTALL_DONE), MB_OK | MB_ICONINFORMATION);
         return;
     }
-    HANDLE script = nullptr;
-    const wchar_t* outcome = CleanupOutcomeText(RemoveInstallation(programPath, folder, removeData, underProgramFiles, &script));
+    // The running uninstaller's own file stays for the script to delete.
+    RemovalRun run = {};
+    run.folder = folder;
+    run.keep = programPath;
+    run.removeData = removeData;
+    run.allUsers = underProgramFiles;
+    RunRemoval(ROAD_UNINSTALL, &run);
+    const wchar_t* outcome = CleanupOutcomeText(run.scriptResult);
     if (outcome)
         Tell(silent, outcome,
-             outcome == UninstallText(STR_UNINSTALL_DONE) ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
+             run.scriptResult == CLEANUP_STARTED ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
     // The script waits for this process's end, not for the user's answer.
-    ResumeCleanupScript(script);
+    ResumeCleanupScript(run.script);
 }
 
 int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool removeData) {
     wchar_t folder[PATH_CAPACITY];
     if (!ProgramFolder(programPath, folder)) return 0;
 
-    if (IsUnsafeInstallDirectory(folder)) {
-        Tell(silent, UninstallText(STR_UNINSTALL_INVALID_FOLDER), MB_OK | MB_ICONERROR);
-        return 0;
-    }
     // Started from a folder that holds no installation (the setup program in
     // a download folder, say), nothing in it may be deleted. Only a folder
-    // that holds an installation may be deleted as a whole.
+    // that holds an installation may be deleted as a whole, and a refused
+    // folder (which never holds one) not even its registration.
     bool registered = IsRegisteredLocation(folder);
     bool product = HoldsInstallation(folder, registered);
-    if (!product && !registered) {
+    if (!product && (!registered || IsUnsafeInstallDirectory(folder))) {
         Tell(silent, UninstallText(STR_UNINSTALL_INVALID_FOLDER), MB_OK | MB_ICONERROR);
         return 0;
     }
@@ -104,7 +94,7 @@ int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool 
 
     SetupGuardResult guard = AcquireSetupGuard(underProgramFiles, SETUP_GUARD_WAIT_MS);
     if (guard != GUARD_HELD) {
-        if (guard == GUARD_BUSY) Tell(silent, UiTextFor(STR_ALREADY_RUNNING, LANGUAGE_ENGLISH), MB_OK | MB_ICONINFORMATION);
+        if (guard == GUARD_BUSY) Tell(silent, UninstallText(STR_ALREADY_RUNNING), MB_OK | MB_ICONINFORMATION);
         return EXIT_ALREADY_RUNNING;
     }
     Uninstall(programPath, folder, product, underProgramFiles, silent, elevated, removeData);

@@ -1,5 +1,6 @@
 #include "wizard/page_rules.h"
 
+#include "app/folder_path.h"
 #include "app/text.h"
 #include "remove/safety_logic.h"
 
@@ -62,16 +63,12 @@ static bool IsBlank(wchar_t c) {
     return c == L' ' || c == L'\t';
 }
 
-static bool IsSeparator(wchar_t c) {
-    return c == L'\\' || c == L'/';
-}
-
 // \\server\share with both names present, separators of either kind.
 static bool IsUncPath(const wchar_t* p, size_t n) {
-    if (n < 5 || !IsSeparator(p[0]) || !IsSeparator(p[1]) || IsSeparator(p[2])) return false;
+    if (n < 5 || !IsPathSeparator(p[0]) || !IsPathSeparator(p[1]) || IsPathSeparator(p[2])) return false;
     size_t i = 2;
-    while (i < n && !IsSeparator(p[i])) ++i;
-    return i + 1 < n && !IsSeparator(p[i + 1]);
+    while (i < n && !IsPathSeparator(p[i])) ++i;
+    return i + 1 < n && !IsPathSeparator(p[i + 1]);
 }
 
 // A UNC folder with '\' for '/', single separators after the leading pair
@@ -79,7 +76,7 @@ static bool IsUncPath(const wchar_t* p, size_t n) {
 static bool SpellUncPath(const wchar_t* p, size_t n, wchar_t* out, size_t capacity) {
     size_t used = 0;
     for (size_t i = 0; i < n; ++i) {
-        wchar_t c = IsSeparator(p[i]) ? L'\\' : p[i];
+        wchar_t c = IsPathSeparator(p[i]) ? L'\\' : p[i];
         if (c == L'\\' && i >= 2 && used > 0 && out[used - 1] == L'\\') continue;
         if (used + 1 >= capacity) return false;
         out[used++] = c;
@@ -105,7 +102,7 @@ FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t* 
 
     wchar_t spelled[1024];
     bool drive = n >= 3 && ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z')) && p[1] == L':' &&
-                 IsSeparator(p[2]);
+                 IsPathSeparator(p[2]);
     if (drive) {
         if (!ResolveDrivePath(p, spelled, 1024)) return FOLDER_TOO_LONG;
         size_t length = TextLength(spelled);
@@ -123,7 +120,7 @@ FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t* 
 }
 
 bool IsInstallationEntryName(const wchar_t* name, const wchar_t* const* packageNames, size_t count) {
-    if (AsciiEqualNoCase(name, UNINSTALLER_FILE_NAME) || AsciiEqualNoCase(name, LANGUAGE_FILE_NAME)) return true;
+    if (IsInstallationMarkerName(name)) return true;
     for (size_t i = 0; i < count; ++i)
         if (AsciiEqualNoCase(name, packageNames[i])) return true;
     return false;

@@ -14,7 +14,6 @@
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
-static const wchar_t WIZARD_CLASS[] = L"KavroInstallerWnd";
 static const int WIZARD_WIDTH = 800;
 static const int WIZARD_HEIGHT = 552;
 static const int IDI_APP = 102;
@@ -34,7 +33,7 @@ void RegisterWizardClass(HINSTANCE instance) {
     wc.hIconSm = LoadAppIcon(instance, 32);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = nullptr;
-    wc.lpszClassName = WIZARD_CLASS;
+    wc.lpszClassName = WIZARD_CLASS_NAME;
     RegisterClassExW(&wc);
 }
 
@@ -42,7 +41,7 @@ HWND CreateWizardWindow(HINSTANCE instance) {
     int x = (GetSystemMetrics(SM_CXSCREEN) - WIZARD_WIDTH) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - WIZARD_HEIGHT) / 2;
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-    return CreateWindowExW(0, WIZARD_CLASS, UiText(STR_INSTALLER_CAPTION), style, x, y, WIZARD_WIDTH, WIZARD_HEIGHT,
+    return CreateWindowExW(0, WIZARD_CLASS_NAME, UiText(STR_INSTALLER_CAPTION), style, x, y, WIZARD_WIDTH, WIZARD_HEIGHT,
                            nullptr, nullptr, instance, nullptr);
 }
 
@@ -290,6 +289,10 @@ LRESULT CALLBACK WizardWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     }
     case WM_SETTINGCHANGE:
+        // Every program's broadcast comes here, the install's own Path
+        // announcement among them: only a high-contrast switch repaints.
+        if (wParam == SPI_SETHIGHCONTRAST) RefreshPalette();
+        return 0;
     case WM_SYSCOLORCHANGE:
         RefreshPalette();
         return 0;

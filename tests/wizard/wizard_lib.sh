@@ -106,11 +106,11 @@ close_wizard() {
 
 # type_folder TEXT: replaces the folder field's text by keys (the field has
 # the focus) and waits until the field holds it: a loaded machine may still
-# be delivering the keys when xdotool returns.
+# be delivering the keys when they have been sent.
 field_holds() { snap; [ "$(caption 1004)" = "$1" ]; }
 type_folder() {
     key End shift+Home BackSpace
-    keys_to class:KavroInstallerWnd --type "$1"
+    key --type "$1"
     wait_for 30 "the folder field to hold '$1'" field_holds "$1"
 }
 
