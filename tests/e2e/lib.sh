@@ -67,6 +67,9 @@ reg_key_exists() { wine "$E2E_WROOT\\support\\kavro_reg.exe" exists "$1" >/dev/n
 # reg_value KEY NAME: the data of a registry value, or nothing.
 reg_value() { kreg query "$1" "$2" 2>/dev/null | sed -n 's/^    [^ ].*    REG_[A-Z_]*    //p' || true; }
 UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\KAVRO'
+# The uninstaller's cleanup script, in the user's temporary folder.
+SCRIPT_FILE="$WINEPREFIX/drive_c/users/$(id -un)/Temp/kavro_cleanup.bat"
+folder_gone() { [ ! -e "$1" ]; }
 # Unix path of a Windows path in the prefix (drive C: directly, since
 # winepath is another slow Wine start; other drives through it).
 unix_path() {

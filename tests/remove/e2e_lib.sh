@@ -8,7 +8,6 @@ source "$KAVRO_SOURCE/tests/e2e/lib.sh"
 MACHINE_ENV='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
 RUN_KEY='Software\Microsoft\Windows\CurrentVersion\Run'
 REMOVE_WIN_PIDS=()
-SCRIPT_FILE="$WINEPREFIX/drive_c/users/$(id -un)/Temp/kavro_cleanup.bat"
 # The user's desktop: a real folder of the prefix (tools/wine-prefix).
 USER_DESKTOP="$WINEPREFIX/drive_c/users/$(id -un)/Desktop"
 
@@ -99,7 +98,6 @@ answer() {
 }
 box_closed() { local line; line=$(probe box) || return 0; [ "${line%%$'\t'*}" != "$1" ]; }
 
-folder_gone() { [ ! -e "$1" ]; }
 # wait_removed UNIXFOLDER: the cleanup script removes the folder, then itself.
 wait_removed() {
     wait_for 45 "the cleanup script to remove $1" folder_gone "$1"
@@ -145,7 +143,14 @@ compare_state() {
     for pattern in "$@"; do
         changes=$(grep -Ev -- "$pattern" <<<"$changes" || true)
     done
-    [ -z "$changes" ] || fail "the prefix differs from before the installation:"$'\n'"$changes"
+    [ -z "$changes" ] && return
+    # A machine Path that went missing is the worst of these: say what the
+    # key around it holds now, for the one who reads the log.
+    if grep -q '^> machine $' <<<"$changes"; then
+        echo "the machine environment key now:" >&2
+        kreg list "$MACHINE_ENV" >&2 || echo "(unreadable: exit $?)" >&2
+    fi
+    fail "the prefix differs from before the installation:"$'\n'"$changes"
 }
 
 ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }

@@ -142,6 +142,25 @@ static void Characters(const std::wstring& text, std::vector<INPUT>* out) {
         }
 }
 
+// Wine refuses input now and then while the active window is changing hands
+// (SendInput inserts fewer events than given); what was not inserted is sent
+// again once TARGET is active again, so no key is lost and none doubled.
+static bool SendStroke(const std::wstring& target, std::vector<INPUT>* stroke) {
+    size_t sent = 0;
+    for (int attempt = 1; sent < stroke->size(); ++attempt) {
+        UINT left = static_cast<UINT>(stroke->size() - sent);
+        UINT inserted = SendInput(left, stroke->data() + sent, sizeof(INPUT));
+        sent += inserted;
+        if (sent == stroke->size()) break;
+        DWORD error = GetLastError();
+        fwprintf(stderr, L"kavro_keys: %ls took %u of %u events (error %lu), attempt %d\n", target.c_str(), inserted,
+                 left, error, attempt);
+        if (attempt == 5 || !WaitUntilActive(target)) return false;
+        Sleep(100);
+    }
+    return true;
+}
+
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
         fwprintf(stderr, L"usage: kavro_keys class:NAME|title:TEXT|hwnd:HEX KEY... | --type TEXT\n");
@@ -167,7 +186,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (!WaitUntilActive(argv[1])) return 1;
     for (auto& stroke : strokes) {
-        if (SendInput(static_cast<UINT>(stroke.size()), stroke.data(), sizeof(INPUT)) != stroke.size()) return 1;
+        if (!SendStroke(argv[1], &stroke)) return 1;
         Sleep(30);
     }
     return 0;
