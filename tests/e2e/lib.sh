@@ -12,7 +12,10 @@ E2E_ROOT="$WINEPREFIX/drive_c/kavro-e2e"
 E2E_WROOT='C:\kavro-e2e'
 E2E_PIDS=()
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# The script's own stderr, kept: a failure inside a polled or captured
+# helper (wait_for silences its command) still reaches the log.
+exec {E2E_LOG}>&2
+fail() { echo "FAIL: $*" >&"$E2E_LOG"; exit 1; }
 # A command that ends the script through set -e says which it was.
 set -E
 trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with $?" >&2' ERR
@@ -63,9 +66,36 @@ e2e_cleanup() {
 
 # The registry, one quick process per call (Wine's reg.exe takes a second).
 kreg() { wine "$E2E_WROOT\\support\\kavro_reg.exe" "$@" | tr -d '\r'; }
-reg_key_exists() { wine "$E2E_WROOT\\support\\kavro_reg.exe" exists "$1" >/dev/null 2>&1; }
-# reg_value KEY NAME: the data of a registry value, or nothing.
-reg_value() { kreg query "$1" "$2" 2>/dev/null | sed -n 's/^    [^ ].*    REG_[A-Z_]*    //p' || true; }
+# kavro_reg's own exit code for a missing key or value. Any other failure,
+# Wine's own exit 1 among them, is no answer and ends the script.
+KREG_MISSING=4
+# reg_key_exists KEY: true when the key exists, false when it is missing.
+reg_key_exists() {
+    local out status=0
+    out=$(kreg exists "$1" 2>&1) || status=$?
+    [ "$status" = 0 ] && return 0
+    [ "$status" = "$KREG_MISSING" ] && return 1
+    fail "could not look for $1 (exit $status): $out"
+}
+# reg_read KEY NAME: the value as kavro_reg shows it into REG_LINE; false
+# when it is missing. An exit 0 without the value's line is no answer either.
+reg_read() {
+    local out status=0 line
+    out=$(kreg query "$1" "$2" 2>&1) || status=$?
+    [ "$status" = "$KREG_MISSING" ] && return 1
+    if [ "$status" = 0 ]; then
+        while IFS= read -r line; do
+            if [[ $line == "    $2    REG_"* ]]; then REG_LINE=$line; return 0; fi
+        done <<<"$out"
+    fi
+    fail "could not read $1 $2 (exit $status): $out"
+}
+# reg_value KEY NAME: the data of a registry value, or nothing when it is missing.
+reg_value() {
+    reg_read "$1" "$2" || return 0
+    local rest=${REG_LINE#"    $2    "}
+    printf '%s\n' "${rest#*    }"
+}
 UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\KAVRO'
 # The uninstaller's cleanup script, in the user's temporary folder.
 SCRIPT_FILE="$WINEPREFIX/drive_c/users/$(id -un)/Temp/kavro_cleanup.bat"

@@ -114,7 +114,7 @@ snapshot() {
         local key
         for key in "HKLM\\$UNINSTALL_KEY" "HKCU\\$UNINSTALL_KEY"; do
             echo "key $key"
-            { kreg list "$key" 2>/dev/null || true; } | LC_ALL=C sort
+            snapshot_key "$key"
         done
         snapshot_value machine "$MACHINE_ENV" PATH
         snapshot_value user 'HKCU\Environment' Path
@@ -122,13 +122,20 @@ snapshot() {
         snapshot_value run-user "HKCU\\$RUN_KEY" KAVRO
     } > "$1"
 }
+# snapshot_key KEY: its values, sorted, or nothing when the key is missing;
+# a key that could not be read is no state to compare.
+snapshot_key() {
+    local listed status=0
+    listed=$(kreg list "$1" 2>"$E2E_DIR/kreg-list.err") || status=$?
+    [ "$status" = "$KREG_MISSING" ] && return 0
+    [ "$status" = 0 ] || fail "could not list $1 (exit $status): $listed $(cat "$E2E_DIR/kreg-list.err")"
+    LC_ALL=C sort <<<"$listed"
+}
 # snapshot_value LABEL KEY NAME: a value as kreg shows it, or nothing when it
-# is missing; a value that could not be read at all is no state to compare.
+# is missing (reg_read ends the script on a value it could not read).
 snapshot_value() {
-    local shown status=0
-    shown=$(kreg query "$2" "$3" 2>&1) || status=$?
-    [ "$status" -le 1 ] || fail "could not read $2 $3 (exit $status): $shown"
-    [ "$status" = 0 ] || shown=""
+    local shown=""
+    if reg_read "$2" "$3"; then shown=$REG_LINE; fi
     echo "$1 $shown"
 }
 

@@ -1,9 +1,10 @@
 // kavro_reg: the registry reads and writes of the end-to-end scripts, in one
 // quick process each (Wine's reg.exe takes about a second per call).
 //   kavro_reg exists KEY               exit 0 when the key exists
-//   kavro_reg query KEY NAME           "    NAME    TYPE    DATA" as reg.exe prints it; exit 1 if missing,
-//                                    3 if it could not be read
+//   kavro_reg query KEY NAME           "    NAME    TYPE    DATA" as reg.exe prints it
 //   kavro_reg list KEY                 the key's full name, then each value as above
+// A missing key or value exits with 4, which neither Wine nor a program it
+// could not start returns; any other failure to read exits with 3.
 //   kavro_reg add KEY NAME TYPE DATA   TYPE: REG_SZ, REG_EXPAND_SZ or REG_DWORD (decimal or 0x hex)
 //   kavro_reg delete KEY [NAME]        the whole key with its subkeys, or one value; missing is fine
 // KEY starts with HKLM\, HKCU\, HKEY_LOCAL_MACHINE\ or HKEY_CURRENT_USER\.
@@ -62,9 +63,12 @@ static void PrintValue(const wchar_t* name, DWORD type, const BYTE* data, DWORD 
     wprintf(L"    %ls    %ls    %ls\n", name, TypeName(type), shown.c_str());
 }
 
-// Missing (exit 1) is an answer; any other failure (exit 3) is not, so that a
-// script cannot take an unreadable value for an absent one.
-static int Missing(LONG r) { return r == ERROR_FILE_NOT_FOUND || r == ERROR_PATH_NOT_FOUND ? 1 : 3; }
+// Missing is an answer; any other failure is not, so that a script cannot
+// take an unreadable value, or a Wine that failed (exit 1), for an absent one.
+static const int EXIT_MISSING = 4, EXIT_UNREADABLE = 3;
+static int Missing(LONG r) {
+    return r == ERROR_FILE_NOT_FOUND || r == ERROR_PATH_NOT_FOUND ? EXIT_MISSING : EXIT_UNREADABLE;
+}
 
 static int Query(HKEY hive, const std::wstring& path, const wchar_t* name) {
     HKEY key;
@@ -83,20 +87,25 @@ static int Query(HKEY hive, const std::wstring& path, const wchar_t* name) {
 
 static int List(HKEY hive, const std::wstring& path, const std::wstring& fullName) {
     HKEY key;
-    if (RegOpenKeyExW(hive, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return 1;
+    LONG opened = RegOpenKeyExW(hive, path.c_str(), 0, KEY_READ, &key);
+    if (opened != ERROR_SUCCESS) return Missing(opened);
     wprintf(L"%ls\n", fullName.c_str());
+    // Only the end of the values ends the list: a value left out is no state
+    // to compare.
+    LONG r = ERROR_SUCCESS;
     for (DWORD i = 0;; ++i) {
         wchar_t name[512];
         DWORD nameLength = 512, type = 0, size = 0;
-        if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) break;
+        r = RegEnumValueW(key, i, name, &nameLength, nullptr, &type, nullptr, &size);
+        if (r != ERROR_SUCCESS) break;
         std::string data(size + 2, '\0');
         nameLength = 512;
-        if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &size) ==
-            ERROR_SUCCESS)
-            PrintValue(name, type, reinterpret_cast<const BYTE*>(data.data()), size);
+        r = RegEnumValueW(key, i, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &size);
+        if (r != ERROR_SUCCESS) break;
+        PrintValue(name, type, reinterpret_cast<const BYTE*>(data.data()), size);
     }
     RegCloseKey(key);
-    return 0;
+    return r == ERROR_NO_MORE_ITEMS ? 0 : EXIT_UNREADABLE;
 }
 
 static int Add(HKEY hive, const std::wstring& path, const wchar_t* name, const std::wstring& type,
@@ -140,7 +149,8 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring command = argv[1];
     if (command == L"exists" && argc == 3) {
         HKEY key;
-        if (RegOpenKeyExW(hive, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return 1;
+        LONG opened = RegOpenKeyExW(hive, path.c_str(), 0, KEY_READ, &key);
+        if (opened != ERROR_SUCCESS) return Missing(opened);
         RegCloseKey(key);
         return 0;
     }
