@@ -44,7 +44,7 @@ e2e_init() {
     rm -rf "$E2E_DIR"
     mkdir -p "$E2E_DIR" "$E2E_ROOT/support"
     cp "$KAVRO_BUILD/KavroInstaller.exe" "$E2E_DIR/"
-    cp "$KAVRO_BUILD"/support/*.exe "$E2E_ROOT/support/"
+    cp "$KAVRO_BUILD"/support/*.exe "$KAVRO_BUILD/tests/remove/remove_probe.exe" "$E2E_ROOT/support/"
     E2E_EXE="$E2E_WDIR\\KavroInstaller.exe"
     trap e2e_cleanup EXIT
 }
@@ -114,6 +114,12 @@ winquery() { wine "$E2E_WROOT\\support\\kavro_winquery.exe" "$@" | tr -d '\r'; }
 # title:TEXT or hwnd:HEX) once it is the active window; see kavro_keys.
 keys_to() { wine "$E2E_WROOT\\support\\kavro_keys.exe" "$@"; }
 lowlaunch() { wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" "$@"; }
+probe() { wine "$E2E_WROOT\\support\\remove_probe.exe" "$@" | tr -d '\r'; }
+
+# An uninstall's cleanup script is done only once its process has ended: its
+# cmd.exe holds the marker a setup waits for, and outlives the script's file.
+no_cleanup_pending() { probe cleanup >/dev/null; }
+wait_cleanup_ended() { wait_for 60 "the cleanup script's process to end" no_cleanup_pending; }
 
 # start_setup ARGS...: starts the setup program in the background; its pid
 # (the wine process, whose exit code is the program's) goes to SETUP_PID.

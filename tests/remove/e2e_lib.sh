@@ -15,8 +15,7 @@ USER_DESKTOP="$WINEPREFIX/drive_c/users/$(id -un)/Desktop"
 # prefix without any trace of the product.
 remove_init() {
     e2e_init "$1"
-    cp "$KAVRO_BUILD/tests/remove/remove_install_driver.exe" "$KAVRO_BUILD/tests/remove/remove_probe.exe" \
-       "$E2E_ROOT/support/"
+    cp "$KAVRO_BUILD/tests/remove/remove_install_driver.exe" "$E2E_ROOT/support/"
     trap remove_cleanup EXIT
     reset_state
 }

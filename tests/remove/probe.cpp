@@ -5,11 +5,23 @@
 //                                when there is none
 //   remove_probe pids NAME    -> the ids of the processes whose program file is NAME
 //   remove_probe windows CLASS -> the number of top-level windows of that class
+//   remove_probe kill PID NAME -> ends process PID if its program file is NAME (exit 0),
+//                                else leaves it alone (exit 1): Wine reuses the ids of
+//                                ended processes
+//   remove_probe cleanup      -> exit 0 when no uninstall's cleanup script is marked as
+//                                running, 1 (and the marker's name) while one is
+//   remove_probe free FILE    -> exit 0 when FILE opens for reading and deletion with no
+//                                sharing: no other process has it open
+//   remove_probe catch PART SECONDS -> "watching", then as soon as a process whose command
+//                                line holds PART appears: "PID<TAB>ELEVATED<TAB>COMMAND LINE"
+//                                (exit 0); exit 1 when none did within SECONDS
 #include <windows.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
 #include <string>
+
+#include "tests/support/process_peek.h"
 
 static int Box(const wchar_t* caption) {
     HWND box = FindWindowW(L"#32770", caption);
@@ -55,10 +67,87 @@ static int Windows(const wchar_t* windowClass) {
     return 0;
 }
 
+static int Kill(DWORD pid, const wchar_t* name) {
+    // The handle keeps the process, and so its id, from going while it is
+    // checked and ended.
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid);
+    if (!process) return 1;
+    wchar_t image[MAX_PATH * 2];
+    DWORD size = MAX_PATH * 2;
+    bool ours = false;
+    if (QueryFullProcessImageNameW(process, 0, image, &size)) {
+        const wchar_t* file = image;
+        for (const wchar_t* p = image; *p; ++p)
+            if (*p == L'\\' || *p == L'/') file = p + 1;
+        ours = lstrcmpiW(file, name) == 0;
+    }
+    bool ended = ours && TerminateProcess(process, 9) && WaitForSingleObject(process, 30000) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended ? 0 : 1;
+}
+
+// The names of app/single_setup.cpp (CLEANUP_NAMES), tested as it tests them:
+// a marker that opens, or one out of this token's reach, is there.
+static int Cleanup() {
+    const wchar_t* names[] = {L"Local\\KavroCleanup.{6E1B7C3A-2F4D-4B8E-9A51-0C7D3E9F2A64}",
+                              L"Global\\KavroCleanup.{6E1B7C3A-2F4D-4B8E-9A51-0C7D3E9F2A64}"};
+    for (const wchar_t* name : names) {
+        HANDLE marker = OpenEventW(SYNCHRONIZE, FALSE, name);
+        if (marker) CloseHandle(marker);
+        if (marker || GetLastError() == ERROR_ACCESS_DENIED) {
+            wprintf(L"%ls\n", name);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+static int Free(const wchar_t* path) {
+    HANDLE file = CreateFileW(path, GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    CloseHandle(file);
+    return 0;
+}
+
+static int Elevated(HANDLE process) {
+    HANDLE token;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return -1;
+    TOKEN_ELEVATION e = {};
+    DWORD n = 0;
+    int elevated = GetTokenInformation(token, TokenElevation, &e, sizeof e, &n) ? (e.TokenIsElevated ? 1 : 0) : -1;
+    CloseHandle(token);
+    return elevated;
+}
+
+// Looks in a tight loop, for a process that may live only a second or two:
+// what it was started with is read the moment it is seen.
+static int Catch(const wchar_t* part, DWORD seconds) {
+    wprintf(L"watching\n");
+    fflush(stdout);
+    DWORD start = GetTickCount();
+    do {
+        for (const peek::Seen& seen : peek::ProcessesWhoseCommandLineHolds(part)) {
+            HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, seen.id);
+            if (!process) continue;
+            int elevated = Elevated(process);
+            CloseHandle(process);
+            wprintf(L"%lu\t%d\t%ls\n", seen.id, elevated, seen.commandLine.c_str());
+            return 0;
+        }
+        Sleep(5);
+    } while (GetTickCount() - start < seconds * 1000);
+    return 1;
+}
+
 int wmain(int argc, wchar_t** argv) {
     if ((argc == 2 || argc == 3) && std::wstring(argv[1]) == L"box") return Box(argc == 3 ? argv[2] : L"KAVRO Uninstall");
     if (argc == 3 && std::wstring(argv[1]) == L"pids") return Pids(argv[2]);
     if (argc == 3 && std::wstring(argv[1]) == L"windows") return Windows(argv[2]);
-    fwprintf(stderr, L"usage: remove_probe box [CAPTION] | pids NAME | windows CLASS\n");
+    if (argc == 4 && std::wstring(argv[1]) == L"kill") return Kill(wcstoul(argv[2], nullptr, 10), argv[3]);
+    if (argc == 2 && std::wstring(argv[1]) == L"cleanup") return Cleanup();
+    if (argc == 3 && std::wstring(argv[1]) == L"free") return Free(argv[2]);
+    if (argc == 4 && std::wstring(argv[1]) == L"catch") return Catch(argv[2], wcstoul(argv[3], nullptr, 10));
+    fwprintf(stderr, L"usage: remove_probe box [CAPTION] | pids NAME | windows CLASS | kill PID NAME | cleanup"
+                     L" | free FILE | catch PART SECONDS\n");
     return 2;
 }
