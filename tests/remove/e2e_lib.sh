@@ -41,15 +41,21 @@ reset_state() {
     kreg delete 'HKCU\Environment' Path
 }
 
+# remove_cleanup [STATUS]: the script's exit status, when a trap ran
+# something before.
 remove_cleanup() {
+    local status=${1:-$?}
     e2e_cleanup
-    # An uninstaller this script saw (the relaunched one included) whose box
-    # a failed script left open would block the next script.
+    # An uninstaller or setup this script saw whose box a failed script left
+    # open would block the next script. A passing script waited for each of
+    # them, and Wine hands a freed pid to the next process: only on failure,
+    # and only while the pid is still one of ours.
+    [ "$status" != 0 ] || return 0
     local pid
-    for pid in "${REMOVE_WIN_PIDS[@]}"; do wine taskkill /f /pid "$pid" >/dev/null 2>&1 || true; done
+    for pid in "${REMOVE_WIN_PIDS[@]}"; do
+        probe kill "$pid" uninstall.exe >/dev/null 2>&1 || probe kill "$pid" KavroInstaller.exe >/dev/null 2>&1 || true
+    done
 }
-
-probe() { wine "$E2E_WROOT\\support\\remove_probe.exe" "$@" | tr -d '\r'; }
 
 # install_product WINFOLDER per-machine|per-user: a real installation, every
 # option on. The worker copies the program that runs it to uninstall.exe; the

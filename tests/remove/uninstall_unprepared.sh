@@ -12,7 +12,7 @@ install_product "$FOLDER" per-user
 start_product "$FOLDER"
 [ -d "$WINEPREFIX/drive_c/users/$USER_NAME/AppData/Roaming/KAVRO" ] || fail "the product wrote no data"
 mkdir -p "$SCRIPT_FILE"
-trap 'rmdir "$SCRIPT_FILE" 2>/dev/null || true; remove_cleanup' EXIT
+trap 'status=$?; rmdir "$SCRIPT_FILE" 2>/dev/null || true; remove_cleanup "$status"' EXIT
 snapshot "$E2E_DIR/before"
 grep -q 'KAVRO' <<<"$(grep '^user ' "$E2E_DIR/before")" || fail "no Path entry after the installation"
 

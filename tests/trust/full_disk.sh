@@ -28,7 +28,7 @@ if ! mount -t tmpfs -o "size=${kib}k,mode=0755" kavro-full-disk "$MOUNT" 2>/dev/
     exit 77
 fi
 full_disk_cleanup() {
-    remove_cleanup
+    remove_cleanup "$?"
     rm -f "$DRIVE"
     umount "$MOUNT" 2>/dev/null || true
 }
