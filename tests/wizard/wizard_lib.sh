@@ -142,8 +142,9 @@ e2e_cleanup() {
 
 # uninstall_silently FOLDER HIVE: the installation's own uninstaller, then a
 # wait until its cleanup script has removed the folder and the key and then
-# itself, so that the next uninstall's script (the same file) is not taken
-# by this one and the next script finds a clean prefix.
+# itself, and its process has ended, so that the next uninstall's script
+# (the same file) is not taken by this one and the next script finds a
+# clean prefix.
 uninstalled() { [ ! -e "$1" ] && ! reg_key_exists "$2\\$UNINSTALL_KEY"; }
 uninstall_silently() {
     local folder=$1 hive=$2
@@ -153,4 +154,5 @@ uninstall_silently() {
     wait_for 60 "the cleanup script to remove $folder and the uninstall key" \
         uninstalled "$dir" "$hive"
     wait_for 30 "the cleanup script to delete itself" folder_gone "$SCRIPT_FILE"
+    wait_cleanup_ended
 }
