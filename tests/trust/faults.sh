@@ -56,7 +56,9 @@ for target in "$E2E_WDIR\\afile\\KAVRO" 'Q:\KAVRO'; do
     reg_key_exists "HKCU\\$UNINSTALL_KEY" && fail "a failed installation into $target left an uninstall key"
     [ ! -e "$(unix_path "$target" 2>/dev/null || echo /nonexistent)" ] || fail "$target was created"
     # The failure page offers no launch box: the row where it would be is ground.
-    expect_pixels "no launch box after a failure" failed-$RANDOM "36,268=$GROUND"
+    shot_name=failed-$RANDOM
+    wait_failure_page "$shot_name"
+    wait_pixels "no launch box after a failure" "$shot_name" "36,268=$GROUND"
     key Return
     wait_exit "$SETUP_PID" 20
     [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after Finish"

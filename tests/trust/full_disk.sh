@@ -39,7 +39,8 @@ note "drive T: holds ${kib} KiB; the setup program is ${installer_kib} KiB"
 snapshot "$E2E_DIR/before"
 install_through_wizard 'T:\KAVRO'
 # The failure page: no launch box where the success page has one.
-expect_pixels "the failure page after a full disk" full-disk "36,268=$GROUND"
+wait_failure_page full-disk
+wait_pixels "the failure page after a full disk" full-disk "36,268=$GROUND"
 [ -f "$MOUNT/KAVRO/kavro.exe" ] || fail "the product's files did not reach the drive: $(ls -R "$MOUNT")"
 [ ! -e "$MOUNT/KAVRO/uninstall.exe" ] || fail "a partial uninstall.exe of $(stat -c %s "$MOUNT/KAVRO/uninstall.exe") bytes stayed"
 key Return

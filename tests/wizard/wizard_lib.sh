@@ -129,6 +129,13 @@ install_through_wizard() {
 GROUND='#121315'; ACCENT='#00ADEE'; ACCENT_DISABLED='#144A5C'; RULE='#383A40'; FOOTER_LINE='#26272B'
 FIELD='#26272B'; TEXT_COLOUR='#F2F1ED'; PROGRESS='#FF0A78'; TRACK='#323439'
 RING='#01A0DD'  # #00ADEE at alpha EB over the ground
+FAILURE='#F04438'
+
+# wait_failure_page NAME: waits until a screenshot shows the failure page's
+# heading, in a colour no other page draws, so that the checks on the page
+# that follow cannot be made on the Installing page's last frame.
+failure_heading_drawn() { shot "$1"; /usr/bin/python3 "$WIZARD_TESTS/pixels.py" has "$SHOT" 30 142 500 40 "$FAILURE"; }
+wait_failure_page() { wait_for 30 "the failure page's heading" failure_heading_drawn "$1"; }
 
 # Cleanup after every script, also a failed one: the processes it started,
 # then any wizard still open (a modal box would keep it from closing).
