@@ -53,17 +53,24 @@ compare_state "$E2E_DIR/before" "$E2E_DIR/after" "$DATA_PATTERN"
 grep -q "AppData/Local/KAVRO/cache.bin" "$E2E_DIR/after" || fail "the data was removed although the answer was No"
 
 # Silent, with --removedata: the relaunch carries both, and nothing is shown.
+# The second instance may be done before a look started after the first one
+# has ended: a watcher started before both reads it the moment it appears.
 install_product "$FOLDER" per-machine
 start_product "$FOLDER"
+CAUGHT="$E2E_DIR/relaunched"
+wine "$E2E_WROOT\\support\\remove_probe.exe" catch 'uninstall.exe" --uninstall --elevated' 120 >"$CAUGHT" &
+watcher=$!
+E2E_PIDS+=("$watcher")
+wait_for 30 "the watcher to start" grep -q '^watching' "$CAUGHT"
 set +e
 lowlaunch "$FOLDER\\uninstall.exe" --uninstall --silent --removedata
 code=$?
 set -e
 [ "$code" = 0 ] || fail "first silent instance exit code $code"
-second=$(probe pids uninstall.exe)
-[ -n "$second" ] || fail "no second instance running"
-REMOVE_WIN_PIDS+=("$second")
-relaunched_command "$second"
+wait_exit "$watcher" 150
+[ "$EXIT_CODE" = 0 ] || fail "no relaunched instance was seen (watcher exit $EXIT_CODE)"
+IFS=$'\t' read -r _ elevated RELAUNCHED < <(sed -n '2s/\r$//p' "$CAUGHT")
+[ "$elevated" = 0 ] || fail "the relaunched uninstaller is elevated ($elevated)"
 case "$RELAUNCHED" in
     *'uninstall.exe" --uninstall --elevated --silent --removedata') ;;
     *) fail "silent relaunch command line '$RELAUNCHED'" ;;
