@@ -49,8 +49,8 @@ e2e_init() {
     trap e2e_cleanup EXIT
 }
 
-# Ends what this script started, by pid.
-e2e_cleanup() {
+# Ends what this script started, by its Unix pid.
+stop_started() {
     local pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     # Until they are gone they hold the one-setup guard, which would turn the
@@ -59,6 +59,9 @@ e2e_cleanup() {
         local deadline=$(( $(date +%s) + 20 ))
         while kill -0 "$pid" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do sleep 0.05; done
     done
+}
+e2e_cleanup() {
+    stop_started
     # A window left behind by a failed script would confuse the next one.
     winquery close KavroInstallerWnd >/dev/null 2>&1 || true
     if has_title "Cancel installation"; then keys_to "title:Cancel installation" Return || true; fi

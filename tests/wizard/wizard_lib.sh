@@ -140,8 +140,7 @@ wait_failure_page() { wait_for 30 "the failure page's heading" failure_heading_d
 # Cleanup after every script, also a failed one: the processes it started,
 # then any wizard still open (a modal box would keep it from closing).
 e2e_cleanup() {
-    local pid
-    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stop_started
     inspect kill >/dev/null 2>&1 || true
     wine "$E2E_WROOT\\support\\kavro_winquery.exe" close KavroProductWnd >/dev/null 2>&1 || true
 }
