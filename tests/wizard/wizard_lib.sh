@@ -92,16 +92,15 @@ open_options_page() {
 }
 
 # close_wizard: asks the window to close and answers a confirmation with Yes.
+closed_or_confirmed() {
+    no_window && return 0
+    snap
+    if [[ "$(dialog)" == "Cancel installation"* || "$(dialog)" == "Anuluj instalację"* ]]; then key Return; fi
+    return 1
+}
 close_wizard() {
     inspect close >/dev/null 2>&1 || return 0
-    local i
-    for i in $(seq 1 100); do
-        no_window && return 0
-        snap
-        if [[ "$(dialog)" == "Cancel installation"* || "$(dialog)" == "Anuluj instalację"* ]]; then key Return; fi
-        sleep 0.05
-    done
-    fail "the wizard did not close"
+    wait_for 30 "the wizard to close" closed_or_confirmed
 }
 
 # type_folder TEXT: replaces the folder field's text by keys (the field has
