@@ -16,6 +16,9 @@ dir=$(unix_path "$TARGET")
 [ -f "$dir/kavro.exe" ] || fail "the signed setup program did not install kavro.exe"
 [ "$(reg_value "HKLM\\$UNINSTALL_KEY" InstallLocation)" = "$TARGET" ] || fail "no uninstall key for $TARGET"
 close_wizard
+# Until its process has ended it holds the setup guard the uninstaller takes.
+wait_exit "$SETUP_PID" 20
+[ "$EXIT_CODE" = 0 ] || fail "the wizard ended with $EXIT_CODE"
 
 note "the installed files"
 cmp "$E2E_DIR/KavroInstaller.exe" "$dir/uninstall.exe" || fail "uninstall.exe is not the signed setup program"
