@@ -20,6 +20,14 @@ UFOLDER=$(unix_path "$FOLDER")
 # folder, and a user Path of the user's own.
 mkdir -p "$(dirname "$UFOLDER")"
 kreg add 'HKCU\Environment' Path REG_EXPAND_SZ 'C:\kavro-tools'
+# remove_init took any user Path away; this script's own goes with it, for
+# the scripts and tests that come after without that reset.
+finishes_cleanup() {
+    local status=$?
+    kreg delete 'HKCU\Environment' Path >/dev/null 2>&1 || true
+    remove_cleanup "$status"
+}
+trap finishes_cleanup EXIT
 snapshot "$E2E_DIR/before"
 
 note "The final box answered late"
@@ -55,6 +63,8 @@ left=$(cd "$UFOLDER" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
 [ ! -e "$SCRIPT_FILE" ] || fail "a cleanup script was left for the stopped uninstall"
 reg_key_exists "HKCU\\$UNINSTALL_KEY" || fail "the key went although the folder stayed"
 kill "$HOLDER_PID"; wait "$HOLDER_PID" 2>/dev/null || true
+# The wineserver lets go of the ended holder's handle in its own time.
+wait_for 30 "the held file to be free" probe free "$FOLDER\\readme.txt"
 wine "$FOLDER\\uninstall.exe" --uninstall --silent
 wait_removed "$UFOLDER"
 snapshot "$E2E_DIR/after-held"
