@@ -1,6 +1,7 @@
 // Helpers of the installation engine's tests in the Wine prefix.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
@@ -45,12 +46,16 @@ inline std::wstring OwnPath() {
     return path;
 }
 
-// A registry value as stored: its type and raw bytes; exists false when missing.
+// A registry value as stored: its type and raw bytes. Read back, it is
+// present (exists), missing (the value or its key not found) or unreadable
+// (error holds why): an unreadable value must never count as missing.
 struct RawValue {
     bool exists = false;
+    LONG error = ERROR_SUCCESS;
     DWORD type = 0;
     std::vector<BYTE> data;
 
+    bool failed() const { return error != ERROR_SUCCESS; }
     std::wstring Text() const {
         std::wstring text(reinterpret_cast<const wchar_t*>(data.data()), data.size() / 2);
         while (!text.empty() && text.back() == 0) text.pop_back();
@@ -62,27 +67,44 @@ struct RawValue {
 inline RawValue ReadRaw(HKEY hive, const wchar_t* path, const wchar_t* name) {
     RawValue value;
     HKEY key;
-    if (RegOpenKeyExW(hive, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return value;
-    DWORD size = 0;
-    if (RegQueryValueExW(key, name, nullptr, &value.type, nullptr, &size) == ERROR_SUCCESS) {
-        value.data.resize(size);
-        if (RegQueryValueExW(key, name, nullptr, &value.type, value.data.data(), &size) == ERROR_SUCCESS) {
-            value.exists = true;
+    LONG status = RegOpenKeyExW(hive, path, 0, KEY_QUERY_VALUE, &key);
+    if (status == ERROR_SUCCESS) {
+        DWORD size = 0;
+        status = RegQueryValueExW(key, name, nullptr, &value.type, nullptr, &size);
+        // Another writer may make the value longer between the two queries.
+        while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
             value.data.resize(size);
+            status = RegQueryValueExW(key, name, nullptr, &value.type, value.data.data(), &size);
+            if (status == ERROR_SUCCESS) {
+                value.data.resize(size);
+                break;
+            }
         }
+        RegCloseKey(key);
     }
-    RegCloseKey(key);
+    value.exists = status == ERROR_SUCCESS;
+    if (!value.exists) {
+        value.data.clear();
+        if (status != ERROR_FILE_NOT_FOUND) value.error = status;
+    }
     return value;
 }
 
-inline void WriteRaw(HKEY hive, const wchar_t* path, const wchar_t* name, const RawValue& value) {
+// Stores value, or deletes the value when it is missing; an unreadable one
+// is never written (what it held is not known). False when that failed.
+inline bool WriteRaw(HKEY hive, const wchar_t* path, const wchar_t* name, const RawValue& value) {
+    if (value.failed()) return false;
     HKEY key;
-    if (RegCreateKeyExW(hive, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) return;
-    if (value.exists)
-        RegSetValueExW(key, name, 0, value.type, value.data.data(), static_cast<DWORD>(value.data.size()));
-    else
-        RegDeleteValueW(key, name);
+    if (RegCreateKeyExW(hive, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) return false;
+    LONG status;
+    if (value.exists) {
+        status = RegSetValueExW(key, name, 0, value.type, value.data.data(), static_cast<DWORD>(value.data.size()));
+    } else {
+        status = RegDeleteValueW(key, name);
+        if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
+    }
     RegCloseKey(key);
+    return status == ERROR_SUCCESS;
 }
 
 inline RawValue TextValue(const std::wstring& text, DWORD type) {
@@ -97,15 +119,31 @@ inline RawValue TextValue(const std::wstring& text, DWORD type) {
 const wchar_t MACHINE_ENVIRONMENT[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 const wchar_t USER_ENVIRONMENT[] = L"Environment";
 
-// Keeps a registry value and puts it back when the test ends.
+// Keeps a registry value and puts it back when the test ends. A value it
+// could not read fails the test (fatally, when it is a fixture's member)
+// and is left as it is: restoring it as missing would delete it.
 class SavedValue {
 public:
     SavedValue(HKEY hive, const wchar_t* path, const wchar_t* name)
-        : hive_(hive), path_(path), name_(name), saved_(ReadRaw(hive, path, name)) {}
-    ~SavedValue() { WriteRaw(hive_, path_.c_str(), name_.c_str(), saved_); }
+        : hive_(hive), path_(path), name_(name), saved_(ReadRaw(hive, path, name)) {
+        if (saved_.failed()) [&] { FAIL() << "could not read " << Name() << ": error " << saved_.error; }();
+    }
+    ~SavedValue() {
+        if (saved_.failed()) return;
+        if (!WriteRaw(hive_, path_.c_str(), name_.c_str(), saved_)) ADD_FAILURE() << "could not restore " << Name();
+    }
+    // False when the value could not be read; a test must then not change it.
+    bool ok() const { return !saved_.failed(); }
     const RawValue& saved() const { return saved_; }
+    SavedValue(const SavedValue&) = delete;
+    SavedValue& operator=(const SavedValue&) = delete;
 
 private:
+    std::string Name() const {
+        std::string text;
+        for (wchar_t c : path_ + L"\\" + name_) text += c < 128 ? static_cast<char>(c) : '?';
+        return text;
+    }
     HKEY hive_;
     std::wstring path_, name_;
     RawValue saved_;

@@ -16,6 +16,7 @@ const wchar_t FOLDER[] = L"C:\\Program Files\\KAVRO";
 // what is stored afterwards, with which type, and whether it was announced.
 TEST(PathInRegistry, UserValueEditsKeepTypeAndAnnounceOnlyChanges) {
     SavedValue saved(HKEY_CURRENT_USER, USER_ENVIRONMENT, L"Path");
+    ASSERT_TRUE(saved.ok());
     TestWindow window;
     RawValue missing;
     RawValue zeroBytes;
@@ -79,6 +80,7 @@ TEST(PathInRegistry, UserValueEditsKeepTypeAndAnnounceOnlyChanges) {
 // same, byte for byte, after an installation's edit and an uninstall's.
 TEST(PathInRegistry, ValueOfAnotherTypeIsNeverRewritten) {
     SavedValue saved(HKEY_CURRENT_USER, USER_ENVIRONMENT, L"Path");
+    ASSERT_TRUE(saved.ok());
     TestWindow window;
     std::wstring strings(L"C:\\A\0C:\\Program Files\\KAVRO\0C:\\B\0", 33);
     for (DWORD type : {static_cast<DWORD>(REG_MULTI_SZ), static_cast<DWORD>(REG_BINARY)}) {
