@@ -29,38 +29,70 @@ bool ValueExists(HKEY hive, const wchar_t* key, const wchar_t* name) {
     return RegGetValueW(hive, key, name, RRF_RT_ANY | RRF_NOEXPAND, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
+// A string value as read: its text, or why there is none. The status is
+// ERROR_FILE_NOT_FOUND when the value or its key is missing, and any other
+// error when the read failed, which says nothing of what is stored.
+struct StoredString {
+    LONG status = ERROR_SUCCESS;
+    std::wstring text;
+    bool present() const { return status == ERROR_SUCCESS; }
+    bool missing() const { return status == ERROR_FILE_NOT_FOUND; }
+};
+
+StoredString ReadStored(HKEY hive, const wchar_t* key, const wchar_t* name) {
+    const DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
+    StoredString value;
+    DWORD size = 0;
+    value.status = RegGetValueW(hive, key, name, flags, nullptr, nullptr, &size);
+    // Another writer may make the value longer between the two reads.
+    while (value.status == ERROR_SUCCESS || value.status == ERROR_MORE_DATA) {
+        std::vector<wchar_t> data(size / sizeof(wchar_t) + 1);
+        size = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+        value.status = RegGetValueW(hive, key, name, flags, nullptr, data.data(), &size);
+        if (value.status == ERROR_SUCCESS) {
+            value.text = data.data();
+            break;
+        }
+    }
+    return value;
+}
+
+// For comparisons only: the text, or words that say why there is none.
 std::wstring ReadString(HKEY hive, const wchar_t* key, const wchar_t* name) {
-    wchar_t data[4096] = {};
-    DWORD size = sizeof data;
-    if (RegGetValueW(hive, key, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, data, &size) !=
-        ERROR_SUCCESS)
-        return L"(none)";
-    return data;
+    StoredString value = ReadStored(hive, key, name);
+    if (value.present()) return value.text;
+    if (value.missing()) return L"(missing)";
+    return L"(unreadable: error " + std::to_wstring(value.status) + L")";
 }
 
 // A registered installation's traces outside its folder, put in place and
 // inspected; the machine Path is restored afterwards.
 class PreviousRemovalTest : public ::testing::Test {
 protected:
-    std::wstring machinePath, userPath;
+    StoredString machinePath, userPath;
     std::wstring localData;
     void SetUp() override {
-        machinePath = ReadString(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path");
-        userPath = ReadString(HKEY_CURRENT_USER, L"Environment", L"Path");
         wchar_t local[MAX_PATH];
         SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local);
         localData = std::wstring(local) + L"\\KAVRO";
+        // The cases write both Paths and the tear-down puts back what was
+        // read here: a value that could not be read cannot be put back.
+        machinePath = ReadStored(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path");
+        userPath = ReadStored(HKEY_CURRENT_USER, L"Environment", L"Path");
+        ASSERT_TRUE(machinePath.present()) << "the machine Path: error " << machinePath.status;
+        ASSERT_TRUE(userPath.present() || userPath.missing()) << "the user Path: error " << userPath.status;
     }
     void TearDown() override {
-        SetStringValue(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path", machinePath, REG_EXPAND_SZ);
-        if (userPath == L"(none)") {
+        if (machinePath.present())
+            SetStringValue(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path", machinePath.text, REG_EXPAND_SZ);
+        if (userPath.missing()) {
             HKEY key;
             if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Environment", 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
                 RegDeleteValueW(key, L"Path");
                 RegCloseKey(key);
             }
-        } else {
-            SetStringValue(HKEY_CURRENT_USER, L"Environment", L"Path", userPath, REG_EXPAND_SZ);
+        } else if (userPath.present()) {
+            SetStringValue(HKEY_CURRENT_USER, L"Environment", L"Path", userPath.text, REG_EXPAND_SZ);
         }
         // Entry points a case expected kept must not reach the next test.
         for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
@@ -89,7 +121,8 @@ protected:
             CreateShortcut(link.c_str(), target.c_str(), location.c_str());
         }
         CoUninitialize();
-        SetStringValue(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path", machinePath + L";" + location, REG_EXPAND_SZ);
+        SetStringValue(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path", machinePath.text + L";" + location,
+                       REG_EXPAND_SZ);
         SetStringValue(HKEY_CURRENT_USER, L"Environment", L"Path", L"C:\\tools;" + location, REG_EXPAND_SZ);
         SHCreateDirectoryExW(nullptr, localData.c_str(), nullptr);
         CloseHandle(CreateFileW((localData + L"\\settings.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
@@ -212,7 +245,7 @@ TEST_F(PreviousRemovalTest, InstalledCopyIsClosedAndRemovedWithItsPathEntriesBut
     EXPECT_TRUE(code == 7 || code == 0) << code;
     EXPECT_FALSE(Exists(location));
     ExpectRegistrationGone();
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path"), machinePath);
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path"), machinePath.text);
     EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Environment", L"Path"), L"C:\\tools");
     EXPECT_TRUE(Exists(localData + L"\\settings.ini"));
 }
