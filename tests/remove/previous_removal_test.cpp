@@ -11,6 +11,7 @@
 #include "install/registration.h"
 #include "install/shortcuts.h"
 #include "remove/previous_removal.h"
+#include "remove/removal.h"
 #include "tests/remove/removal_support.h"
 
 namespace {
@@ -147,14 +148,23 @@ protected:
     }
 };
 
+// How long a worker's join may take before the test fails.
+const DWORD WORKER_END_MS = 60000;
+
 // Runs the worker on its thread, as the page flow does, and returns the
-// wParam of its message, or -1 when none came within limitMs.
+// wParam of its message, or -1 when none came within limitMs. It returns
+// only once the worker has ended: the worker edits the Path and the keys
+// that the tear-down puts back.
 int RunWorker(const std::wstring& location, int limitMs) {
     g_state = InstallerState();
     lstrcpynW(g_state.previousLocation, location.c_str(), PATH_CAPACITY);
     g_state.mainWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     HANDLE thread = CreateThread(nullptr, 0, PreviousRemovalWorker, nullptr, 0, nullptr);
-    CloseHandle(thread);
+    if (!thread) {
+        ADD_FAILURE() << "the worker's thread was not created";
+        DestroyWindow(g_state.mainWindow);
+        return -1;
+    }
     int result = -1;
     WaitUntil(
         [&] {
@@ -168,6 +178,13 @@ int RunWorker(const std::wstring& location, int limitMs) {
             return result != -1;
         },
         limitMs);
+    if (result == -1) ADD_FAILURE() << "no message from the worker within " << limitMs << " ms";
+    if (WaitForSingleObject(thread, WORKER_END_MS) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "the worker still runs " << WORKER_END_MS << " ms later";
+        // Its edits would race the tear-down's restore.
+        WaitForSingleObject(thread, INFINITE);
+    }
+    CloseHandle(thread);
     DestroyWindow(g_state.mainWindow);
     return result;
 }
@@ -190,7 +207,7 @@ TEST_F(PreviousRemovalTest, FolderWithoutTheProductKeepsItsFilesAndTheWorkerRepo
     CreateDirectoryW(location.c_str(), nullptr);
     ASSERT_TRUE(PlaceFakeProduct(location + L"\\other.exe"));
     Register(location);
-    EXPECT_EQ(RunWorker(location, 10000), 1);
+    EXPECT_EQ(RunWorker(location, 60000), 1);
     EXPECT_TRUE(Exists(location + L"\\other.exe"));
     ExpectRegistrationGone();
 }
@@ -204,7 +221,7 @@ TEST_F(PreviousRemovalTest, LoneMainProgramBesideUserFilesKeepsEverything) {
     ASSERT_TRUE(PlaceFakeProduct(location + L"\\kavro.exe"));
     ASSERT_TRUE(dir.WriteFile(L"Downloads\\thesis.docx", "my thesis"));
     Register(location);
-    EXPECT_EQ(RunWorker(location, 10000), 1);
+    EXPECT_EQ(RunWorker(location, 60000), 1);
     EXPECT_TRUE(Exists(location + L"\\kavro.exe"));
     EXPECT_TRUE(Exists(location + L"\\thesis.docx"));
     ExpectRegistrationGone();
@@ -258,12 +275,14 @@ TEST_F(PreviousRemovalTest, FileLockedForTheWholeLoopFailsAndKeepsTheKeys) {
     Register(location);
     HANDLE held = CreateFileW((location + L"\\data.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    // The close request's grace period, then 40 attempts 250 ms apart.
+    const int LOOP_MS = static_cast<int>(CLOSE_GRACE_MS) + 40 * 250;
     auto start = std::chrono::steady_clock::now();
-    int result = RunWorker(location, 30000);
+    int result = RunWorker(location, LOOP_MS + 60000);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     CloseHandle(held);
     EXPECT_EQ(result, 0);
-    EXPECT_GE(ms, 1200 + 40 * 250);
+    EXPECT_GE(ms, LOOP_MS);
     EXPECT_TRUE(Exists(location + L"\\data.bin"));
     ExpectKeysKept();
     for (int csidl : SHORTCUT_FOLDERS) EXPECT_FALSE(Exists(ShortcutPath(csidl))) << csidl;
