@@ -237,6 +237,20 @@ struct TestWindow {
         }
         return true;
     }
+
+    // Pumps messages until thread ends or limitMs pass (INFINITE: until it
+    // ends), so that what the thread sends this window is answered.
+    static bool WaitThreadEnd(HANDLE thread, DWORD limitMs) {
+        DWORD start = GetTickCount();
+        for (;;) {
+            DWORD elapsed = GetTickCount() - start;
+            if (limitMs != INFINITE && elapsed >= limitMs) return false;
+            DWORD left = limitMs == INFINITE ? INFINITE : limitMs - elapsed;
+            if (MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_ALLINPUT) == WAIT_OBJECT_0) return true;
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        }
+    }
 };
 
 // What a .lnk file holds, read back through the Shell link object.

@@ -48,15 +48,23 @@ protected:
         wcscpy(g_state.installFolder, folder.c_str());
     }
     // Runs the worker; returns the milliseconds until its message arrived.
+    // It returns only once the worker has ended: the worker edits the Path
+    // and the keys that the members and the tear-down put back.
     double Run() {
         LARGE_INTEGER frequency, start, end;
         QueryPerformanceFrequency(&frequency);
         QueryPerformanceCounter(&start);
         HANDLE thread = CreateThread(nullptr, 0, InstallWorker, nullptr, 0, nullptr);
         EXPECT_NE(thread, nullptr);
-        if (thread) CloseHandle(thread);
         EXPECT_TRUE(window_.WaitFinished(60000)) << "no MSG_INSTALL_FINISHED";
         QueryPerformanceCounter(&end);
+        if (thread) {
+            if (!TestWindow::WaitThreadEnd(thread, 60000)) {
+                ADD_FAILURE() << "the worker still runs a minute later";
+                TestWindow::WaitThreadEnd(thread, INFINITE);
+            }
+            CloseHandle(thread);
+        }
         return 1000.0 * (end.QuadPart - start.QuadPart) / frequency.QuadPart;
     }
     bool PathHolds(HKEY hive) {
