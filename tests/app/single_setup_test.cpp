@@ -19,7 +19,9 @@ PROCESS_INFORMATION StartBriefProcess() {
 // The mark lives exactly as long as a holder: the uninstaller while it
 // writes the script, then the script's process alone.
 TEST(CleanupMarker, LastsUntilTheScriptsProcessEnds) {
-    ASSERT_TRUE(WaitForPendingCleanup(0)) << "a cleanup is marked before the test";
+    // An earlier test's script may still be ending: the test needs none
+    // left, however soon it goes.
+    ASSERT_TRUE(WaitForPendingCleanup(CLEANUP_WAIT_MS)) << "a cleanup marked before the test did not end";
     for (bool machineWide : {false, true}) {
         SCOPED_TRACE(machineWide ? "machine" : "session");
         MarkCleanupPending(machineWide);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/single_setup.h"
 #include "app/strings.h"
 #include "app/text.h"
 #include "remove/cleanup_script_logic.h"
@@ -13,17 +14,27 @@
 
 namespace {
 
+// Started and running as the uninstaller starts it: marked as a pending
+// cleanup, a mark that then lasts exactly as long as the script's process.
+CleanupScriptResult StartMarkedScript(const wchar_t* scriptPath) {
+    MarkCleanupPending(false);
+    HANDLE thread = nullptr;
+    CleanupScriptResult started = StartCleanupScript(scriptPath, &thread);
+    ReleaseCleanupMarker();
+    ResumeCleanupScript(thread);
+    return started;
+}
+
 // The uninstaller's three steps at once, for tests that show no message
 // between them: prepared, started and running.
 CleanupScriptResult WriteCleanupScript(const wchar_t* folder) {
     wchar_t scriptPath[PATH_CAPACITY];
     CleanupScriptResult prepared = PrepareCleanupScript(folder, scriptPath);
     if (prepared != CLEANUP_WRITTEN) return prepared;
-    HANDLE thread = nullptr;
-    CleanupScriptResult started = StartCleanupScript(scriptPath, &thread);
-    ResumeCleanupScript(thread);
-    return started;
+    return StartMarkedScript(scriptPath);
 }
+
+bool ScriptRunning() { return !peek::ProcessesWhoseCommandLineHolds(L"kavro_cleanup.bat").empty(); }
 
 std::wstring ScriptPath() {
     wchar_t temp[MAX_PATH];
@@ -71,6 +82,10 @@ std::string ExpectedBytes(const std::string& folder) {
 class CleanupScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A script of an earlier case or test would delete this case's
+        // script file as its last step, and be counted with this case's.
+        ASSERT_TRUE(WaitForPendingCleanup(CLEANUP_WAIT_MS)) << "an earlier cleanup is still marked";
+        ASSERT_TRUE(WaitUntil([] { return !ScriptRunning(); }, 60000)) << "an earlier cleanup script still runs";
         DeleteFileW(ScriptPath().c_str());
         for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
             SetStringValue(hive, UNINSTALL_KEY_PATH, L"DisplayName", PRODUCT_NAME);
@@ -78,9 +93,13 @@ protected:
     void TearDown() override {
         for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) DeleteKeyTree(hive, UNINSTALL_KEY_PATH);
     }
-    // The script deletes itself as its last step.
+    // The script deletes itself as its last step; its process, which holds
+    // the pending-cleanup mark, ends after that. Only then is it done.
     bool WaitForScriptEnd(int limitMs) {
-        return WaitUntil([] { return !Exists(ScriptPath()); }, limitMs);
+        if (!WaitUntil([] { return !Exists(ScriptPath()); }, limitMs)) return false;
+        bool unmarked = WaitForPendingCleanup(CLEANUP_WAIT_MS);
+        EXPECT_TRUE(unmarked) << "the script deleted itself, but a cleanup is still marked";
+        return unmarked;
     }
 };
 
@@ -199,9 +218,7 @@ TEST_F(CleanupScriptTest, FolderTheOemCodePageCannotSpellIsNamedByItsShortForm) 
     wchar_t scriptPath[PATH_CAPACITY];
     ASSERT_EQ(PrepareCleanupScript(folder.c_str(), scriptPath), CLEANUP_WRITTEN);
     EXPECT_EQ(ReadBytes(ScriptPath()), ExpectedBytes(Narrow(shortFolder)));
-    HANDLE thread = nullptr;
-    ASSERT_EQ(StartCleanupScript(scriptPath, &thread), CLEANUP_STARTED);
-    ResumeCleanupScript(thread);
+    ASSERT_EQ(StartMarkedScript(scriptPath), CLEANUP_STARTED);
     ASSERT_TRUE(WaitForScriptEnd(20000));
     EXPECT_FALSE(Exists(folder));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));

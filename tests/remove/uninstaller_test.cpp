@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/single_setup.h"
 #include "app/strings.h"
 #include "remove/uninstaller.h"
 #include "tests/remove/removal_support.h"
@@ -87,8 +88,15 @@ protected:
     static void Uninstall(const std::wstring& folder, bool removeData) {
         RunUninstaller((folder + L"\\uninstall.exe").c_str(), true, false, removeData);
     }
-    // The cleanup script removes the folder and the keys, then itself.
-    static bool ScriptEnded() { return WaitUntil([] { return !Exists(ScriptPath()); }, 60000); }
+    // The cleanup script removes the folder and the keys, then itself; its
+    // process, which holds the pending-cleanup mark, ends after that. Only
+    // then is it done: a script still running would meet the next one.
+    static bool ScriptEnded() {
+        if (!WaitUntil([] { return !Exists(ScriptPath()); }, 60000)) return false;
+        bool unmarked = WaitForPendingCleanup(CLEANUP_WAIT_MS);
+        EXPECT_TRUE(unmarked) << "the script deleted itself, but a cleanup is still marked";
+        return unmarked;
+    }
 };
 
 TEST_F(UninstallerTest, RefusedFolderOrOneWithoutTheProductLosesNothing) {
