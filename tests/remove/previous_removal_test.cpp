@@ -252,13 +252,13 @@ TEST_F(PreviousRemovalTest, InstalledCopyIsClosedAndRemovedWithItsPathEntriesBut
     Register(location);
     RunningProgram product;
     ASSERT_TRUE(product.Start(location + L"\\kavro.exe"));
-    ASSERT_TRUE(WaitUntil([&] { return product.HasWindow(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return product.HasWindow(); }, 60000));
 
     EXPECT_TRUE(RemovePreviousInstallation(location.c_str()));
     // Closed on the request (7) or, on a machine too loaded to answer within
     // the grace period, ended (0): gone before the deletion either way. That
     // the request comes first is CloseRunningInstances' own test.
-    long code = product.ExitCode(0);
+    long code = product.ExitCode(30000);
     EXPECT_TRUE(code == 7 || code == 0) << code;
     EXPECT_FALSE(Exists(location));
     ExpectRegistrationGone();

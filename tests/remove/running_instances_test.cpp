@@ -32,8 +32,8 @@ TEST(CloseRunningInstances, AsksWindowsToCloseEndsTheRestAndSparesSiblingFolders
         ASSERT_TRUE(PlaceFakeProduct(programs[i].path));
         ASSERT_TRUE(running[i].Start(programs[i].path, programs[i].arguments)) << Narrow(programs[i].path);
     }
-    for (int i : {0, 1, 3}) ASSERT_TRUE(WaitUntil([&] { return running[i].HasWindow(); }, 10000)) << i;
-    for (int i : {2, 4}) ASSERT_TRUE(WaitUntil([&] { return running[i].ImageKnown(); }, 10000)) << i;
+    for (int i : {0, 1, 3}) ASSERT_TRUE(WaitUntil([&] { return running[i].HasWindow(); }, 60000)) << i;
+    for (int i : {2, 4}) ASSERT_TRUE(WaitUntil([&] { return running[i].ImageKnown(); }, 60000)) << i;
 
     // A grace period no loaded machine outlasts: the program that closes on
     // the request must have done so before the second pass.
@@ -41,9 +41,11 @@ TEST(CloseRunningInstances, AsksWindowsToCloseEndsTheRestAndSparesSiblingFolders
     long long ms = MillisecondsOf([&] { CloseRunningInstances(folder.c_str(), grace); });
     EXPECT_GE(ms, grace);
 
-    EXPECT_EQ(running[0].ExitCode(0), 7) << "closed itself on WM_CLOSE, not ended";
-    EXPECT_EQ(running[1].ExitCode(0), 0) << "ended after the grace period";
-    EXPECT_EQ(running[2].ExitCode(0), 0) << "windowless, in a subfolder: ended";
+    // Ended from outside, a process finishes its exit in its own time: its
+    // code is waited for, not read at once.
+    EXPECT_EQ(running[0].ExitCode(30000), 7) << "closed itself on WM_CLOSE, not ended";
+    EXPECT_EQ(running[1].ExitCode(30000), 0) << "ended after the grace period";
+    EXPECT_EQ(running[2].ExitCode(30000), 0) << "windowless, in a subfolder: ended";
     EXPECT_TRUE(running[3].Running());
     EXPECT_TRUE(running[4].Running());
 }
@@ -88,9 +90,9 @@ TEST(CloseRunningInstances, FolderGivenWithTrailingSeparatorStillMatches) {
     RunningProgram tool;
     ASSERT_TRUE(PlaceFakeProduct(folder + L"\\tool.exe"));
     ASSERT_TRUE(tool.Start(folder + L"\\tool.exe", L"--windowless"));
-    ASSERT_TRUE(WaitUntil([&] { return tool.ImageKnown(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return tool.ImageKnown(); }, 60000));
     CloseRunningInstances((folder + L"\\").c_str());
-    EXPECT_EQ(tool.ExitCode(0), 0);
+    EXPECT_EQ(tool.ExitCode(30000), 0);
 }
 
 TEST(CloseRunningInstances, CallerInsideTheFolderSurvives) {
@@ -100,10 +102,10 @@ TEST(CloseRunningInstances, CallerInsideTheFolderSurvives) {
     ASSERT_TRUE(PlaceFakeProduct(folder + L"\\tool.exe"));
     ASSERT_TRUE(PlaceFakeProduct(folder + L"\\uninstall.exe"));
     ASSERT_TRUE(tool.Start(folder + L"\\tool.exe", L"--windowless"));
-    ASSERT_TRUE(WaitUntil([&] { return tool.ImageKnown(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return tool.ImageKnown(); }, 60000));
     ASSERT_TRUE(closer.Start(folder + L"\\uninstall.exe", L"--close-own-folder"));
-    EXPECT_EQ(closer.ExitCode(15000), 5) << "the caller ran to its end";
-    EXPECT_EQ(tool.ExitCode(0), 0);
+    EXPECT_EQ(closer.ExitCode(60000), 5) << "the caller ran to its end";
+    EXPECT_EQ(tool.ExitCode(30000), 0);
 }
 
 TEST(CloseRunningInstances, ShortFolderReturnsAtOnceAnyOtherWaitsTheGracePeriod) {

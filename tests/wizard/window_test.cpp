@@ -583,11 +583,12 @@ TEST_F(WizardWindow, FinishStartsTheProductOnlyWhenAskedAndPerMachineThroughTheS
                 EXPECT_EQ(started[0].parentId, GetCurrentProcessId());
                 EXPECT_EQ(started[0].currentFolder, folder + L"\\");
             }
+            // Ended before the next case, which must find only its own.
             for (const peek::Seen& p : started) {
                 HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, p.id);
                 if (process) {
                     TerminateProcess(process, 0);
-                    WaitForSingleObject(process, 5000);
+                    EXPECT_EQ(WaitForSingleObject(process, 30000), WAIT_OBJECT_0) << "the product still runs";
                     CloseHandle(process);
                 }
             }
