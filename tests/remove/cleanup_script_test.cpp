@@ -152,6 +152,8 @@ TEST_F(CleanupScriptTest, FolderHeldForTheWholeLoopKeepsTheKeysAndTheScriptStill
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     EXPECT_EQ(script[0].currentFolder, temp);
+    // The running script holds the mark a later setup waits on.
+    EXPECT_FALSE(WaitForPendingCleanup(0)) << "no cleanup is marked while the script runs";
 
     // 40 attempts about a second apart; a loaded machine stretches each one.
     EXPECT_TRUE(WaitForScriptEnd(110000));
