@@ -68,7 +68,18 @@ e2e_cleanup() {
 }
 
 # The registry, one quick process per call (Wine's reg.exe takes a second).
-kreg() { wine "$E2E_WROOT\\support\\kavro_reg.exe" "$@" | tr -d '\r'; }
+# kavro_reg never ends with 1 itself (see keys_to): every call of it reads,
+# or writes what is already there, so a call Wine ended so is made again.
+kreg() {
+    local status=0
+    wine "$E2E_WROOT\\support\\kavro_reg.exe" "$@" | tr -d '\r' || status=$?
+    if [ "$status" = 1 ]; then
+        echo "kreg: Wine ended kavro_reg $* with exit code 1; started once more" >&2
+        status=0
+        WINEDEBUG=fixme-all wine "$E2E_WROOT\\support\\kavro_reg.exe" "$@" | tr -d '\r' || status=$?
+    fi
+    return "$status"
+}
 # kavro_reg's own exit code for a missing key or value. Any other failure,
 # Wine's own exit 1 among them, is no answer and ends the script.
 KREG_MISSING=4
@@ -115,7 +126,20 @@ unix_path() {
 winquery() { wine "$E2E_WROOT\\support\\kavro_winquery.exe" "$@" | tr -d '\r'; }
 # keys_to TARGET KEY... | TARGET --type TEXT: keys for a window (class:NAME,
 # title:TEXT or hwnd:HEX) once it is the active window; see kavro_keys.
-keys_to() { wine "$E2E_WROOT\\support\\kavro_keys.exe" "$@"; }
+# kavro_keys itself never ends with 1, yet twice under load Wine ended it so,
+# with no output. It is then started once more: a key that went in twice
+# would show in the checks that follow. Wine's own errors go to the log, to
+# say why next time.
+keys_to() {
+    local status=0
+    WINEDEBUG=fixme-all wine "$E2E_WROOT\\support\\kavro_keys.exe" "$@" || status=$?
+    if [ "$status" = 1 ]; then
+        echo "keys_to: Wine ended kavro_keys $* with exit code 1; started once more" >&2
+        status=0
+        WINEDEBUG=fixme-all wine "$E2E_WROOT\\support\\kavro_keys.exe" "$@" || status=$?
+    fi
+    return "$status"
+}
 lowlaunch() { wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" "$@"; }
 probe() { wine "$E2E_WROOT\\support\\remove_probe.exe" "$@" | tr -d '\r'; }
 

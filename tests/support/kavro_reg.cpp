@@ -5,7 +5,8 @@
 //   kavro_reg list KEY                 the key's full name, then each value as above
 // A missing key or value exits with 4, which neither Wine nor a program it
 // could not start returns; any other failure to read exits with 3.
-//   kavro_reg add KEY NAME TYPE DATA   TYPE: REG_SZ, REG_EXPAND_SZ or REG_DWORD (decimal or 0x hex)
+//   kavro_reg add KEY NAME TYPE DATA   TYPE: REG_SZ, REG_EXPAND_SZ or REG_DWORD (decimal or 0x hex);
+//                                      exit 5 when it cannot be written
 //   kavro_reg delete KEY [NAME]        the whole key with its subkeys, or one value; missing is fine
 // KEY starts with HKLM\, HKCU\, HKEY_LOCAL_MACHINE\ or HKEY_CURRENT_USER\.
 #include <windows.h>
@@ -65,7 +66,8 @@ static void PrintValue(const wchar_t* name, DWORD type, const BYTE* data, DWORD 
 
 // Missing is an answer; any other failure is not, so that a script cannot
 // take an unreadable value, or a Wine that failed (exit 1), for an absent one.
-static const int EXIT_MISSING = 4, EXIT_UNREADABLE = 3;
+// Never 1, which is what Wine returns for a program it could not run.
+static const int EXIT_MISSING = 4, EXIT_UNREADABLE = 3, EXIT_UNWRITABLE = 5;
 static int Missing(LONG r) {
     return r == ERROR_FILE_NOT_FOUND || r == ERROR_PATH_NOT_FOUND ? EXIT_MISSING : EXIT_UNREADABLE;
 }
@@ -112,7 +114,7 @@ static int Add(HKEY hive, const std::wstring& path, const wchar_t* name, const s
                const wchar_t* data) {
     HKEY key;
     if (RegCreateKeyExW(hive, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return 1;
+        return EXIT_UNWRITABLE;
     LONG r;
     if (type == L"REG_DWORD") {
         DWORD value = wcstoul(data, nullptr, 0);
@@ -123,7 +125,7 @@ static int Add(HKEY hive, const std::wstring& path, const wchar_t* name, const s
                            static_cast<DWORD>((wcslen(data) + 1) * sizeof(wchar_t)));
     }
     RegCloseKey(key);
-    return r == ERROR_SUCCESS ? 0 : 1;
+    return r == ERROR_SUCCESS ? 0 : EXIT_UNWRITABLE;
 }
 
 static int Delete(HKEY hive, const std::wstring& path, const wchar_t* name) {

@@ -4,6 +4,8 @@
 //                                  BackSpace, Up, Down, Left, Right, a letter
 //                                  or digit, with shift+/ctrl+/alt+)
 //   kavro_keys TARGET --type TEXT  types TEXT as characters
+// Exit 0 once every key went in; 2 usage, 3 TARGET never became the active
+// window, 4 input refused. It never ends with 1 itself.
 // TARGET is class:NAME (the top-level window of that class or, while it is
 // disabled behind a modal box, that box), title:TEXT or hwnd:HEX.
 //
@@ -184,9 +186,10 @@ int wmain(int argc, wchar_t** argv) {
             }
         }
     }
-    if (!WaitUntilActive(argv[1])) return 1;
+    // Never 1: that is the exit code Wine gives a program it could not run.
+    if (!WaitUntilActive(argv[1])) return 3;
     for (auto& stroke : strokes) {
-        if (!SendStroke(argv[1], &stroke)) return 1;
+        if (!SendStroke(argv[1], &stroke)) return 4;
         Sleep(30);
     }
     return 0;
