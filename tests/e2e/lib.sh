@@ -67,19 +67,25 @@ e2e_cleanup() {
     if has_title "Cancel installation"; then keys_to "title:Cancel installation" Return || true; fi
 }
 
-# The registry, one quick process per call (Wine's reg.exe takes a second).
-# kavro_reg never ends with 1 itself (see keys_to): every call of it reads,
-# or writes what is already there, so a call Wine ended so is made again.
-kreg() {
-    local status=0
-    wine "$E2E_WROOT\\support\\kavro_reg.exe" "$@" | tr -d '\r' || status=$?
+# support_tool PROGRAM ARGS...: runs one of the test-support programs of
+# C:\kavro-e2e\support. None of them ends with 1 itself (kavro_keys,
+# kavro_reg), yet under load Wine now and then ends one so, with no output.
+# It is then started once more, saying so, with Wine's own errors shown to
+# say why next time: every call reads, or writes what is already there, and
+# a key that went in twice would fail the checks that follow.
+support_tool() {
+    local program=$1 status=0
+    shift
+    WINEDEBUG=fixme-all wine "$E2E_WROOT\\support\\$program" "$@" || status=$?
     if [ "$status" = 1 ]; then
-        echo "kreg: Wine ended kavro_reg $* with exit code 1; started once more" >&2
+        echo "support_tool: Wine ended $program $* with exit code 1; started once more" >&2
         status=0
-        WINEDEBUG=fixme-all wine "$E2E_WROOT\\support\\kavro_reg.exe" "$@" | tr -d '\r' || status=$?
+        WINEDEBUG=fixme-all wine "$E2E_WROOT\\support\\$program" "$@" || status=$?
     fi
     return "$status"
 }
+# The registry, one quick process per call (Wine's reg.exe takes a second).
+kreg() { support_tool kavro_reg.exe "$@" | tr -d '\r'; }
 # kavro_reg's own exit code for a missing key or value. Any other failure,
 # Wine's own exit 1 among them, is no answer and ends the script.
 KREG_MISSING=4
@@ -126,27 +132,19 @@ unix_path() {
 winquery() { wine "$E2E_WROOT\\support\\kavro_winquery.exe" "$@" | tr -d '\r'; }
 # keys_to TARGET KEY... | TARGET --type TEXT: keys for a window (class:NAME,
 # title:TEXT or hwnd:HEX) once it is the active window; see kavro_keys.
-# kavro_keys itself never ends with 1, yet twice under load Wine ended it so,
-# with no output. It is then started once more: a key that went in twice
-# would show in the checks that follow. Wine's own errors go to the log, to
-# say why next time.
-keys_to() {
-    local status=0
-    WINEDEBUG=fixme-all wine "$E2E_WROOT\\support\\kavro_keys.exe" "$@" || status=$?
-    if [ "$status" = 1 ]; then
-        echo "keys_to: Wine ended kavro_keys $* with exit code 1; started once more" >&2
-        status=0
-        WINEDEBUG=fixme-all wine "$E2E_WROOT\\support\\kavro_keys.exe" "$@" || status=$?
-    fi
-    return "$status"
-}
+keys_to() { support_tool kavro_keys.exe "$@"; }
 lowlaunch() { wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" "$@"; }
 probe() { wine "$E2E_WROOT\\support\\remove_probe.exe" "$@" | tr -d '\r'; }
 
 # An uninstall's cleanup script is done only once its process has ended: its
 # cmd.exe holds the marker a setup waits for, and outlives the script's file.
 no_cleanup_pending() { probe cleanup >/dev/null; }
-wait_cleanup_ended() { wait_for 60 "the cleanup script's process to end" no_cleanup_pending; }
+# wait_script_ended: the cleanup script has deleted itself and its process
+# has ended, so the next uninstall's script (the same file) is its own.
+wait_script_ended() {
+    wait_for 60 "the cleanup script to delete itself" folder_gone "$SCRIPT_FILE"
+    wait_for 60 "the cleanup script's process to end" no_cleanup_pending
+}
 
 # start_setup ARGS...: starts the setup program in the background; its pid
 # (the wine process, whose exit code is the program's) goes to SETUP_PID.

@@ -107,8 +107,7 @@ box_closed() { local line; line=$(probe box) || return 0; [ "${line%%$'\t'*}" !=
 # itself, then its process ends.
 wait_removed() {
     wait_for 45 "the cleanup script to remove $1" folder_gone "$1"
-    wait_for 15 "the cleanup script to delete itself" folder_gone "$SCRIPT_FILE"
-    wait_cleanup_ended
+    wait_script_ended
 }
 
 # snapshot FILE: what an installation touches, in a form diff can compare:

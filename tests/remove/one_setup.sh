@@ -84,8 +84,7 @@ wait_pixels "the success page" one-setup 36,268=$TEXT_COLOUR
 close_wizard
 wait_exit "$waiting" 20
 [ "$EXIT_CODE" = 0 ] || fail "the installing setup ended with $EXIT_CODE"
-wait_for 60 "the cleanup script to delete itself" folder_gone "$SCRIPT_FILE"
-wait_cleanup_ended
+wait_script_ended
 [[ -f "$UFOLDER/kavro.exe" && -f "$UFOLDER/uninstall.exe" ]] || fail "the new installation lost its files"
 [ "$(reg_value "HKLM\\$UNINSTALL_KEY" InstallLocation)" = "$FOLDER" ] || fail "the new installation lost its key"
 case ";$(reg_value "$MACHINE_ENV" PATH);" in *";$FOLDER;"*) ;; *) fail "the new installation lost its Path entry" ;; esac

@@ -109,16 +109,6 @@ static int Free(const wchar_t* path) {
     return 0;
 }
 
-static int Elevated(HANDLE process) {
-    HANDLE token;
-    if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return -1;
-    TOKEN_ELEVATION e = {};
-    DWORD n = 0;
-    int elevated = GetTokenInformation(token, TokenElevation, &e, sizeof e, &n) ? (e.TokenIsElevated ? 1 : 0) : -1;
-    CloseHandle(token);
-    return elevated;
-}
-
 // Looks in a tight loop, for a process that may live only a second or two:
 // what it was started with is read the moment it is seen.
 static int Catch(const wchar_t* part, DWORD seconds) {
@@ -129,7 +119,7 @@ static int Catch(const wchar_t* part, DWORD seconds) {
         for (const peek::Seen& seen : peek::ProcessesWhoseCommandLineHolds(part)) {
             HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, seen.id);
             if (!process) continue;
-            int elevated = Elevated(process);
+            int elevated = peek::Elevation(process);
             CloseHandle(process);
             wprintf(L"%lu\t%d\t%ls\n", seen.id, elevated, seen.commandLine.c_str());
             return 0;

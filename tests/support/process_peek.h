@@ -50,6 +50,18 @@ inline std::wstring ParameterText(HANDLE process, size_t offset) {
     return out;
 }
 
+// 1 when the process runs with a full (elevated) token, 0 when not, -1 when
+// its token cannot be read.
+inline int Elevation(HANDLE process) {
+    HANDLE token;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return -1;
+    TOKEN_ELEVATION e = {};
+    DWORD n = 0;
+    int elevated = GetTokenInformation(token, TokenElevation, &e, sizeof e, &n) ? (e.TokenIsElevated ? 1 : 0) : -1;
+    CloseHandle(token);
+    return elevated;
+}
+
 struct Seen {
     DWORD id, parentId;
     std::wstring commandLine, currentFolder;

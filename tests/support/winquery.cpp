@@ -4,10 +4,11 @@
 //   kavro_winquery close CLASS     -> posts WM_CLOSE to the window, exit 1 if none
 //   kavro_winquery proc PID        -> "ELEVATED<TAB>COMMAND LINE" of the process
 #include <windows.h>
-#include <winternl.h>
 
 #include <cstdio>
 #include <string>
+
+#include "process_peek.h"
 
 static int Find(const wchar_t* cls, bool close) {
     HWND w = FindWindowW(cls, nullptr);
@@ -24,31 +25,11 @@ static int Find(const wchar_t* cls, bool close) {
     return 0;
 }
 
-typedef NTSTATUS(NTAPI* QueryInfo)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
-
 static int Proc(DWORD pid) {
     HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
     if (!p) return 1;
-    int elevated = -1;
-    HANDLE token;
-    if (OpenProcessToken(p, TOKEN_QUERY, &token)) {
-        TOKEN_ELEVATION e = {};
-        DWORD n = 0;
-        if (GetTokenInformation(token, TokenElevation, &e, sizeof e, &n)) elevated = e.TokenIsElevated ? 1 : 0;
-        CloseHandle(token);
-    }
-    std::wstring commandLine;
-    auto query = reinterpret_cast<QueryInfo>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
-    PROCESS_BASIC_INFORMATION info = {};
-    PEB peb = {};
-    RTL_USER_PROCESS_PARAMETERS params = {};
-    if (query && query(p, ProcessBasicInformation, &info, sizeof info, nullptr) == 0 &&
-        ReadProcessMemory(p, info.PebBaseAddress, &peb, sizeof peb, nullptr) &&
-        ReadProcessMemory(p, peb.ProcessParameters, &params, sizeof params, nullptr)) {
-        commandLine.resize(params.CommandLine.Length / sizeof(wchar_t));
-        ReadProcessMemory(p, params.CommandLine.Buffer, &commandLine[0], params.CommandLine.Length, nullptr);
-    }
+    int elevated = peek::Elevation(p);
+    std::wstring commandLine = peek::ParameterText(p, peek::PARAMETERS_COMMAND_LINE);
     CloseHandle(p);
     wprintf(L"%d\t%ls\n", elevated, commandLine.c_str());
     return 0;

@@ -158,6 +158,5 @@ uninstall_silently() {
     dir=$(unix_path "$folder")
     wait_for 60 "the cleanup script to remove $folder and the uninstall key" \
         uninstalled "$dir" "$hive"
-    wait_for 30 "the cleanup script to delete itself" folder_gone "$SCRIPT_FILE"
-    wait_cleanup_ended
+    wait_script_ended
 }
