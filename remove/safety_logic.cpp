@@ -6,8 +6,7 @@ static bool IsDriveLetter(wchar_t c) {
     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
 }
 
-// path behind a \\?\, \\.\ or \??\ prefix (written with either separator).
-static const wchar_t* WithoutDevicePrefix(const wchar_t* path) {
+const wchar_t* WithoutDevicePrefix(const wchar_t* path) {
     if (IsPathSeparator(path[0]) && (IsPathSeparator(path[1]) || path[1] == L'?') &&
         (path[2] == L'?' || path[2] == L'.') && IsPathSeparator(path[3]))
         return path + 4;

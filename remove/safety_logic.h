@@ -16,6 +16,10 @@
 // that is not drive-absolute or does not fit.
 bool ResolveDrivePath(const wchar_t* path, wchar_t* out, size_t capacity);
 
+// path behind a \\?\, \\.\ or \??\ prefix (written with either separator),
+// or path itself when it has none.
+const wchar_t* WithoutDevicePrefix(const wchar_t* path);
+
 // True when path must never be removed as a whole: null, shorter than 4
 // characters, a drive root, or one of the refused shell folders or the
 // temporary folder (tempFolder may be null when it could not be fetched),

@@ -63,14 +63,6 @@ static bool IsBlank(wchar_t c) {
     return c == L' ' || c == L'\t';
 }
 
-// \\?\ or \\.\ (either separator): the system's device names. Behind one,
-// "C:\..." names the same folder as without it; anything else (a volume
-// name, \\?\UNC\..., a device) is not a folder a user types.
-static bool HasDevicePrefix(const wchar_t* p, size_t n) {
-    return n >= 4 && IsPathSeparator(p[0]) && IsPathSeparator(p[1]) && (p[2] == L'?' || p[2] == L'.') &&
-           IsPathSeparator(p[3]);
-}
-
 static bool IsDriveAbsolute(const wchar_t* p, size_t n) {
     return n >= 3 && ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z')) && p[1] == L':' &&
            IsPathSeparator(p[2]);
@@ -114,8 +106,12 @@ FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t* 
     size_t n = end - start;
 
     wchar_t spelled[1024];
-    bool device = HasDevicePrefix(p, n);
-    if (device ? IsDriveAbsolute(p + 4, n - 4) : IsDriveAbsolute(p, n)) {
+    // Behind a device prefix "C:\..." names the same folder as without it;
+    // anything else there (a volume name, \\?\UNC\..., a device) is not a
+    // folder a user types.
+    const wchar_t* behind = WithoutDevicePrefix(p);
+    bool device = behind != p;
+    if (IsDriveAbsolute(behind, n - static_cast<size_t>(behind - p))) {
         // Spelled without the prefix, as every other part of the program
         // (the Path entry, the uninstaller's own folder) names it.
         if (!ResolveDrivePath(p, spelled, 1024)) return FOLDER_TOO_LONG;
