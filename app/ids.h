@@ -1,6 +1,7 @@
 // Names shared across subsystems that need no Windows header: the wizard's
-// window class, pages, focus targets, control ids and the two private
-// messages.
+// window class, pages, focus targets, control ids, the three private
+// messages, and the installation options the wizard sets and the install
+// worker carries out.
 #pragma once
 
 // The wizard window's class: the running wizard is found by it.
@@ -34,6 +35,14 @@ enum FocusId : int {
 // The drawn title-bar buttons and check rows the pointer is over or pressing.
 enum TitleButton : int { TITLE_NONE = 0, TITLE_MINIMIZE = 1, TITLE_CLOSE = 2 };
 enum OptionRow : int { ROW_NONE = 0, ROW_DESKTOP_ICON = 1, ROW_START_MENU = 2, ROW_STARTUP = 3, ROW_LAUNCH_NOW = 4 };
+
+// What the drawn check boxes set.
+struct InstallOptions {
+    bool desktopIcon = true;
+    bool startMenuEntry = true;
+    bool runAtStartup = true;
+    bool launchAfterFinish = true;
+};
 
 // WM_APP is 0x8000; spelled out so this header stays free of <windows.h>.
 const unsigned MSG_INSTALL_FINISHED = 0x8000 + 1;

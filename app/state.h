@@ -29,11 +29,7 @@ struct InstallerState {
     // One line on the Finished page; room for a text that names a folder.
     wchar_t resultText[512] = {};
 
-    // InstallOptions
-    bool desktopIcon = true;
-    bool startMenuEntry = true;
-    bool runAtStartup = true;
-    bool launchAfterFinish = true;
+    InstallOptions options;
 
     HINSTANCE instance = nullptr;
     HWND mainWindow = nullptr;

@@ -70,13 +70,13 @@ static void FinishInstallation(HKEY hive, const wchar_t* folder) {
     wchar_t targetPath[PATH_CAPACITY];
     if (!BuildText(targetPath, {folder, L"\\", mainProgram})) return;
 
-    if (g_state.startMenuEntry)
+    if (g_state.options.startMenuEntry)
         CreateShortcutIn(g_state.perMachine ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS, targetPath, folder);
-    if (g_state.desktopIcon)
+    if (g_state.options.desktopIcon)
         CreateShortcutIn(g_state.perMachine ? CSIDL_COMMON_DESKTOPDIRECTORY : CSIDL_DESKTOPDIRECTORY, targetPath,
                          folder);
     // A later warning replaces an earlier one.
-    if (g_state.runAtStartup && !AddAutostart(targetPath)) SetResultText(STR_INSTALL_STARTUP_WARNING);
+    if (g_state.options.runAtStartup && !AddAutostart(targetPath)) SetResultText(STR_INSTALL_STARTUP_WARNING);
 }
 
 DWORD WINAPI InstallWorker(LPVOID) {

@@ -18,14 +18,7 @@ static bool InTitleBand(int y) { return y >= 0 && y <= TITLE_HEIGHT - 1; }
 
 bool IsCaptionPoint(int x, int y, int width) { return InTitleBand(y) && x < width - TITLE_BUTTONS_WIDTH; }
 
-TitleButton TitleButtonAt(int x, int y, int width) {
-    if (!InTitleBand(y)) return TITLE_NONE;
-    if (x >= width - 46) return TITLE_CLOSE;
-    if (x >= width - 92) return TITLE_MINIMIZE;
-    return TITLE_NONE;
-}
-
-PixelRect OptionRowRect(int top) { return {30, top, 331, 28}; }
+PixelRect OptionRowRect(int boxTop) { return {30, boxTop + TITLE_HEIGHT - 3, 331, 28}; }
 PixelRect BrowseRect(int width) { return {width - 130, 157, 101, 33}; }
 PixelRect TitleButtonRect(TitleButton button, int width) {
     return {button == TITLE_CLOSE ? width - 46 : width - TITLE_BUTTONS_WIDTH, 0, 46, TITLE_HEIGHT};
@@ -33,29 +26,6 @@ PixelRect TitleButtonRect(TitleButton button, int width) {
 
 bool InRect(const PixelRect& r, int x, int y) {
     return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
-}
-
-bool InBrowseZone(int x, int y, int width) { return InRect(BrowseRect(width), x, y); }
-
-static bool InRow(int x, int y, int top) { return InRect(OptionRowRect(top), x, y); }
-
-OptionRow OptionsRowAt(int x, int y) {
-    if (InRow(x, y, 229)) return ROW_DESKTOP_ICON;
-    if (InRow(x, y, 264)) return ROW_START_MENU;
-    if (InRow(x, y, 299)) return ROW_STARTUP;
-    return ROW_NONE;
-}
-
-bool InLaunchNowZone(int x, int y) { return InRow(x, y, 261); }
-
-OptionRow PointerRow(WizardPage page, bool installSucceeded, int x, int y) {
-    if (page == PAGE_OPTIONS) return OptionsRowAt(x, y);
-    if (page == PAGE_FINISHED && installSucceeded && InLaunchNowZone(x, y)) return ROW_LAUNCH_NOW;
-    return ROW_NONE;
-}
-
-bool PointerOverBrowse(WizardPage page, int x, int y, int width) {
-    return page == PAGE_OPTIONS && InBrowseZone(x, y, width);
 }
 
 float ProgressSegmentX(double phase, float trackLength, float segmentLength) {

@@ -1,5 +1,6 @@
 // Geometry of the wizard window: child-control rectangles, the push-button
-// layout, hit zones of the drawn elements and the progress segment. Pure.
+// layout, the rectangles of the drawn elements' pointer zones and the
+// progress segment. Pure.
 #pragma once
 
 #include "app/ids.h"
@@ -23,22 +24,13 @@ void LayoutNavRects(int right, int bottom, int captionWidth, PixelRect* next, Pi
 // WM_NCHITTEST: the top 32 rows left of the title buttons drag the window.
 bool IsCaptionPoint(int x, int y, int width);
 
-// Pointer zones as rectangles in client coordinates: a check row whose zone
-// starts at client row top, Browse, and a title button.
-PixelRect OptionRowRect(int top);
+// Pointer zones in client coordinates, the right and bottom edges outside:
+// the row of a check box drawn at content y boxTop, Browse, and a title
+// button.
+PixelRect OptionRowRect(int boxTop);
 bool InRect(const PixelRect& r, int x, int y);
 PixelRect BrowseRect(int width);
 PixelRect TitleButtonRect(TitleButton button, int width);
-
-// Pointer zones in client coordinates, bounds inclusive.
-TitleButton TitleButtonAt(int x, int y, int width);
-bool InBrowseZone(int x, int y, int width);
-OptionRow OptionsRowAt(int x, int y);  // the three rows of the Options page
-bool InLaunchNowZone(int x, int y);
-
-// The row and Browse state the pointer gives on a page.
-OptionRow PointerRow(WizardPage page, bool installSucceeded, int x, int y);
-bool PointerOverBrowse(WizardPage page, int x, int y, int width);
 
 // Left edge of the swinging progress segment for a phase: between 30 and
 // 30 + trackLength - segmentLength.

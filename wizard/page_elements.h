@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "app/ids.h"
+#include "app/strings.h"
 #include "wizard/layout.h"
 
 enum ElementRole : int {
@@ -44,6 +45,10 @@ struct PageElement {
     LayoutBox layout;     // where the painting puts it
     FocusId focus;        // the focus target it is, FOCUS_NONE when it takes none
     int control;          // ELEMENT_CONTROL: the child control id
+    bool outlined;        // ELEMENT_CONTROL: a rule is painted around it
+    bool hasRing;         // the painting rings it while it holds the focus
+    LayoutBox ring;       // that ring, in content coordinates
+    float ringRadius;
     TextStyle style;      // ELEMENT_TEXT
     bool checked;         // ELEMENT_CHECK_BOX
     OptionRow row;        // ELEMENT_CHECK_BOX: the row the hover names
@@ -57,7 +62,7 @@ struct PageView {
     int language;
     int width, height;  // client size
     bool busy, previousRemovalFailed, upgradeMode, installSucceeded, perMachine;
-    bool desktopIcon, startMenuEntry, runAtStartup, launchAfterFinish;
+    InstallOptions options;
     const wchar_t* installFolder;
     const wchar_t* resultText;
 };
@@ -71,6 +76,29 @@ struct PageElements {
 
 void BuildPageElements(const PageView& view, PageElements* out);
 
+// A client rectangle in content coordinates.
+LayoutBox ContentBox(const PixelRect& r);
+
+// Appends elements to a page's list; the page table's builders use it.
+struct ElementBuilder {
+    const PageView& view;
+    PageElements* out;
+
+    const wchar_t* Text(StringId id) const;
+    PageElement& Add(ElementRole role, const wchar_t* name);
+    // A text at (x, y) in content coordinates; width 0 draws it unwrapped
+    // and reports the line up to the right margin.
+    void AddText(const wchar_t* text, TextStyle style, float x, float y, float width = 0, float height = 0);
+    void AddTitle(StringId id);
+    // A page title and its text below it.
+    void AddMessage(StringId title, StringId text);
+    PageElement& AddControl(int id, const wchar_t* name, PixelRect rect, FocusId focus, bool outlined);
+    void AddGraphic(ElementPicture picture, const wchar_t* name, int x, int y, int w, int h);
+    // The drawn check boxes the page shows, in their table order.
+    void AddOptionBoxes();
+    void SetRing(PageElement& e, LayoutBox ring, float radius);
+};
+
 // The element whose pointer zone holds the client point and that acts on a
 // click (check boxes and buttons); null when there is none.
 const PageElement* ActiveElementAt(const PageElements& elements, int x, int y);
@@ -80,8 +108,8 @@ const PageElement* ElementForFocus(const PageElements& elements, FocusId focus);
 const PageElement* ElementForControl(const PageElements& elements, int control);
 
 // The focus ring of a focus target on the page, in content coordinates;
-// false when the painting draws none for it.
-bool FocusRingFor(const PageView& view, FocusId focus, LayoutBox* ring, float* radius);
+// null when the painting draws none for it.
+const PageElement* FocusRingFor(const PageElements& elements, FocusId focus);
 
 // The element's Active Accessibility role and state bits (the values of
 // ROLE_SYSTEM_* and STATE_SYSTEM_*). focused: the element holds the focus

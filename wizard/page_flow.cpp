@@ -65,10 +65,7 @@ PageView CurrentPageView() {
     v.upgradeMode = g_state.upgradeMode;
     v.installSucceeded = g_state.installSucceeded;
     v.perMachine = g_state.perMachine;
-    v.desktopIcon = g_state.desktopIcon;
-    v.startMenuEntry = g_state.startMenuEntry;
-    v.runAtStartup = g_state.runAtStartup;
-    v.launchAfterFinish = g_state.launchAfterFinish;
+    v.options = g_state.options;
     v.installFolder = g_state.installFolder;
     v.resultText = g_state.resultText;
     return v;
@@ -77,15 +74,10 @@ PageView CurrentPageView() {
 void CurrentPageElements(PageElements* out) { BuildPageElements(CurrentPageView(), out); }
 
 bool ToggleOption(FocusId focus) {
-    bool* option = nullptr;
-    switch (SpaceActionFor(focus)) {
-    case SPACE_TOGGLE_DESKTOP_ICON: option = &g_state.desktopIcon; break;
-    case SPACE_TOGGLE_START_MENU: option = &g_state.startMenuEntry; break;
-    case SPACE_TOGGLE_STARTUP: option = &g_state.runAtStartup; break;
-    case SPACE_TOGGLE_LAUNCH_NOW: option = &g_state.launchAfterFinish; break;
-    default: return false;
-    }
-    *option = !*option;
+    const OptionBox* box = OptionBoxFor(focus);
+    if (!box) return false;
+    bool& option = g_state.options.*box->option;
+    option = !option;
     InvalidateRect(g_state.mainWindow, nullptr, FALSE);
     NotifyElementState(focus);
     return true;
@@ -193,26 +185,26 @@ int AskUser(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style)
 }
 
 static void OnNext(HWND window) {
-    switch (g_state.currentPage) {
-    case PAGE_LANGUAGE: {
+    WizardPage nextPage;
+    switch (NextActionFor(g_state.currentPage, &nextPage)) {
+    case NEXT_AFTER_LANGUAGE: {
         int selection = SelectedLanguage();
         if (selection >= 0) g_state.language = selection;
         bool installed = FindInstalledLocation(g_state.previousLocation);
         ShowPage(installed ? PAGE_PREVIOUS_VERSION : PAGE_WELCOME);
         break;
     }
-    case PAGE_PREVIOUS_VERSION: StartPreviousRemoval(); break;
-    case PAGE_WELCOME: ShowPage(PAGE_LICENSE); break;
-    case PAGE_LICENSE: ShowPage(PAGE_OPTIONS); break;
-    case PAGE_OPTIONS:
+    case NEXT_REMOVE_PREVIOUS: StartPreviousRemoval(); break;
+    case NEXT_SHOW_PAGE: ShowPage(nextPage); break;
+    case NEXT_INSTALL_TYPED_FOLDER:
         if (AcceptTypedFolder(window)) StartInstallWorker();
         break;
-    case PAGE_INSTALLING: break;
-    case PAGE_FINISHED:
-        if (g_state.installSucceeded && g_state.launchAfterFinish) LaunchProduct();
+    case NEXT_NOTHING: break;
+    case NEXT_FINISH:
+        if (g_state.installSucceeded && g_state.options.launchAfterFinish) LaunchProduct();
         DestroyWindow(window);
         break;
-    case PAGE_UPDATE:
+    case NEXT_UPDATE:
         if (g_state.previousLocation[0])
             StartPreviousRemoval();
         else

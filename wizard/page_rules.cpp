@@ -3,29 +3,9 @@
 #include "app/folder_path.h"
 #include "app/text.h"
 #include "remove/safety_logic.h"
+#include "wizard/pages.h"
 
-PageConfig PageConfigFor(WizardPage page) {
-    //                  license folder list   back   next   caption                        arrow  focus
-    switch (page) {
-    case PAGE_LANGUAGE:
-        return {false, false, true, false, true, STR_BUTTON_NEXT, true, FOCUS_LANGUAGE_LIST};
-    case PAGE_PREVIOUS_VERSION:
-        return {false, false, false, true, true, STR_BUTTON_UNINSTALL_CONTINUE, false, FOCUS_NEXT};
-    case PAGE_WELCOME:
-        return {false, false, false, false, true, STR_BUTTON_NEXT, true, FOCUS_NEXT};
-    case PAGE_LICENSE:
-        return {true, false, false, true, true, STR_BUTTON_ACCEPT, true, FOCUS_NEXT};
-    case PAGE_OPTIONS:
-        return {false, true, false, true, true, STR_BUTTON_INSTALL, false, FOCUS_NEXT};
-    case PAGE_INSTALLING:
-        return {false, false, false, false, false, STR_BUTTON_INSTALLING, false, FOCUS_NONE};
-    case PAGE_FINISHED:
-        return {false, false, false, false, true, STR_BUTTON_FINISH, false, FOCUS_NEXT};
-    case PAGE_UPDATE:
-        break;
-    }
-    return {false, false, false, false, true, STR_BUTTON_UPDATE, false, FOCUS_NEXT};
-}
+PageConfig PageConfigFor(WizardPage page) { return PageRowFor(page).config; }
 
 bool ArrowCaption(const wchar_t* text, wchar_t* out, size_t capacity) {
     return BuildText(out, capacity, {text, L"  \u203A"});
@@ -36,12 +16,25 @@ WizardPage FirstPage(bool upgradeMode) { return upgradeMode ? PAGE_UPDATE : PAGE
 StringId ScopeLineText(bool perMachine) { return perMachine ? STR_SCOPE_ALL_USERS : STR_SCOPE_CURRENT_USER; }
 
 bool BackTarget(WizardPage page, WizardPage* target) {
-    switch (page) {
-    case PAGE_PREVIOUS_VERSION: *target = PAGE_LANGUAGE; return true;
-    case PAGE_LICENSE: *target = PAGE_WELCOME; return true;
-    case PAGE_OPTIONS: *target = PAGE_LICENSE; return true;
-    default: return false;
-    }
+    const PageRow& row = PageRowFor(page);
+    if (row.hasBack) *target = row.back;
+    return row.hasBack;
+}
+
+NextAction NextActionFor(WizardPage page, WizardPage* nextPage) {
+    const PageRow& row = PageRowFor(page);
+    *nextPage = row.nextPage;
+    return row.next;
+}
+
+const OptionBox* OptionBoxFor(FocusId focus) {
+    for (const OptionBox& box : OPTION_BOXES)
+        if (box.focus == focus) return &box;
+    return nullptr;
+}
+
+bool OptionBoxShown(const OptionBox& box, WizardPage page, bool installSucceeded) {
+    return box.page == page && (installSucceeded || !box.afterSuccessOnly);
 }
 
 CloseAction CloseRule(WizardPage page, bool busy) {
@@ -129,26 +122,18 @@ FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t* 
     return FOLDER_OK;
 }
 
-size_t TabOrder(WizardPage page, bool busy, bool installSucceeded, FocusId* out) {
+size_t TabOrder(WizardPage page, bool busy, bool installSucceeded, FocusId (&out)[TAB_ORDER_CAPACITY]) {
+    const PageRow& row = PageRowFor(page);
     size_t n = 0;
-    auto add = [&](FocusId id) { out[n++] = id; };
-    switch (page) {
-    case PAGE_LANGUAGE: add(FOCUS_LANGUAGE_LIST); add(FOCUS_NEXT); break;
-    case PAGE_PREVIOUS_VERSION:
-        if (!busy) { add(FOCUS_NEXT); add(FOCUS_BACK); }
-        break;
-    case PAGE_WELCOME: add(FOCUS_NEXT); break;
-    case PAGE_LICENSE: add(FOCUS_LICENSE_TEXT); add(FOCUS_BACK); add(FOCUS_NEXT); break;
-    case PAGE_OPTIONS:
-        add(FOCUS_NEXT); add(FOCUS_FOLDER_EDIT); add(FOCUS_BROWSE); add(FOCUS_DESKTOP_ICON);
-        add(FOCUS_START_MENU); add(FOCUS_STARTUP); add(FOCUS_BACK);
-        break;
-    case PAGE_INSTALLING: break;
-    case PAGE_FINISHED:
-        if (installSucceeded) add(FOCUS_LAUNCH_NOW);
-        add(FOCUS_NEXT);
-        break;
-    case PAGE_UPDATE: add(FOCUS_NEXT); break;
+    if (busy && !row.tabWhileBusy) return 0;
+    auto add = [&](FocusId id) {
+        if (n < TAB_ORDER_CAPACITY) out[n++] = id;
+    };
+    for (size_t i = 0; i <= row.tabCount; ++i) {
+        if (i == row.boxesAt)
+            for (const OptionBox& box : OPTION_BOXES)
+                if (OptionBoxShown(box, page, installSucceeded)) add(box.focus);
+        if (i < row.tabCount) add(row.tab[i]);
     }
     return n;
 }
@@ -165,12 +150,6 @@ FocusId NextTabFocus(const FocusId* order, size_t count, FocusId current, int st
 }
 
 SpaceAction SpaceActionFor(FocusId focus) {
-    switch (focus) {
-    case FOCUS_DESKTOP_ICON: return SPACE_TOGGLE_DESKTOP_ICON;
-    case FOCUS_START_MENU: return SPACE_TOGGLE_START_MENU;
-    case FOCUS_STARTUP: return SPACE_TOGGLE_STARTUP;
-    case FOCUS_LAUNCH_NOW: return SPACE_TOGGLE_LAUNCH_NOW;
-    case FOCUS_BROWSE: return SPACE_BROWSE;
-    default: return SPACE_PASS;
-    }
+    if (OptionBoxFor(focus)) return SPACE_TOGGLE;
+    return focus == FOCUS_BROWSE ? SPACE_BROWSE : SPACE_PASS;
 }

@@ -1,5 +1,7 @@
-// Page configuration, tab orders, close rules and the folder checks of the
-// page flow: pure, no <windows.h>.
+// The rules of the page flow, read from the page table (pages.h) and the
+// table of drawn check boxes: page configuration, back targets, tab orders,
+// what Next and Space do, close rules and the folder checks. Pure, no
+// <windows.h>.
 #pragma once
 
 #include <cstddef>
@@ -58,14 +60,53 @@ FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t (
     return CheckInstallFolder(typed, maxLength, out, N);
 }
 
-// The Tab cycle of a page into out (room for 8); returns its length, 0 when
-// Tab does nothing on the page.
-size_t TabOrder(WizardPage page, bool busy, bool installSucceeded, FocusId* out);
+// A drawn check box: the focus target and hover row it is, its label, the
+// page that shows it (Launch now only after a successful installation), the
+// content y of its box, the width of its focus ring and the option it sets.
+struct OptionBox {
+    FocusId focus;
+    OptionRow row;
+    StringId label;
+    WizardPage page;
+    bool afterSuccessOnly;
+    int top;
+    int ringWidth;
+    bool InstallOptions::*option;
+};
+inline const OptionBox OPTION_BOXES[] = {
+    {FOCUS_DESKTOP_ICON, ROW_DESKTOP_ICON, STR_OPTION_DESKTOP_ICON, PAGE_OPTIONS, false, 200, 250,
+     &InstallOptions::desktopIcon},
+    {FOCUS_START_MENU, ROW_START_MENU, STR_OPTION_START_MENU, PAGE_OPTIONS, false, 235, 250,
+     &InstallOptions::startMenuEntry},
+    {FOCUS_STARTUP, ROW_STARTUP, STR_OPTION_STARTUP, PAGE_OPTIONS, false, 270, 250, &InstallOptions::runAtStartup},
+    {FOCUS_LAUNCH_NOW, ROW_LAUNCH_NOW, STR_OPTION_LAUNCH_NOW, PAGE_FINISHED, true, 232, 170,
+     &InstallOptions::launchAfterFinish},
+};
+// The box of a focus target; null when the target is no check box.
+const OptionBox* OptionBoxFor(FocusId focus);
+bool OptionBoxShown(const OptionBox& box, WizardPage page, bool installSucceeded);
+
+// What Next does on a page.
+enum NextAction {
+    NEXT_NOTHING,
+    NEXT_SHOW_PAGE,             // the row's nextPage
+    NEXT_AFTER_LANGUAGE,        // Previous version when one is installed, else Welcome
+    NEXT_REMOVE_PREVIOUS,
+    NEXT_INSTALL_TYPED_FOLDER,  // once the typed folder passes its checks
+    NEXT_FINISH,                // launch when asked to, and close
+    NEXT_UPDATE,                // remove the previous version first when there is one
+};
+NextAction NextActionFor(WizardPage page, WizardPage* nextPage);
+
+// The Tab cycle of a page into out; returns its length, 0 when Tab does
+// nothing on the page.
+const size_t TAB_ORDER_CAPACITY = 8;
+size_t TabOrder(WizardPage page, bool busy, bool installSucceeded, FocusId (&out)[TAB_ORDER_CAPACITY]);
 // The entry step (+1 or -1) places after current, wrapping; a current id
 // that is not in the list counts as position 0.
 FocusId NextTabFocus(const FocusId* order, size_t count, FocusId current, int step);
 
-// What Space does for a drawn element that holds the focus.
-enum SpaceAction { SPACE_PASS, SPACE_TOGGLE_DESKTOP_ICON, SPACE_TOGGLE_START_MENU, SPACE_TOGGLE_STARTUP,
-                   SPACE_TOGGLE_LAUNCH_NOW, SPACE_BROWSE };
+// What Space does for a drawn element that holds the focus: a check box
+// toggles its option.
+enum SpaceAction { SPACE_PASS, SPACE_TOGGLE, SPACE_BROWSE };
 SpaceAction SpaceActionFor(FocusId focus);

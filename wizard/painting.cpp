@@ -8,6 +8,7 @@
 #include "wizard/drawing.h"
 #include "wizard/layout.h"
 #include "wizard/page_elements.h"
+#include "wizard/pages.h"
 #include "wizard/wizard.h"
 
 using namespace Gdiplus;
@@ -92,34 +93,36 @@ static void DrawTitleBar(GpCanvas* g, int W) {
     if (pen) GdipDeletePen(pen);
 }
 
-// The shapes under a page's elements: the header rule, the outlines around
-// the child controls, the folder field with Browse's face.
-static void DrawPageShapes(GpCanvas* g, int W, int C) {
-    WizardPage page = g_state.currentPage;
-    if (page != PAGE_WELCOME) DrawPageRule(g, W);
-    if (page == PAGE_LANGUAGE || page == PAGE_LICENSE) {
-        GdipSetSmoothingMode(g, SmoothingModeNone);
-        if (page == PAGE_LANGUAGE)
-            DrawOutlineI(g, g_state.palette.rule, 29, 95, W - 59, C - 163);
-        else
-            DrawOutlineI(g, g_state.palette.rule, 29, 69, W - 59, C - 137);
-        GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
+// The shapes under a page's elements: the header rule and the outlines
+// around the child controls.
+static void DrawPageShapes(GpCanvas* g, int W, const PageElements& elements) {
+    if (PageRowFor(g_state.currentPage).headerRule) DrawPageRule(g, W);
+    GdipSetSmoothingMode(g, SmoothingModeNone);
+    for (size_t i = 0; i < elements.count; ++i) {
+        const PageElement& e = elements.items[i];
+        if (!e.outlined) continue;
+        DrawOutlineI(g, g_state.palette.rule, e.rect.x - 1, e.rect.y - TITLE_HEIGHT - 1, e.rect.width + 1,
+                     e.rect.height + 1);
     }
-    if (page != PAGE_OPTIONS) return;
-    float w = static_cast<float>(W);
+    GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
+}
+
+// The folder field that Browse ends, and Browse's face.
+static void DrawFolderField(GpCanvas* g, const PageElement& browse) {
+    float right = browse.layout.x + 130;
     GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
     const Palette& c = g_state.palette;
-    FillRectColor(g, c.field, 30, 125, w - 160, 32);
+    FillRectColor(g, c.field, 30, 125, right - 160, 32);
     GpPath* path = nullptr;
     GdipCreatePath(FillModeAlternate, &path);
-    AddRightRoundedRect(path, w - 130, 125, 100, 32, 10);
+    AddRightRoundedRect(path, right - 130, 125, 100, 32, 10);
     FillPathColor(g, path,
                   g_state.browsePressed ? c.browsePressed : g_state.browseHover ? c.browseHover : c.browseFace);
-    AddRightRoundedRect(path, 30.5f, 125.5f, w - 61, 31, 10);
+    AddRightRoundedRect(path, 30.5f, 125.5f, right - 61, 31, 10);
     GpPen* pen = nullptr;
     GdipCreatePen1(c.fieldLine, 1, UnitWorld, &pen);
     GdipDrawPath(g, pen, path);
-    GdipDrawLine(g, pen, w - 130, 126, w - 130, 156);
+    GdipDrawLine(g, pen, right - 130, 126, right - 130, 156);
     if (pen) GdipDeletePen(pen);
     if (path) GdipDeletePath(path);
     GdipSetPixelOffsetMode(g, PixelOffsetModeDefault);
@@ -191,7 +194,10 @@ static void DrawElement(GpCanvas* g, const PageElement& e, const PageTools& k) {
         break;
     case ELEMENT_BUTTON:
         // The title-bar buttons are part of the title bar's own drawing.
-        if (e.titleButton == TITLE_NONE) DrawBrowseCaption(g, e);
+        if (e.titleButton == TITLE_NONE) {
+            DrawFolderField(g, e);
+            DrawBrowseCaption(g, e);
+        }
         break;
     case ELEMENT_PROGRESS: DrawProgress(g, e); break;
     case ELEMENT_GRAPHIC: {
@@ -205,15 +211,13 @@ static void DrawElement(GpCanvas* g, const PageElement& e, const PageTools& k) {
     }
 }
 
-static void DrawPageContent(GpCanvas* g, int W, int C, const PageTools& k) {
+static void DrawPageContent(GpCanvas* g, int W, const PageTools& k) {
     PageElements elements;
-    PageView view = CurrentPageView();
-    BuildPageElements(view, &elements);
-    DrawPageShapes(g, W, C);
+    CurrentPageElements(&elements);
+    DrawPageShapes(g, W, elements);
     for (size_t i = 0; i < elements.count; ++i) DrawElement(g, elements.items[i], k);
-    LayoutBox ring;
-    float radius = 0;
-    if (FocusRingFor(view, k.focus, &ring, &radius)) DrawFocusRing(g, ring.x, ring.y, ring.width, ring.height, radius);
+    const PageElement* ringed = FocusRingFor(elements, k.focus);
+    if (ringed) DrawFocusRing(g, ringed->ring.x, ringed->ring.y, ringed->ring.width, ringed->ring.height, ringed->ringRadius);
 }
 
 void RenderFrame(HDC dc, int W, int H) {
@@ -237,7 +241,7 @@ void RenderFrame(HDC dc, int W, int H) {
     k.secondary = MakeBrush(c.secondary);
     k.focus = CurrentFocusId();
 
-    DrawPageContent(g, W, C, k);
+    DrawPageContent(g, W, k);
 
     FillRectColor(g, c.ground, 0, static_cast<float>(C - FOOTER_HEIGHT), static_cast<float>(W), FOOTER_HEIGHT);
     GpPen* pen = nullptr;

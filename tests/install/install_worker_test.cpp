@@ -137,7 +137,7 @@ TEST_F(Installation, TheRecordClaimsNoPathEntryOrFolderThatWasThereBefore) {
 
 TEST_F(Installation, PerMachineUsesHklmAndCommonFoldersButTheUsersRunKey) {
     g_state.perMachine = true;
-    g_state.startMenuEntry = false;  // only the desktop shortcut
+    g_state.options.startMenuEntry = false;  // only the desktop shortcut
     Run();
     ASSERT_EQ(window_.outcome, 1u);
     EXPECT_STREQ(g_state.resultText, L"");
@@ -158,7 +158,7 @@ TEST_F(Installation, PerMachineUsesHklmAndCommonFoldersButTheUsersRunKey) {
 }
 
 TEST_F(Installation, WithEveryOptionOffNoShortcutNorRunValue) {
-    g_state.startMenuEntry = g_state.desktopIcon = g_state.runAtStartup = false;
+    g_state.options.startMenuEntry = g_state.options.desktopIcon = g_state.options.runAtStartup = false;
     wcscpy(g_state.resultText, L"text of an earlier attempt");
     Run();
     ASSERT_EQ(window_.outcome, 1u);

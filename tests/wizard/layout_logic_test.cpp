@@ -38,44 +38,6 @@ TEST(HitZones, CaptionIsTheTitleBandLeftOfTheButtons) {
     EXPECT_FALSE(IsCaptionPoint(100, -1, 800));
 }
 
-TEST(HitZones, TitleButtons) {
-    EXPECT_EQ(TitleButtonAt(707, 5, 800), TITLE_NONE);
-    EXPECT_EQ(TitleButtonAt(708, 5, 800), TITLE_MINIMIZE);
-    EXPECT_EQ(TitleButtonAt(753, 31, 800), TITLE_MINIMIZE);
-    EXPECT_EQ(TitleButtonAt(754, 0, 800), TITLE_CLOSE);
-    EXPECT_EQ(TitleButtonAt(799, 31, 800), TITLE_CLOSE);
-    EXPECT_EQ(TitleButtonAt(799, 32, 800), TITLE_NONE);
-    EXPECT_EQ(TitleButtonAt(760, -1, 800), TITLE_NONE);
-}
-
-TEST(HitZones, RowsReachX360AndNotBeyond) {
-    struct Case { int x, y; OptionRow row; };
-    const Case cases[] = {
-        {30, 229, ROW_DESKTOP_ICON}, {360, 256, ROW_DESKTOP_ICON}, {361, 240, ROW_NONE}, {29, 240, ROW_NONE},
-        {100, 257, ROW_NONE},        {100, 264, ROW_START_MENU},   {100, 291, ROW_START_MENU},
-        {100, 299, ROW_STARTUP},     {360, 326, ROW_STARTUP},      {100, 327, ROW_NONE},
-    };
-    for (const Case& c : cases) EXPECT_EQ(OptionsRowAt(c.x, c.y), c.row) << c.x << "," << c.y;
-    EXPECT_TRUE(InLaunchNowZone(360, 261));
-    EXPECT_TRUE(InLaunchNowZone(30, 288));
-    EXPECT_FALSE(InLaunchNowZone(361, 270));
-    EXPECT_FALSE(InLaunchNowZone(100, 289));
-}
-
-TEST(HitZones, RowsAndBrowseBelongToTheirPages) {
-    EXPECT_EQ(PointerRow(PAGE_OPTIONS, false, 100, 240), ROW_DESKTOP_ICON);
-    EXPECT_EQ(PointerRow(PAGE_FINISHED, true, 100, 270), ROW_LAUNCH_NOW);
-    EXPECT_EQ(PointerRow(PAGE_FINISHED, false, 100, 270), ROW_NONE);
-    EXPECT_EQ(PointerRow(PAGE_LICENSE, false, 100, 240), ROW_NONE);
-    EXPECT_EQ(PointerRow(PAGE_FINISHED, true, 100, 240), ROW_NONE);
-    EXPECT_TRUE(PointerOverBrowse(PAGE_OPTIONS, 670, 157, 800));
-    EXPECT_TRUE(PointerOverBrowse(PAGE_OPTIONS, 770, 189, 800));
-    EXPECT_FALSE(PointerOverBrowse(PAGE_OPTIONS, 669, 170, 800));
-    EXPECT_FALSE(PointerOverBrowse(PAGE_OPTIONS, 771, 170, 800));
-    EXPECT_FALSE(PointerOverBrowse(PAGE_OPTIONS, 700, 190, 800));
-    EXPECT_FALSE(PointerOverBrowse(PAGE_FINISHED, 700, 170, 800));
-}
-
 TEST(Progress, SegmentSwingsInsideTheTrack) {
     const float L = 740.0f, s = L * 0.28f;
     EXPECT_FLOAT_EQ(ProgressSegmentX(0.0, L, s), 30.0f + (L - s) * 0.5f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -21,7 +22,7 @@ PageView View(WizardPage page, int language = LANGUAGE_ENGLISH) {
     v.height = 552;
     v.perMachine = true;
     v.installSucceeded = true;
-    v.desktopIcon = v.startMenuEntry = v.runAtStartup = v.launchAfterFinish = true;
+    v.options = InstallOptions{};
     v.installFolder = L"C:\\Program Files\\KAVRO";
     v.resultText = L"";
     return v;
@@ -51,23 +52,61 @@ std::string Roles(const PageElements& elements) {
     return out;
 }
 
-// The pointer zones are those of the hit rules: every point of the window
-// finds the same title button, row and Browse in the element list.
-TEST(PageElements, PointerZonesAreTheHitZonesOnEveryPage) {
+// What a click at a client point acts on, as the pointer finds it.
+std::string Hit(WizardPage page, bool succeeded, int x, int y) {
+    PageView view = View(page);
+    view.installSucceeded = succeeded;
+    PageElements elements;
+    BuildPageElements(view, &elements);
+    const PageElement* e = ActiveElementAt(elements, x, y);
+    if (!e) return "none";
+    if (e->titleButton == TITLE_MINIMIZE) return "minimize";
+    if (e->titleButton == TITLE_CLOSE) return "close";
+    if (e->focus == FOCUS_BROWSE) return "browse";
+    if (e->role == ELEMENT_CHECK_BOX) return "row " + std::to_string(e->row);
+    return "other";
+}
+
+// The zones' edges, bounds inclusive: the title buttons on every page, the
+// check rows up to x 360 on the pages that show them, Browse on Options.
+TEST(PointerZones, EdgesOfTheTitleButtonsRowsAndBrowse) {
+    struct Case { WizardPage page; bool succeeded; int x, y; const char* hit; };
+    const Case cases[] = {
+        {PAGE_WELCOME, true, 707, 5, "none"},        {PAGE_WELCOME, true, 708, 5, "minimize"},
+        {PAGE_LICENSE, true, 753, 31, "minimize"},   {PAGE_OPTIONS, true, 754, 0, "close"},
+        {PAGE_INSTALLING, true, 799, 31, "close"},   {PAGE_FINISHED, false, 799, 32, "none"},
+        {PAGE_LANGUAGE, true, 760, -1, "none"},
+        {PAGE_OPTIONS, true, 30, 229, "row 1"},      {PAGE_OPTIONS, true, 360, 256, "row 1"},
+        {PAGE_OPTIONS, true, 361, 240, "none"},      {PAGE_OPTIONS, true, 29, 240, "none"},
+        {PAGE_OPTIONS, true, 100, 257, "none"},      {PAGE_OPTIONS, true, 100, 264, "row 2"},
+        {PAGE_OPTIONS, true, 100, 291, "row 2"},     {PAGE_OPTIONS, true, 100, 299, "row 3"},
+        {PAGE_OPTIONS, true, 360, 326, "row 3"},     {PAGE_OPTIONS, true, 100, 327, "none"},
+        {PAGE_FINISHED, true, 360, 261, "row 4"},    {PAGE_FINISHED, true, 30, 288, "row 4"},
+        {PAGE_FINISHED, true, 361, 270, "none"},     {PAGE_FINISHED, true, 100, 289, "none"},
+        {PAGE_FINISHED, false, 100, 270, "none"},    {PAGE_FINISHED, true, 100, 240, "none"},
+        {PAGE_LICENSE, true, 100, 240, "none"},
+        {PAGE_OPTIONS, true, 670, 157, "browse"},    {PAGE_OPTIONS, true, 770, 189, "browse"},
+        {PAGE_OPTIONS, true, 669, 170, "none"},      {PAGE_OPTIONS, true, 771, 170, "none"},
+        {PAGE_OPTIONS, true, 700, 190, "none"},      {PAGE_FINISHED, true, 700, 170, "none"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Hit(c.page, c.succeeded, c.x, c.y), c.hit) << c.page << " " << c.x << "," << c.y;
+}
+
+// A click acts on one thing: no two active zones of a page overlap.
+TEST(PointerZones, NoTwoActiveZonesOverlap) {
     ForEveryPage([](const PageView& view, const PageElements& elements) {
-            WizardPage page = view.page;
-            bool succeeded = view.installSucceeded;
-            for (int y = -2; y < 552; ++y) {
-                for (int x = -2; x < 800; ++x) {
-                    const PageElement* e = ActiveElementAt(elements, x, y);
-                    TitleButton title = e ? e->titleButton : TITLE_NONE;
-                    OptionRow row = e && e->role == ELEMENT_CHECK_BOX ? e->row : ROW_NONE;
-                    bool browse = e && e->focus == FOCUS_BROWSE;
-                    ASSERT_EQ(title, TitleButtonAt(x, y, 800)) << page << " " << x << "," << y;
-                    ASSERT_EQ(row, PointerRow(page, succeeded, x, y)) << page << " " << x << "," << y;
-                    ASSERT_EQ(browse, PointerOverBrowse(page, x, y, 800)) << page << " " << x << "," << y;
-                }
+        for (size_t i = 0; i < elements.count; ++i) {
+            const PageElement& a = elements.items[i];
+            if (a.role != ELEMENT_CHECK_BOX && a.role != ELEMENT_BUTTON) continue;
+            for (size_t j = i + 1; j < elements.count; ++j) {
+                const PageElement& b = elements.items[j];
+                if (b.role != ELEMENT_CHECK_BOX && b.role != ELEMENT_BUTTON) continue;
+                bool apart = a.rect.x + a.rect.width <= b.rect.x || b.rect.x + b.rect.width <= a.rect.x ||
+                             a.rect.y + a.rect.height <= b.rect.y || b.rect.y + b.rect.height <= a.rect.y;
+                EXPECT_TRUE(apart) << "page " << view.page << " elements " << i << " " << j;
             }
+        }
     });
 }
 
@@ -87,6 +126,59 @@ TEST(PageElements, FocusableElementsAreTheTabOrder) {
             EXPECT_EQ(listed, tab) << "page " << page << " succeeded " << succeeded;
             for (size_t i = 0; i < n; ++i) EXPECT_NE(ElementForFocus(elements, order[i]), nullptr);
     });
+}
+
+// A page's configuration agrees with what the page shows: a child control
+// is shown where the page lists it, Back where there is a back target, the
+// first focus is one of its Tab stops, and only the Installing page has no
+// Next to press.
+TEST(PageConfig, AgreesWithTheElementsOfEveryPage) {
+    ForEveryPage([](const PageView& view, const PageElements& elements) {
+        SCOPED_TRACE(view.page);
+        PageConfig c = PageConfigFor(view.page);
+        EXPECT_EQ(c.showLicense, ElementForControl(elements, ID_LICENSE_TEXT) != nullptr);
+        EXPECT_EQ(c.showFolder, ElementForControl(elements, ID_FOLDER_EDIT) != nullptr);
+        EXPECT_EQ(c.showLanguageList, ElementForControl(elements, ID_LANGUAGE_LIST) != nullptr);
+        WizardPage target;
+        bool hasBack = BackTarget(view.page, &target);
+        EXPECT_EQ(c.backVisible, hasBack);
+        EXPECT_EQ(ElementForControl(elements, ID_BACK) != nullptr, hasBack);
+        if (hasBack) {
+            EXPECT_LT(target, view.page);
+        }
+        EXPECT_EQ(c.nextEnabled, view.page != PAGE_INSTALLING);
+        EXPECT_EQ(c.focus == FOCUS_NONE, view.page == PAGE_INSTALLING);
+        FocusId order[TAB_ORDER_CAPACITY];
+        size_t n = TabOrder(view.page, false, view.installSucceeded, order);
+        if (c.focus != FOCUS_NONE) {
+            EXPECT_NE(std::find(order, order + n, c.focus), order + n);
+        }
+        EXPECT_TRUE(UiTextFor(c.nextCaption, LANGUAGE_ENGLISH)[0]);
+    });
+}
+
+// Every drawn check box is on the page its row names, where its row says,
+// checked as its option stands, with its zone around the box.
+TEST(OptionBoxes, EachIsDrawnFromItsRow) {
+    for (const OptionBox& box : OPTION_BOXES) {
+        PageView view = View(box.page);
+        view.options.*box.option = false;
+        PageElements elements;
+        BuildPageElements(view, &elements);
+        const PageElement* e = ElementForFocus(elements, box.focus);
+        ASSERT_NE(e, nullptr) << box.focus;
+        EXPECT_EQ(e->role, ELEMENT_CHECK_BOX);
+        EXPECT_EQ(e->row, box.row);
+        EXPECT_FALSE(e->checked);
+        EXPECT_EQ(std::wstring(e->name), UiTextFor(box.label, LANGUAGE_ENGLISH));
+        EXPECT_EQ(e->layout.y, box.top);
+        EXPECT_TRUE(InRect(e->rect, 31, box.top + TITLE_HEIGHT + 1));
+        EXPECT_EQ(FocusRingFor(elements, box.focus), e);
+        for (const OptionBox& other : OPTION_BOXES)
+            if (&other != &box && other.page == box.page) {
+                EXPECT_TRUE(ElementForFocus(elements, other.focus)->checked);
+            }
+    }
 }
 
 TEST(PageElements, EachPageInReadingOrder) {
@@ -164,7 +256,7 @@ TEST(PageElements, RectanglesAreWhereThePageIsPainted) {
 
 TEST(PageElements, AccessibleRolesAndStates) {
     PageView view = View(PAGE_OPTIONS);
-    view.startMenuEntry = false;
+    view.options.startMenuEntry = false;
     PageElements elements;
     BuildPageElements(view, &elements);
     const PageElement* on = ElementForFocus(elements, FOCUS_DESKTOP_ICON);

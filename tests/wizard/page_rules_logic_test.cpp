@@ -9,38 +9,6 @@
 
 namespace {
 
-TEST(PageConfig, EveryPageMatchesThePageTable) {
-    struct Row {
-        WizardPage page;
-        bool license, folder, list, back, next;
-        StringId caption;
-        bool arrow;
-        FocusId focus;
-    };
-    const Row rows[] = {
-        {PAGE_LANGUAGE, false, false, true, false, true, STR_BUTTON_NEXT, true, FOCUS_LANGUAGE_LIST},
-        {PAGE_PREVIOUS_VERSION, false, false, false, true, true, STR_BUTTON_UNINSTALL_CONTINUE, false, FOCUS_NEXT},
-        {PAGE_WELCOME, false, false, false, false, true, STR_BUTTON_NEXT, true, FOCUS_NEXT},
-        {PAGE_LICENSE, true, false, false, true, true, STR_BUTTON_ACCEPT, true, FOCUS_NEXT},
-        {PAGE_OPTIONS, false, true, false, true, true, STR_BUTTON_INSTALL, false, FOCUS_NEXT},
-        {PAGE_INSTALLING, false, false, false, false, false, STR_BUTTON_INSTALLING, false, FOCUS_NONE},
-        {PAGE_FINISHED, false, false, false, false, true, STR_BUTTON_FINISH, false, FOCUS_NEXT},
-        {PAGE_UPDATE, false, false, false, false, true, STR_BUTTON_UPDATE, false, FOCUS_NEXT},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.page);
-        PageConfig c = PageConfigFor(r.page);
-        EXPECT_EQ(c.showLicense, r.license);
-        EXPECT_EQ(c.showFolder, r.folder);
-        EXPECT_EQ(c.showLanguageList, r.list);
-        EXPECT_EQ(c.backVisible, r.back);
-        EXPECT_EQ(c.nextEnabled, r.next);
-        EXPECT_EQ(c.nextCaption, r.caption);
-        EXPECT_EQ(c.nextArrow, r.arrow);
-        EXPECT_EQ(c.focus, r.focus);
-    }
-}
-
 TEST(PageConfig, ArrowCaptionIsTwoSpacesAndTheSingleGuillemet) {
     wchar_t out[64];
     ASSERT_TRUE(ArrowCaption(L"Dalej", out, 64));
@@ -193,11 +161,18 @@ TEST(TabOrder, UnknownFocusCountsAsFirstEntry) {
     EXPECT_EQ(NextTabFocus(order, n, FOCUS_NONE, -1), FOCUS_NEXT);
 }
 
+// Space toggles exactly the drawn check boxes, each its own option, opens
+// the picker on Browse and leaves every other target to the control.
 TEST(SpaceKey, TogglesDrawnBoxesOpensBrowseAndPassesTheRest) {
-    EXPECT_EQ(SpaceActionFor(FOCUS_DESKTOP_ICON), SPACE_TOGGLE_DESKTOP_ICON);
-    EXPECT_EQ(SpaceActionFor(FOCUS_START_MENU), SPACE_TOGGLE_START_MENU);
-    EXPECT_EQ(SpaceActionFor(FOCUS_STARTUP), SPACE_TOGGLE_STARTUP);
-    EXPECT_EQ(SpaceActionFor(FOCUS_LAUNCH_NOW), SPACE_TOGGLE_LAUNCH_NOW);
+    for (const OptionBox& box : OPTION_BOXES) {
+        EXPECT_EQ(SpaceActionFor(box.focus), SPACE_TOGGLE) << box.focus;
+        EXPECT_EQ(OptionBoxFor(box.focus), &box);
+        InstallOptions options;
+        options.*box.option = false;
+        size_t cleared = 0;
+        for (const OptionBox& other : OPTION_BOXES) cleared += !(options.*other.option);
+        EXPECT_EQ(cleared, 1u) << "box " << box.focus << " shares its option";
+    }
     EXPECT_EQ(SpaceActionFor(FOCUS_BROWSE), SPACE_BROWSE);
     for (FocusId f : {FOCUS_NONE, FOCUS_LICENSE_TEXT, FOCUS_FOLDER_EDIT, FOCUS_BACK, FOCUS_NEXT, FOCUS_LANGUAGE_LIST})
         EXPECT_EQ(SpaceActionFor(f), SPACE_PASS) << f;

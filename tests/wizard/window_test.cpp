@@ -201,11 +201,11 @@ TEST_F(WizardWindow, KeysMoveTheFocusAndToggleTheDrawnBoxes) {
     EXPECT_EQ(GetFocus(), g_state.mainWindow);
     EXPECT_EQ(CurrentFocusId(), FOCUS_DESKTOP_ICON);
     EXPECT_TRUE(Key(VK_SPACE));
-    EXPECT_FALSE(g_state.desktopIcon);
-    EXPECT_TRUE(g_state.startMenuEntry && g_state.runAtStartup);
+    EXPECT_FALSE(g_state.options.desktopIcon);
+    EXPECT_TRUE(g_state.options.startMenuEntry && g_state.options.runAtStartup);
     Key(VK_TAB);
     Key(VK_SPACE);
-    EXPECT_FALSE(g_state.startMenuEntry);
+    EXPECT_FALSE(g_state.options.startMenuEntry);
     EXPECT_FALSE(Key('A'));
 
     // Installing: Tab and Enter are swallowed and change nothing.
@@ -227,7 +227,7 @@ TEST_F(WizardWindow, KeysMoveTheFocusAndToggleTheDrawnBoxes) {
     Key(VK_TAB);
     EXPECT_EQ(CurrentFocusId(), FOCUS_LAUNCH_NOW);
     Key(VK_SPACE);
-    EXPECT_FALSE(g_state.launchAfterFinish);
+    EXPECT_FALSE(g_state.options.launchAfterFinish);
     Key(VK_TAB);
     EXPECT_EQ(CurrentFocusId(), FOCUS_NEXT);
 }
@@ -332,7 +332,7 @@ TEST_F(WizardWindow, FramesShowTheFixedRectanglesAndColours) {
     }
     ShowPage(PAGE_OPTIONS);
     g_state.browsePressed = true;  // pressed wins, also with the pointer elsewhere
-    g_state.desktopIcon = false;
+    g_state.options.desktopIcon = false;
     g_state.hoveredOptionRow = ROW_DESKTOP_ICON;
     {
         Frame f;
@@ -498,14 +498,14 @@ TEST_F(WizardWindow, KeysWalkBackwardsGoBackAndToggleOnlyTheirOwnBox) {
     EXPECT_EQ(CurrentFocusId(), FOCUS_STARTUP);
     // Space on each drawn box toggles that box alone.
     struct { FocusId focus; bool* option; } boxes[] = {
-        {FOCUS_STARTUP, &g_state.runAtStartup},
-        {FOCUS_START_MENU, &g_state.startMenuEntry},
-        {FOCUS_DESKTOP_ICON, &g_state.desktopIcon},
+        {FOCUS_STARTUP, &g_state.options.runAtStartup},
+        {FOCUS_START_MENU, &g_state.options.startMenuEntry},
+        {FOCUS_DESKTOP_ICON, &g_state.options.desktopIcon},
     };
     for (auto& box : boxes) {
         SCOPED_TRACE(box.focus);
         while (CurrentFocusId() != box.focus) ShiftKey(VK_TAB);
-        g_state.desktopIcon = g_state.startMenuEntry = g_state.runAtStartup = true;
+        g_state.options.desktopIcon = g_state.options.startMenuEntry = g_state.options.runAtStartup = true;
         EXPECT_TRUE(Key(VK_SPACE));
         for (auto& other : boxes) EXPECT_EQ(*other.option, other.option != box.option) << other.focus;
     }
@@ -557,7 +557,7 @@ TEST_F(WizardWindow, FinishStartsTheProductOnlyWhenAskedAndPerMachineThroughTheS
         wcscpy(g_state.installFolder, folder.c_str());
         g_state.perMachine = c.perMachine;
         g_state.installSucceeded = true;
-        g_state.launchAfterFinish = c.launch;
+        g_state.options.launchAfterFinish = c.launch;
         ShowPage(PAGE_FINISHED);
         Command(ID_NEXT);
         EXPECT_FALSE(IsWindow(g_state.mainWindow));
