@@ -8,7 +8,8 @@ bool IsPathSeparator(wchar_t c) {
 }
 
 bool IsInstallationMarkerName(const wchar_t* name) {
-    return AsciiEqualNoCase(name, UNINSTALLER_FILE_NAME) || AsciiEqualNoCase(name, LANGUAGE_FILE_NAME);
+    return AsciiEqualNoCase(name, UNINSTALLER_FILE_NAME) || AsciiEqualNoCase(name, LANGUAGE_FILE_NAME) ||
+           AsciiEqualNoCase(name, RECORD_FILE_NAME);
 }
 
 size_t FolderLengthWithoutSeparator(const wchar_t* folder) {

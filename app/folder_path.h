@@ -7,8 +7,9 @@
 // '\' or '/'.
 bool IsPathSeparator(wchar_t c);
 
-// True for uninstall.exe and install-lang.txt (any ASCII case): the files
-// that mark a folder as an installation of ours.
+// True for uninstall.exe, install-lang.txt and install-record.txt (any
+// ASCII case): the files an installation keeps beside the product's, which
+// its removal takes last.
 bool IsInstallationMarkerName(const wchar_t* name);
 
 // Length of folder without one trailing '\' or '/'.

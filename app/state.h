@@ -19,9 +19,15 @@ struct InstallerState {
     bool busy = false;
     bool previousRemovalFailed = false;
     bool installSucceeded = false;
+    // What the removal of the previous version left in previousLocation:
+    // files it did not install, and whether that installation had made the
+    // folder (an installation there takes the folder over as its own).
+    bool previousFilesKept = false;
+    bool previousFolderCreated = false;
     wchar_t previousLocation[PATH_CAPACITY] = {};
     wchar_t installFolder[PATH_CAPACITY] = {};
-    wchar_t resultText[256] = {};
+    // One line on the Finished page; room for a text that names a folder.
+    wchar_t resultText[512] = {};
 
     // InstallOptions
     bool desktopIcon = true;

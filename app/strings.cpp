@@ -71,6 +71,8 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"Nie można zainstalować KAVRO bezpośrednio w folderze %s. Wybierz folder wewnątrz niego, na przykład %s\\KAVRO."},
     {L"The folder %s already holds files that are not part of KAVRO. Choose an empty folder or a new one.",
      L"Folder %s zawiera już pliki, które nie należą do KAVRO. Wybierz pusty lub nowy folder."},
+    {L"Some files in %s were kept because KAVRO did not install them.",
+     L"Niektóre pliki w %s zostały zachowane, ponieważ nie zostały zainstalowane przez KAVRO."},
     // English in both languages: the wizard's caption, the administrator-
     // rights warning, the buttons' first captions (ShowPage sets the real
     // ones), the Welcome lines, the install worker's messages, the
@@ -177,6 +179,7 @@ const wchar_t UNINSTALL_KEY_PATH[] = L"Software\\Microsoft\\Windows\\CurrentVers
 const wchar_t UNINSTALLER_FILE_NAME[] = L"uninstall.exe";
 const wchar_t MAIN_EXE_NAME[] = L"kavro.exe";
 const wchar_t LANGUAGE_FILE_NAME[] = L"install-lang.txt";
+const wchar_t RECORD_FILE_NAME[] = L"install-record.txt";
 
 Language LanguageFromFileBytes(const unsigned char* bytes, size_t count) {
     if (count >= 2 && (bytes[0] == 0x50 || bytes[0] == 0x70) && (bytes[1] == 0x4C || bytes[1] == 0x6C))

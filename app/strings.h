@@ -60,6 +60,7 @@ enum StringId : int {
     STR_ERROR_FOLDER_NOT_FULL_PATH,
     STR_ERROR_FOLDER_REFUSED,    // %s: the folder, twice
     STR_ERROR_FOLDER_NOT_EMPTY,  // %s: the folder
+    STR_FILES_KEPT,              // %s: the folder
     // Shown in English whatever the language.
     STR_INSTALLER_CAPTION,
     STR_NEEDS_ADMIN_TO_INSTALL,
@@ -102,6 +103,8 @@ extern const wchar_t UNINSTALLER_FILE_NAME[];
 extern const wchar_t MAIN_EXE_NAME[];
 
 extern const wchar_t LANGUAGE_FILE_NAME[];
+// The installation's record of what it made (install/install_record.h).
+extern const wchar_t RECORD_FILE_NAME[];
 
 // The language named by the first bytes of a language file: Polish when the
 // first two bytes are P/p and L/l, English for anything else.

@@ -125,3 +125,15 @@ void RemoveFromPath(HKEY hive, const wchar_t* folder) {
     FreeText(text);
     RegCloseKey(key);
 }
+
+PathEntryState PathEntryIn(HKEY hive, const wchar_t* folder) {
+    HKEY key = OpenEnvironmentKey(hive);
+    if (!key) return PATH_ENTRY_UNREADABLE;
+    DWORD type = 0;
+    wchar_t* text = ReadPathValue(key, &type);
+    RegCloseKey(key);
+    if (!text) return PATH_ENTRY_UNREADABLE;
+    PathEntryState state = PathHasEntry(text, folder) ? PATH_ENTRY_PRESENT : PATH_ENTRY_ABSENT;
+    FreeText(text);
+    return state;
+}

@@ -12,6 +12,12 @@ bool AddToPath(HKEY hive, const wchar_t* folder);
 // entry) and broadcasts; a value without the folder is left untouched.
 void RemoveFromPath(HKEY hive, const wchar_t* folder);
 
+// Whether hive's Path holds an entry equal to folder: what an installation
+// tells its record before it adds one, so that its removal takes only an
+// entry it added.
+enum PathEntryState { PATH_ENTRY_ABSENT, PATH_ENTRY_PRESENT, PATH_ENTRY_UNREADABLE };
+PathEntryState PathEntryIn(HKEY hive, const wchar_t* folder);
+
 // Reads "Path" of an open environment key into a new text that the caller
 // releases with HeapFree(GetProcessHeap(), 0, text). A missing value gives an
 // empty text of type REG_EXPAND_SZ, an empty one an empty text of its type.

@@ -3,13 +3,16 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include "app/folder_path.h"
 #include "app/language_file.h"
 #include "app/single_setup.h"
 #include "app/state.h"
 #include "app/strings.h"
 #include "app/text.h"
 #include "install/environment_path.h"
+#include "install/install_record_file.h"
 #include "install/package.h"
+#include "install/path_edit.h"
 #include "install/registration.h"
 #include "install/shortcuts.h"
 
@@ -23,11 +26,38 @@ static void CreateShortcutIn(int csidl, const wchar_t* targetPath, const wchar_t
     if (ShortcutFilePath(csidl, link)) CreateShortcut(link, targetPath, workingFolder);
 }
 
-// The installation's own files beside the product's. Written before anything
-// is registered: a product without its uninstaller is not installed, and
-// a failure here leaves nothing to undo but the files.
-static bool CompleteFiles(const wchar_t* folder) {
-    return WriteLanguageFile(folder, g_state.language) && CopyUninstaller(folder);
+// The hive whose Path entry this installation will add: none when an equal
+// entry is there already (the user's own, which a removal must leave).
+static RecordPathHive PathEntryToRecord(HKEY hive, const wchar_t* folder) {
+    if (!IsPathEntryText(folder) || PathEntryIn(hive, folder) != PATH_ENTRY_ABSENT) return RECORD_PATH_NONE;
+    return hive == HKEY_LOCAL_MACHINE ? RECORD_PATH_MACHINE : RECORD_PATH_USER;
+}
+
+// The installation's own files beside the product's, its record of what it
+// made last. Written before anything is registered: a product without its
+// uninstaller or its record is not installed, and a failure here leaves
+// nothing to undo but the files.
+static bool CompleteFiles(HKEY hive, const wchar_t* folder, bool folderCreated) {
+    return WriteLanguageFile(folder, g_state.language) && CopyUninstaller(folder) &&
+           WriteInstallRecord(folder, folderCreated, PathEntryToRecord(hive, folder));
+}
+
+// True when the folder may go with the installation once empty: the
+// installation makes it, finds it holding nothing but what an installation
+// of ours puts there (an empty folder chosen for it, a broken installation),
+// or takes over one that the removed previous version had made and left for
+// the user's files in it.
+static bool FolderIsOurs(const wchar_t* folder) {
+    if (GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES || !FolderHoldsForeignEntries(folder)) return true;
+    return g_state.previousFolderCreated && IsSameFolder(folder, g_state.previousLocation);
+}
+
+// The previous version's removal kept what it had not installed; said once,
+// before any warning of this installation replaces it.
+static void TellFilesKept() {
+    if (!g_state.previousFilesKept) return;
+    if (!FormatFolderText(UiText(STR_FILES_KEPT), g_state.previousLocation, g_state.resultText))
+        g_state.resultText[0] = 0;
 }
 
 // The steps after the files are in place; none of them fails the installation.
@@ -53,6 +83,7 @@ DWORD WINAPI InstallWorker(LPVOID) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     HKEY hive = g_state.perMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
     g_state.resultText[0] = 0;
+    TellFilesKept();
     const wchar_t* folder = g_state.installFolder;
     // An uninstall that ended just before this setup began may still have
     // its cleanup script at work; it would delete what is written now.
@@ -61,11 +92,12 @@ DWORD WINAPI InstallWorker(LPVOID) {
     bool succeeded = false;
     wchar_t zipPath[PATH_CAPACITY];
     bool havePath = PackageFilePath(zipPath);
+    bool folderCreated = FolderIsOurs(folder);
     if (!havePath || !WritePackageFile(zipPath)) {
         SetResultText(STR_INSTALL_PACKAGE_FAILED);
     } else if (!ExtractPackage(zipPath, folder)) {
         SetResultText(STR_INSTALL_EXTRACT_FAILED);
-    } else if (!CompleteFiles(folder)) {
+    } else if (!CompleteFiles(hive, folder, folderCreated)) {
         SetResultText(STR_FILES_INCOMPLETE);
     } else {
         FinishInstallation(hive, folder);

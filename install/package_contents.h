@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "install/install_record.h"
+
 // The names of the archive root's entries, files and folders.
 extern const wchar_t* const PACKAGE_TOP_LEVEL_NAMES[];
 extern const size_t PACKAGE_TOP_LEVEL_NAME_COUNT;
@@ -12,3 +14,7 @@ extern const size_t PACKAGE_TOP_LEVEL_NAME_COUNT;
 // package's tree makes a step build ("bin\kavro-helper.exe"; a folder
 // counts with the "\*" of a listing inside it).
 extern const size_t PACKAGE_LONGEST_PATH;
+// Every file and folder of the package's tree, a folder before what it
+// holds, relative to the installation folder: what an installation records.
+extern const RecordEntry PACKAGE_ENTRIES[];
+extern const size_t PACKAGE_ENTRY_COUNT;

@@ -1,29 +1,11 @@
 #include <windows.h>
-#include <shellapi.h>
 #include <shlobj.h>
 
-#include "app/folder_path.h"
 #include "app/strings.h"
 #include "app/text.h"
 #include "remove/removal.h"
 
 static const wchar_t PROFILE_LIST_KEY[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
-
-void DeleteTree(const wchar_t* path) {
-    if (!path || !path[0] || TextLength(path) >= PATH_CAPACITY) return;
-    if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return;
-    // The shell takes a list of paths ended by two zeros.
-    wchar_t from[PATH_CAPACITY + 2] = {};
-    BuildText(from, {path});
-    SHFILEOPSTRUCTW operation = {};
-    operation.hwnd = nullptr;
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = from;
-    operation.pTo = nullptr;
-    // No progress, no questions, no error boxes, and no FOF_ALLOWUNDO: gone for good.
-    operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI;
-    SHFileOperationW(&operation);
-}
 
 static void DeleteProductFolderIn(const wchar_t* parent, const wchar_t* subfolder) {
     wchar_t path[PATH_CAPACITY];
@@ -73,30 +55,3 @@ void RemoveAppData(bool allUsers) {
     if (allUsers) RemoveAllUsersData();
     else RemoveCurrentUserData();
 }
-
-bool DeleteAllButMarkers(const wchar_t* location, const wchar_t* keep) {
-    wchar_t pattern[PATH_CAPACITY + 2];
-    if (!BuildText(pattern, {location, L"\\*"})) return false;
-    bool left = false;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(pattern, &found);
-    if (search == INVALID_HANDLE_VALUE) return true;
-    do {
-        const wchar_t* name = found.cFileName;
-        if (AsciiEqualNoCase(name, L".") || AsciiEqualNoCase(name, L"..") || IsInstallationMarkerName(name)) continue;
-        wchar_t child[PATH_CAPACITY + 2];
-        if (!BuildText(child, {location, L"\\", name})) {
-            left = true;
-            continue;
-        }
-        if (keep && AsciiEqualNoCase(child, keep)) {
-            left = true;
-            continue;
-        }
-        DeleteTree(child);
-        if (GetFileAttributesW(child) != INVALID_FILE_ATTRIBUTES) left = true;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return !left;
-}
-

@@ -10,17 +10,24 @@
 static_assert(SCRIPT_WC_ERR_INVALID_CHARS == WC_ERR_INVALID_CHARS, "flag value");
 static_assert(SCRIPT_WC_NO_BEST_FIT_CHARS == WC_NO_BEST_FIT_CHARS, "flag value");
 
-static const int SCRIPT_BYTES_CAPACITY = 4096;
+// Every character of the text in at most three bytes of the OEM code page.
+static const int SCRIPT_BYTES_CAPACITY = 3 * CLEANUP_SCRIPT_CAPACITY;
 
-// The script for folder in the OEM code page, without terminator, into
+// The system folder, where the script's programs are: named by full path,
+// they are never found through Path or the current folder.
+static bool SystemFolder(wchar_t (&folder)[PATH_CAPACITY]) {
+    UINT n = GetSystemDirectoryW(folder, PATH_CAPACITY);
+    return n > 0 && n < PATH_CAPACITY;
+}
+
+// The script for facts in the OEM code page, without terminator, into
 // bytes; its length, or 0 when the code page cannot spell it exactly.
 // Without best fit: a character the code page lacks would otherwise turn
 // into a look-alike the escaping never saw (U+FF02 into a quote, U+FF05
 // into a percent sign) or name another folder.
-static int ScriptBytes(const wchar_t* folder, bool machineKey, bool userKey, char* bytes) {
+static int ScriptBytes(const CleanupScriptFacts& facts, char* bytes) {
     wchar_t text[CLEANUP_SCRIPT_CAPACITY];
-    if (!BuildCleanupScriptFor(folder, UNINSTALL_KEY_PATH, machineKey, userKey, text, CLEANUP_SCRIPT_CAPACITY))
-        return 0;
+    if (!BuildCleanupScript(facts, text, CLEANUP_SCRIPT_CAPACITY)) return 0;
     UINT codePage = GetOEMCP();
     ScriptConversion conversion = ScriptConversionFor(codePage);
     BOOL usedDefault = FALSE;
@@ -33,14 +40,25 @@ static int ScriptBytes(const wchar_t* folder, bool machineKey, bool userKey, cha
 // The script's bytes for folder: named as it is when the code page spells
 // it, else by its short form (a profile folder named in letters the code
 // page lacks still has an 8.3 name of plain letters).
-static int ScriptBytesForFolder(const wchar_t* folder, char* bytes) {
+static int ScriptBytesForFolder(const wchar_t* folder, bool removeFolder, char* bytes) {
+    wchar_t system[PATH_CAPACITY];
+    if (!SystemFolder(system)) return 0;
+    CleanupScriptFacts facts = {};
+    facts.folder = folder;
+    facts.systemFolder = system;
+    facts.keyPath = UNINSTALL_KEY_PATH;
     // Only this installation's registration goes with the folder.
-    bool machineKey = UninstallKeyNamesFolder(HKEY_LOCAL_MACHINE, folder);
-    bool userKey = UninstallKeyNamesFolder(HKEY_CURRENT_USER, folder);
-    int length = ScriptBytes(folder, machineKey, userKey, bytes);
+    facts.machineKey = UninstallKeyNamesFolder(HKEY_LOCAL_MACHINE, folder);
+    facts.userKey = UninstallKeyNamesFolder(HKEY_CURRENT_USER, folder);
+    facts.removeFolder = removeFolder;
+    int length = ScriptBytes(facts, bytes);
     wchar_t shortFolder[PATH_CAPACITY];
     DWORD n = length > 0 ? 0 : GetShortPathNameW(folder, shortFolder, PATH_CAPACITY);
-    int shortLength = (n > 0 && n < PATH_CAPACITY) ? ScriptBytes(shortFolder, machineKey, userKey, bytes) : 0;
+    int shortLength = 0;
+    if (n > 0 && n < PATH_CAPACITY) {
+        facts.folder = shortFolder;
+        shortLength = ScriptBytes(facts, bytes);
+    }
     switch (ChooseScriptFolder(length > 0, shortLength > 0)) {
     case SCRIPT_FOLDER_LONG: return length;
     case SCRIPT_FOLDER_SHORT: return shortLength;
@@ -48,7 +66,8 @@ static int ScriptBytesForFolder(const wchar_t* folder, char* bytes) {
     }
 }
 
-CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, wchar_t (&scriptPath)[PATH_CAPACITY]) {
+CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, bool removeFolder,
+                                         wchar_t (&scriptPath)[PATH_CAPACITY]) {
     scriptPath[0] = 0;
     wchar_t temp[PATH_CAPACITY];
     DWORD n = GetTempPathW(PATH_CAPACITY, temp);
@@ -58,7 +77,7 @@ CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, wchar_t (&script
 
     // The interpreter reads scripts in the OEM code page; no BOM, no terminator.
     char bytes[SCRIPT_BYTES_CAPACITY];
-    int length = ScriptBytesForFolder(folder, bytes);
+    int length = ScriptBytesForFolder(folder, removeFolder, bytes);
     if (length == 0) return CLEANUP_FILE_NOT_CREATED;
 
     HANDLE file = CreateFileW(scriptPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -79,14 +98,18 @@ CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath, HANDLE* thread
     wchar_t temp[PATH_CAPACITY];
     DWORD n = GetTempPathW(PATH_CAPACITY, temp);
     if (n == 0 || n >= PATH_CAPACITY) return CLEANUP_NOT_STARTED;
-    wchar_t commandLine[292];
-    if (!CleanupCommandLine(scriptPath, commandLine)) return CLEANUP_NOT_STARTED;
+    wchar_t system[PATH_CAPACITY];
+    wchar_t interpreter[PATH_CAPACITY];
+    wchar_t commandLine[PATH_CAPACITY * 2 + 16];
+    if (!SystemFolder(system) || !BuildText(interpreter, {system, L"\\cmd.exe"}) ||
+        !CleanupCommandLine(system, scriptPath, commandLine))
+        return CLEANUP_NOT_STARTED;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr,
+    if (!CreateProcessW(interpreter, commandLine, nullptr, nullptr, FALSE, CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr,
                         temp, &startup, &process))
         return CLEANUP_NOT_STARTED;
     HandOverCleanupMarker(process.hProcess);

@@ -4,24 +4,30 @@
 #include <cstddef>
 
 // The script's text buffer, in characters.
-const size_t CLEANUP_SCRIPT_CAPACITY = 2048;
+const size_t CLEANUP_SCRIPT_CAPACITY = 4096;
 
-// value with every '%' doubled and, when it holds a '!', every '^' and '!'
-// preceded by '^', so that the command interpreter (with delayed expansion
-// on) reads it literally. False, out empty, when it does not fit.
+// value with every '%' doubled, so that the command interpreter (delayed
+// expansion off, every value inside quotes) reads it literally. False, out
+// empty, when it does not fit.
 bool EscapeScriptValue(const wchar_t* value, wchar_t* out, size_t capacity);
 
-// The 14-line script (CR LF after every line) that removes folder, then,
-// once it is gone, the uninstall key keyPath under HKLM and HKCU, and
-// finally deletes itself. False, out empty, when it does not fit, or when
-// folder or keyPath holds a double quote, a CR or a LF (no Windows path
-// does; none may end the quoted argument or the line early).
-bool BuildCleanupScript(const wchar_t* folder, const wchar_t* keyPath, wchar_t* out, size_t capacity);
+// What the cleanup script is written for.
+struct CleanupScriptFacts {
+    const wchar_t* folder;        // the installation folder, as the script names it
+    const wchar_t* systemFolder;  // where reg.exe and ping.exe are: never found through Path
+    const wchar_t* keyPath;       // the uninstall key, below HKLM or HKCU
+    bool machineKey, userKey;     // the hives whose key is this installation's registration
+    bool removeFolder;            // the folder goes too, once empty (the installation made it)
+};
 
-// The same with the line of a hive left out when that hive's uninstall key
-// is not the registration of folder (another installation's key stays).
-bool BuildCleanupScriptFor(const wchar_t* folder, const wchar_t* keyPath, bool machineKey, bool userKey, wchar_t* out,
-                           size_t capacity);
+// The script (CR LF after every line) that, once the uninstaller's file
+// can go, deletes uninstall.exe, then the record and the language file,
+// removes the folder if asked and empty, deletes the uninstall key of each
+// hive asked for, and finally itself. It never removes a tree and runs no
+// program but by its full path. False, out empty, when it does not fit, or
+// when a value holds a double quote, a CR or a LF (no Windows path does;
+// none may end the quoted argument or the line early).
+bool BuildCleanupScript(const CleanupScriptFacts& facts, wchar_t* out, size_t capacity);
 
 // tempFolder (ending with a separator) + "kavro_cleanup.bat".
 bool CleanupScriptPath(const wchar_t* tempFolder, wchar_t* out, size_t capacity);
@@ -30,11 +36,12 @@ bool CleanupScriptPath(const wchar_t* tempFolder, wchar_t (&out)[N]) {
     return CleanupScriptPath(tempFolder, out, N);
 }
 
-// cmd.exe /c "scriptPath"
-bool CleanupCommandLine(const wchar_t* scriptPath, wchar_t* out, size_t capacity);
+// "systemFolder\cmd.exe" /c "scriptPath": the interpreter by its full path,
+// not one found in the uninstaller's folder or the current one.
+bool CleanupCommandLine(const wchar_t* systemFolder, const wchar_t* scriptPath, wchar_t* out, size_t capacity);
 template <size_t N>
-bool CleanupCommandLine(const wchar_t* scriptPath, wchar_t (&out)[N]) {
-    return CleanupCommandLine(scriptPath, out, N);
+bool CleanupCommandLine(const wchar_t* systemFolder, const wchar_t* scriptPath, wchar_t (&out)[N]) {
+    return CleanupCommandLine(systemFolder, scriptPath, out, N);
 }
 
 // What starting the cleanup script came to.

@@ -5,4 +5,16 @@
 
 // Thread entry for CreateThread; posts MSG_PREVIOUS_REMOVED when done.
 DWORD WINAPI PreviousRemovalWorker(LPVOID parameter);
-bool RemovePreviousInstallation(const wchar_t* location);
+
+// What the removal left in the folder, for the installation after it.
+struct PreviousRemovalResult {
+    bool filesKept;      // files the installation had not made are still there
+    bool folderCreated;  // the removed installation had made the folder
+};
+// The bits of MSG_PREVIOUS_REMOVED's lParam that carry the result.
+const LPARAM PREVIOUS_FILES_KEPT = 1;
+const LPARAM PREVIOUS_FOLDER_CREATED = 2;
+
+// False when the installation is still there afterwards (a file held
+// open); result (may be null) says what was left.
+bool RemovePreviousInstallation(const wchar_t* location, PreviousRemovalResult* result = nullptr);

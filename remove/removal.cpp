@@ -8,21 +8,38 @@
 #include "install/shortcuts.h"
 #include "remove/removal.h"
 
-// Deletion attempts of the whole folder, and the pause after each failed one.
+// Deletion attempts of the recorded files, and the pause after each failed one.
 static const int FOLDER_ATTEMPTS = 40;
 static const DWORD FOLDER_RETRY_MS = 250;
 
+static bool ReadRecord(RemovalRun* run) {
+    if (ReadInstallationRecord(run->folder, run->registered, &run->record)) return true;
+    run->scriptResult = CLEANUP_FILE_NOT_CREATED;
+    return false;
+}
+
 static bool WriteScript(RemovalRun* run) {
-    run->scriptResult = PrepareCleanupScript(run->folder, run->scriptPath);
+    run->scriptResult = PrepareCleanupScript(run->folder, run->record.record.folderCreated, run->scriptPath);
     return run->scriptResult == CLEANUP_WRITTEN;
 }
 
-// A file held open by another program would stop the script half way,
-// taking what marks the folder as ours with it. Removed here first, all but
-// those, a held file stops the uninstall instead, registered and able to run
-// again once the file is free.
+// Only the entry this installation added: one the user had before stays.
+// An older build's installation kept no record of it and is looked for in
+// both hives, as that build's removal did.
+static void RemovePathEntries(RemovalRun* run) {
+    RecordPathHive hive = run->record.record.pathHive;
+    if (hive == RECORD_PATH_MACHINE || hive == RECORD_PATH_UNKNOWN) RemoveFromPath(HKEY_LOCAL_MACHINE, run->folder);
+    if (hive == RECORD_PATH_USER || hive == RECORD_PATH_UNKNOWN) RemoveFromPath(HKEY_CURRENT_USER, run->folder);
+}
+
+// A file held open by another program would stop the script half way.
+// Removed here first, all but the files that mark the installation, a held
+// file stops the uninstall instead, registered and able to run again once
+// the file is free.
 static bool DeleteFilesButMarkers(RemovalRun* run) {
-    if (DeleteAllButMarkers(run->folder, run->keep)) return true;
+    bool done = DeleteRecordedItems(run->folder, run->record.record, false, run->keep);
+    run->kept = FolderHoldsOtherItems(run->folder, run->keep);
+    if (done) return true;
     DeleteFileW(run->scriptPath);
     run->scriptResult = CLEANUP_NOT_STARTED;
     return false;
@@ -35,13 +52,19 @@ static void StartScript(RemovalRun* run) {
     ReleaseCleanupMarker();
 }
 
-// What marks the folder as ours goes last: a file held open then stops the
-// removal with uninstall.exe and the language file still there, and the
-// next removal still takes the folder for an installation.
-static bool DeleteFolder(const wchar_t* folder) {
+// The record's items, those that mark the installation last: a file held
+// open then stops the removal with the markers still there, and the next
+// removal still finds the installation and its record. The folder goes
+// when the installation made it and nothing else is left in it.
+static bool DeleteFolder(RemovalRun* run) {
+    const InstallRecord& record = run->record.record;
     for (int attempt = 0; attempt < FOLDER_ATTEMPTS; ++attempt) {
-        if (DeleteAllButMarkers(folder, nullptr)) DeleteTree(folder);
-        if (!PathExists(folder)) return true;
+        if (DeleteRecordedItems(run->folder, record, false, nullptr) &&
+            DeleteRecordedItems(run->folder, record, true, nullptr)) {
+            run->kept = FolderHoldsOtherItems(run->folder, nullptr);
+            if (!run->kept && record.folderCreated) RemoveEmptyFolder(run->folder);
+            return true;
+        }
         Sleep(FOLDER_RETRY_MS);
     }
     return false;
@@ -51,6 +74,7 @@ static bool DeleteFolder(const wchar_t* folder) {
 // goes: a copy elsewhere keeps its own shortcuts, run value and key.
 static bool RunStep(RemovalStep step, RemovalRun* run) {
     switch (step) {
+    case STEP_READ_RECORD: return ReadRecord(run);
     case STEP_WRITE_CLEANUP_SCRIPT: return WriteScript(run);
     case STEP_CLOSE_RUNNING_COPIES: CloseRunningInstances(run->folder); return true;
     case STEP_RUN_VALUES:
@@ -58,14 +82,11 @@ static bool RunStep(RemovalStep step, RemovalRun* run) {
         RemoveAutostartInto(HKEY_CURRENT_USER, run->folder);
         return true;
     case STEP_SHORTCUTS: DeleteShortcutsInto(run->folder); return true;
-    case STEP_PATH_ENTRIES:
-        RemoveFromPath(HKEY_LOCAL_MACHINE, run->folder);
-        RemoveFromPath(HKEY_CURRENT_USER, run->folder);
-        return true;
+    case STEP_PATH_ENTRIES: RemovePathEntries(run); return true;
     case STEP_APP_DATA: RemoveAppData(run->allUsers); return true;
     case STEP_FILES_BUT_MARKERS: return DeleteFilesButMarkers(run);
     case STEP_START_CLEANUP_SCRIPT: StartScript(run); return true;
-    case STEP_FOLDER: return DeleteFolder(run->folder);
+    case STEP_FOLDER: return DeleteFolder(run);
     case STEP_REGISTRATION: DeleteUninstallKeysOf(run->folder); return true;
     }
     return false;
@@ -75,9 +96,12 @@ bool RunRemoval(RemovalRoad road, RemovalRun* run) {
     run->scriptPath[0] = 0;
     run->script = nullptr;
     run->scriptResult = CLEANUP_NOT_STARTED;
+    run->kept = false;
+    run->record = {};
     RemovalStep steps[MAX_REMOVAL_STEPS];
     size_t count = RemovalSteps(road, run->removeData, steps, MAX_REMOVAL_STEPS);
-    for (size_t i = 0; i < count; ++i)
-        if (!RunStep(steps[i], run)) return false;
-    return true;
+    bool completed = true;
+    for (size_t i = 0; i < count && completed; ++i) completed = RunStep(steps[i], run);
+    FreeInstallRecord(&run->record);
+    return completed;
 }

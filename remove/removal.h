@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "app/text.h"
+#include "install/install_record_file.h"
 #include "remove/cleanup_script_logic.h"
 #include "remove/removal_logic.h"
 
@@ -13,8 +14,11 @@
 struct RemovalRun {
     const wchar_t* folder;
     const wchar_t* keep;  // a full path in folder that stays (the running uninstaller), or null
+    bool registered;      // folder is the registered location (an older build's installation counts)
     bool removeData;
     bool allUsers;        // every profile's data, and the machine-wide cleanup marker
+    LoadedRecord record;  // what the installation made, read by STEP_READ_RECORD
+    bool kept;            // the folder still holds what the installation did not make
     wchar_t scriptPath[PATH_CAPACITY];
     HANDLE script;        // the started script's suspended thread, for ResumeCleanupScript
     CleanupScriptResult scriptResult;
@@ -27,14 +31,17 @@ bool RunRemoval(RemovalRoad road, RemovalRun* run);
 // Folder predicates over the current shell folder locations.
 bool IsUnsafeInstallDirectory(const wchar_t* path);
 bool IsUnderProgramFiles(const wchar_t* folder);
-// The one test of "this folder holds an installation of ours", which may
-// be removed as a whole: folder is given, exists, is not refused
-// (IsUnsafeInstallDirectory), and holds what every installation writes: the
-// product's main program and the language file; for the registered folder
-// (registered), uninstall.exe and the language file do as well. A kavro.exe
-// alone (one the user keeps in Downloads, another vendor's) does not make a
-// folder ours.
+// The one test of "this folder holds an installation of ours", which a
+// removal may take what it made from: folder is given, exists, is not
+// refused (IsUnsafeInstallDirectory), and holds the record an installation
+// keeps of what it made; or, for the registered folder (registered), what
+// an older build that kept no record left: the language file beside the
+// product's main program or uninstall.exe. A kavro.exe alone (one the user
+// keeps in Downloads, another vendor's) does not make a folder ours.
 bool HoldsInstallation(const wchar_t* folder, bool registered);
+// The record of folder's installation: its own, or for a registered folder
+// of an older build the package's tree. False when there is none.
+bool ReadInstallationRecord(const wchar_t* folder, bool registered, LoadedRecord* out);
 
 // True when a file or folder is at path.
 bool PathExists(const wchar_t* path);
@@ -49,20 +56,30 @@ BOOL CALLBACK PostCloseToProcessWindows(HWND window, LPARAM processId);
 
 // The product's data folders of the current user, or of every profile.
 void RemoveAppData(bool allUsers);
-// Deletes a file or a folder tree for good, without any dialog.
+// Deletes a file or a folder tree for good, without any dialog, on paths of
+// any length, read-only files too; a link is removed as a link, never
+// followed.
 void DeleteTree(const wchar_t* path);
-// Deletes every entry of an installation folder but uninstall.exe and the
-// language file (and keep, a full path, when given); true when nothing else
-// is left. What marks the folder as ours goes last, so a removal stopped by
-// a file held open leaves a folder the next removal still takes for an
-// installation.
-bool DeleteAllButMarkers(const wchar_t* location, const wchar_t* keep);
+// Deletes what record names below folder, in the order RemovalOrder gives:
+// each file (read-only too) and link, and each folder once empty; with
+// withMarkers false, uninstall.exe, the language file and the record stay.
+// keep (a full path, or null) stays as well. Nothing the record does not
+// name is touched, and no link is followed. True when no file or link of
+// the record is left (a folder that holds the user's files may be).
+bool DeleteRecordedItems(const wchar_t* folder, const InstallRecord& record, bool withMarkers, const wchar_t* keep);
+// True when folder holds anything but the installation's marker files and
+// keep; also when it cannot be listed.
+bool FolderHoldsOtherItems(const wchar_t* folder, const wchar_t* keep);
+// Removes folder if it is empty; true when it is gone.
+bool RemoveEmptyFolder(const wchar_t* folder);
 
 // Writes the whole cleanup script for folder into the temporary folder,
 // its path into scriptPath: CLEANUP_WRITTEN, or why not.
 // The folder is named as it is, or by its short form when the OEM code page
 // cannot spell it; when neither can be spelled nothing is written.
-CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, wchar_t (&scriptPath)[PATH_CAPACITY]);
+// removeFolder: the script removes the folder, once empty, after the files.
+CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, bool removeFolder,
+                                         wchar_t (&scriptPath)[PATH_CAPACITY]);
 // Starts a written script hidden and suspended: CLEANUP_STARTED with its
 // thread in *thread, or CLEANUP_NOT_STARTED (*thread null). The script's
 // attempts only begin with ResumeCleanupScript, so that they all fall after

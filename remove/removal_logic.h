@@ -5,19 +5,26 @@
 #include <cstddef>
 
 enum RemovalStep {
-    // The script that deletes the folder and the registration once the
-    // uninstaller has ended (its own file cannot go while it runs).
+    // The record of what the installation made: every later step takes only
+    // that. Without a record that can be read, nothing is removed.
+    STEP_READ_RECORD,
+    // The script that deletes uninstall.exe, the record, the language file
+    // and the registration once the uninstaller has ended (its own file
+    // cannot go while it runs).
     STEP_WRITE_CLEANUP_SCRIPT,
     STEP_CLOSE_RUNNING_COPIES,
     STEP_RUN_VALUES,     // HKLM, then HKCU
     STEP_SHORTCUTS,      // Start menu, then desktop; common and per user
-    STEP_PATH_ENTRIES,   // HKLM, then HKCU
+    STEP_PATH_ENTRIES,   // only an entry the installation added: in its hive
     STEP_APP_DATA,       // only when the data is to go
-    // Every file but uninstall.exe and the language file: a file held open
-    // stops the removal here, still registered and still recognised.
+    // Every recorded item but uninstall.exe, the language file and the
+    // record: a file held open stops the removal here, still registered and
+    // still recognised.
     STEP_FILES_BUT_MARKERS,
     STEP_START_CLEANUP_SCRIPT,
-    STEP_FOLDER,         // the whole folder now, markers last, with retries
+    // Every recorded item now, the record last, with retries; then the
+    // folder, if the installation made it and nothing else is left in it.
+    STEP_FOLDER,
     STEP_REGISTRATION,   // the uninstall keys that name the folder
 };
 
@@ -27,18 +34,20 @@ enum RemovalRoad {
     ROAD_REGISTRATION_ONLY,  // a registered folder that holds no installation, for either
 };
 
-// The uninstaller. The script is written before the first step and started
-// after the last one: an uninstall that cannot delete the folder changes
-// nothing at all.
+// The uninstaller. The script is written before the first step that
+// changes anything and started after the last one: an uninstall that
+// cannot delete the folder's files changes nothing at all.
 const RemovalStep UNINSTALL_STEPS[] = {
-    STEP_WRITE_CLEANUP_SCRIPT, STEP_CLOSE_RUNNING_COPIES, STEP_RUN_VALUES,        STEP_SHORTCUTS,
-    STEP_PATH_ENTRIES,         STEP_APP_DATA,             STEP_FILES_BUT_MARKERS, STEP_START_CLEANUP_SCRIPT,
+    STEP_READ_RECORD,  STEP_WRITE_CLEANUP_SCRIPT, STEP_CLOSE_RUNNING_COPIES, STEP_RUN_VALUES,
+    STEP_SHORTCUTS,    STEP_PATH_ENTRIES,         STEP_APP_DATA,             STEP_FILES_BUT_MARKERS,
+    STEP_START_CLEANUP_SCRIPT,
 };
-// Before installing again: asks nothing, keeps the data, deletes the folder
-// itself. The keys go only once the folder has: a folder that stays is
-// found again next time.
+// Before installing again: asks nothing, keeps the data, deletes the files
+// itself. The keys go only once the files have: an installation that stays
+// is found again next time.
 const RemovalStep PREVIOUS_VERSION_STEPS[] = {
-    STEP_CLOSE_RUNNING_COPIES, STEP_SHORTCUTS, STEP_PATH_ENTRIES, STEP_RUN_VALUES, STEP_FOLDER, STEP_REGISTRATION,
+    STEP_READ_RECORD, STEP_CLOSE_RUNNING_COPIES, STEP_SHORTCUTS, STEP_PATH_ENTRIES, STEP_RUN_VALUES,
+    STEP_FOLDER,      STEP_REGISTRATION,
 };
 // What points into the folder goes; its files, its Path entries and running
 // processes are left alone.

@@ -91,10 +91,30 @@ static bool HoldsFile(const wchar_t* folder, const wchar_t* name) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// What an older build left that kept no record: the language file beside
+// the product's main program or, once a held file stopped its removal half
+// way, beside uninstall.exe.
+static bool HoldsRecordlessInstallation(const wchar_t* folder) {
+    return HoldsFile(folder, LANGUAGE_FILE_NAME) &&
+           (HoldsFile(folder, MAIN_EXE_NAME) || HoldsFile(folder, UNINSTALLER_FILE_NAME));
+}
+
+static bool MayHoldInstallation(const wchar_t* folder) {
+    return folder && folder[0] && PathExists(folder) && !IsUnsafeInstallDirectory(folder);
+}
+
+bool ReadInstallationRecord(const wchar_t* folder, bool registered, LoadedRecord* out) {
+    *out = {};
+    if (!MayHoldInstallation(folder)) return false;
+    if (LoadInstallRecord(folder, out)) return true;
+    // Only the registration vouches for a folder without a record; even
+    // then only the package's own names are taken from it.
+    return registered && HoldsRecordlessInstallation(folder) && LegacyInstallRecord(out);
+}
+
 bool HoldsInstallation(const wchar_t* folder, bool registered) {
-    if (!folder || !folder[0] || !PathExists(folder) || IsUnsafeInstallDirectory(folder)) return false;
-    if (!HoldsFile(folder, LANGUAGE_FILE_NAME)) return false;
-    // A removal that met a held file may have taken kavro.exe already; what
-    // it leaves of ours is still removed whole once the file is free.
-    return HoldsFile(folder, MAIN_EXE_NAME) || (registered && HoldsFile(folder, UNINSTALLER_FILE_NAME));
+    LoadedRecord record;
+    bool holds = ReadInstallationRecord(folder, registered, &record);
+    FreeInstallRecord(&record);
+    return holds;
 }

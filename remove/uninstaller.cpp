@@ -37,8 +37,8 @@ static bool RelaunchUninstallerElevated(const wchar_t* programPath, bool silent,
 }
 
 // The uninstaller's questions, its elevation and the removal, under the guard.
-static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool product, bool underProgramFiles,
-                      bool silent, bool elevated, bool removeData) {
+static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool registered, bool product,
+                      bool underProgramFiles, bool silent, bool elevated, bool removeData) {
     if (product && !silent && !elevated) {
         wchar_t confirmation[512];
         if (!FormatUninstallConfirmation(folder, confirmation, 512)) return;
@@ -65,11 +65,12 @@ static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool pr
     RemovalRun run = {};
     run.folder = folder;
     run.keep = programPath;
+    run.registered = registered;
     run.removeData = removeData;
     run.allUsers = underProgramFiles;
     RunRemoval(ROAD_UNINSTALL, &run);
-    const wchar_t* outcome = CleanupOutcomeText(run.scriptResult);
-    if (outcome)
+    wchar_t outcome[1024];
+    if (FormatUninstallOutcome(run.scriptResult, run.kept, folder, outcome))
         Tell(silent, outcome,
              run.scriptResult == CLEANUP_STARTED ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
     // The script waits for this process's end, not for the user's answer.
@@ -97,7 +98,7 @@ int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool 
         if (guard == GUARD_BUSY) Tell(silent, UninstallText(STR_ALREADY_RUNNING), MB_OK | MB_ICONINFORMATION);
         return EXIT_ALREADY_RUNNING;
     }
-    Uninstall(programPath, folder, product, underProgramFiles, silent, elevated, removeData);
+    Uninstall(programPath, folder, registered, product, underProgramFiles, silent, elevated, removeData);
     ReleaseSetupGuard();
     return 0;
 }

@@ -40,3 +40,16 @@ const wchar_t* CleanupOutcomeText(CleanupScriptResult result) {
     default: return nullptr;
     }
 }
+
+bool FormatUninstallOutcome(CleanupScriptResult result, bool kept, const wchar_t* folder, wchar_t* out,
+                            size_t capacity) {
+    const wchar_t* text = CleanupOutcomeText(result);
+    if (!text) {
+        if (capacity) out[0] = 0;
+        return false;
+    }
+    if (result != CLEANUP_STARTED || !kept) return BuildText(out, capacity, {text});
+    wchar_t note[768];
+    if (!FormatFolderText(UninstallText(STR_FILES_KEPT), folder, note)) return BuildText(out, capacity, {text});
+    return BuildText(out, capacity, {text, L"\n\n", note}) || BuildText(out, capacity, {text});
+}

@@ -27,3 +27,12 @@ const wchar_t* DataQuestionText(bool allUsers);
 
 // The final message for the cleanup script's outcome; null when none is shown.
 const wchar_t* CleanupOutcomeText(CleanupScriptResult result);
+// The final message into out: the outcome's text and, after an uninstall
+// that kept files it had not installed (kept), a paragraph that says so
+// and names folder. False, out empty, when no message is shown.
+bool FormatUninstallOutcome(CleanupScriptResult result, bool kept, const wchar_t* folder, wchar_t* out,
+                            size_t capacity);
+template <size_t N>
+bool FormatUninstallOutcome(CleanupScriptResult result, bool kept, const wchar_t* folder, wchar_t (&out)[N]) {
+    return FormatUninstallOutcome(result, kept, folder, out, N);
+}

@@ -18,6 +18,22 @@ foreach(entry IN LISTS all)
     set(longest ${n})
   endif()
 endforeach()
+# Every entry of the tree, in sorted order (a folder before what it holds),
+# as the installation's record lists them.
+list(SORT all)
+set(entries "")
+list(LENGTH all entry_count)
+foreach(entry IN LISTS all)
+  if(IS_DIRECTORY "${PRODUCT_DIR}/${entry}")
+    set(kind RECORD_FOLDER)
+  else()
+    set(kind RECORD_FILE)
+  endif()
+  string(REPLACE "\\" "\\\\" entry "${entry}")
+  string(REPLACE "\"" "\\\"" entry "${entry}")
+  string(REPLACE "/" "\\\\" entry "${entry}")
+  string(APPEND entries "    {${kind}, L\"${entry}\"},\n")
+endforeach()
 set(names "")
 list(LENGTH top count)
 foreach(name IN LISTS top)
@@ -30,6 +46,8 @@ file(WRITE "${OUTPUT}.new"
   "#include \"install/package_contents.h\"\n\n"
   "const wchar_t* const PACKAGE_TOP_LEVEL_NAMES[] = {\n${names}};\n"
   "const size_t PACKAGE_TOP_LEVEL_NAME_COUNT = ${count};\n"
-  "const size_t PACKAGE_LONGEST_PATH = ${longest};\n")
+  "const size_t PACKAGE_LONGEST_PATH = ${longest};\n"
+  "const RecordEntry PACKAGE_ENTRIES[] = {\n${entries}};\n"
+  "const size_t PACKAGE_ENTRY_COUNT = ${entry_count};\n")
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")

@@ -2,36 +2,16 @@
 // is pressed: nothing is written before the folder passes them all.
 #include <windows.h>
 
+#include "app/folder_path.h"
 #include "app/language_file.h"
 #include "app/state.h"
 #include "app/strings.h"
 #include "app/text.h"
+#include "install/install_record_file.h"
 #include "install/package_contents.h"
 #include "remove/removal.h"
 #include "wizard/page_rules.h"
 #include "wizard/wizard.h"
-
-// True when folder exists and holds an entry that no installation of ours
-// puts there. A folder that cannot be listed counts as holding one: nothing
-// is known about what it holds.
-static bool HoldsForeignEntries(const wchar_t* folder) {
-    wchar_t pattern[PATH_CAPACITY + 2];
-    if (!BuildText(pattern, {folder, L"\\*"})) return true;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(pattern, &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_DIRECTORY;
-    }
-    bool foreign = false;
-    do {
-        const wchar_t* name = found.cFileName;
-        if ((name[0] == L'.' && name[1] == 0) || (name[0] == L'.' && name[1] == L'.' && name[2] == 0)) continue;
-        if (!IsInstallationEntryName(name, PACKAGE_TOP_LEVEL_NAMES, PACKAGE_TOP_LEVEL_NAME_COUNT)) foreign = true;
-    } while (!foreign && FindNextFileW(search, &found));
-    FindClose(search);
-    return foreign;
-}
 
 // A warning box of the wizard, the folder named in it; the field keeps the
 // keyboard focus, so the user can correct the text at once.
@@ -62,7 +42,10 @@ bool AcceptTypedFolder(HWND window) {
         WarnAboutFolder(window, STR_ERROR_FOLDER_REFUSED, folder);
         return false;
     }
-    if (HoldsForeignEntries(folder)) {
+    // The files the removed previous version left there are the user's own,
+    // kept on purpose: the new installation goes in beside them.
+    bool keptByRemoval = g_state.previousFilesKept && IsSameFolder(folder, g_state.previousLocation);
+    if (!keptByRemoval && FolderHoldsForeignEntries(folder)) {
         WarnAboutFolder(window, STR_ERROR_FOLDER_NOT_EMPTY, folder);
         return false;
     }

@@ -120,6 +120,8 @@ void StartInstallWorker() {
 
 void StartPreviousRemoval() {
     g_state.previousRemovalFailed = false;
+    g_state.previousFilesKept = false;
+    g_state.previousFolderCreated = false;
     g_state.busy = true;
     EnableWindow(g_state.nextButton, FALSE);
     if (g_state.currentPage == PAGE_PREVIOUS_VERSION) EnableWindow(g_state.backButton, FALSE);
@@ -251,8 +253,10 @@ void OnInstallFinished(WPARAM succeeded) {
     ShowPage(PAGE_FINISHED);
 }
 
-void OnPreviousRemoved(WPARAM removed) {
+void OnPreviousRemoved(WPARAM removed, LPARAM kept) {
     g_state.busy = false;
+    g_state.previousFilesKept = removed && (kept & PREVIOUS_FILES_KEPT);
+    g_state.previousFolderCreated = removed && (kept & PREVIOUS_FOLDER_CREATED);
     if (removed) {
         if (g_state.upgradeMode)
             StartInstallWorker();

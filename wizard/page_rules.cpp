@@ -129,13 +129,6 @@ FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t* 
     return FOLDER_OK;
 }
 
-bool IsInstallationEntryName(const wchar_t* name, const wchar_t* const* packageNames, size_t count) {
-    if (IsInstallationMarkerName(name)) return true;
-    for (size_t i = 0; i < count; ++i)
-        if (AsciiEqualNoCase(name, packageNames[i])) return true;
-    return false;
-}
-
 size_t TabOrder(WizardPage page, bool busy, bool installSucceeded, FocusId* out) {
     size_t n = 0;
     auto add = [&](FocusId id) { out[n++] = id; };

@@ -57,10 +57,6 @@ template <size_t N>
 FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t (&out)[N]) {
     return CheckInstallFolder(typed, maxLength, out, N);
 }
-// True when name, an entry found directly in an existing folder, is one that
-// an installation puts there: a top-level name of the package, uninstall.exe
-// or install-lang.txt (ASCII case ignored).
-bool IsInstallationEntryName(const wchar_t* name, const wchar_t* const* packageNames, size_t count);
 
 // The Tab cycle of a page into out (room for 8); returns its length, 0 when
 // Tab does nothing on the page.

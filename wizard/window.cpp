@@ -268,7 +268,7 @@ LRESULT CALLBACK WizardWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         OnInstallFinished(wParam);
         return 0;
     case MSG_PREVIOUS_REMOVED:
-        OnPreviousRemoved(wParam);
+        OnPreviousRemoved(wParam, lParam);
         return 0;
     case MSG_ELEMENT_ACTION:
         OnElementAction(wParam, lParam);

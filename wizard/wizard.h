@@ -40,7 +40,7 @@ void LaunchProduct();
 LRESULT OnWizardCommand(HWND window, WPARAM wParam, LPARAM lParam);
 void OnCloseRequest(HWND window);
 void OnInstallFinished(WPARAM succeeded);
-void OnPreviousRemoved(WPARAM removed);
+void OnPreviousRemoved(WPARAM removed, LPARAM kept);
 // Options page (options_folder.cpp): checks the typed folder, warning about
 // the first fault; on success it is the installation folder.
 bool AcceptTypedFolder(HWND window);

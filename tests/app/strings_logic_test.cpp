@@ -44,6 +44,7 @@ size_t ExpectedSpecifiers(int id) {
     switch (id) {
     case STR_ERROR_FOLDER_REFUSED: return 2;
     case STR_ERROR_FOLDER_NOT_EMPTY: return 1;
+    case STR_FILES_KEPT: return 1;
     case STR_UNINSTALL_CONFIRMATION: return 1;
     default: return 0;
     }

@@ -73,7 +73,8 @@ TEST(FuzzFindings, CleanupScriptRefusesAFolderThatWouldBreakItsLines) {
         SCOPED_TRACE(Shown(folder));
         wchar_t script[CLEANUP_SCRIPT_CAPACITY];
         script[0] = L'x';
-        EXPECT_FALSE(BuildCleanupScript(folder, UNINSTALL_KEY_PATH, script, CLEANUP_SCRIPT_CAPACITY));
+        CleanupScriptFacts facts = {folder, L"C:\\Windows\\system32", UNINSTALL_KEY_PATH, true, true, true};
+        EXPECT_FALSE(BuildCleanupScript(facts, script, CLEANUP_SCRIPT_CAPACITY));
         EXPECT_EQ(script[0], L'\0');
     }
 }

@@ -126,7 +126,9 @@ std::wstring FileOfLength(const std::wstring& folder, size_t length) {
     return path;
 }
 
-TEST(DeleteTree, DeletesFilesAndTreesOfAtMost259Characters) {
+// Any length: the walk reaches every path through the long form, read-only
+// files included.
+TEST(DeleteTree, DeletesFilesAndTreesOfAnyLength) {
     ScratchFolder dir(L"kavro-tree");
     const std::wstring tree = dir.Child(L"tree");
     MakeFolderWithFile(tree + L"\\a\\b");
@@ -147,8 +149,7 @@ TEST(DeleteTree, DeletesFilesAndTreesOfAtMost259Characters) {
     DeleteTree(at259.c_str());
     DeleteTree(at260.c_str());
     EXPECT_FALSE(Exists(L"\\\\?\\" + at259));
-    EXPECT_TRUE(Exists(L"\\\\?\\" + at260));
-    DeleteFileW((L"\\\\?\\" + at260).c_str());
+    EXPECT_FALSE(Exists(L"\\\\?\\" + at260));
 
     DeleteTree(nullptr);
     DeleteTree(L"");

@@ -7,34 +7,56 @@
 
 namespace {
 
-std::wstring Script(const wchar_t* folder) {
+const wchar_t SYSTEM[] = L"C:\\Windows\\system32";
+
+CleanupScriptFacts Facts(const wchar_t* folder) {
+    return {folder, SYSTEM, UNINSTALL_KEY_PATH, true, true, true};
+}
+
+std::wstring Script(const CleanupScriptFacts& facts) {
     wchar_t text[CLEANUP_SCRIPT_CAPACITY];
-    EXPECT_TRUE(BuildCleanupScript(folder, UNINSTALL_KEY_PATH, text, CLEANUP_SCRIPT_CAPACITY));
+    EXPECT_TRUE(BuildCleanupScript(facts, text, CLEANUP_SCRIPT_CAPACITY));
     return text;
 }
+
+std::wstring Script(const wchar_t* folder) {
+    return Script(Facts(folder));
+}
+
+const std::wstring MACHINE_KEY_LINE =
+    L"\"C:\\Windows\\system32\\reg.exe\" delete \"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n";
+const std::wstring USER_KEY_LINE =
+    L"\"C:\\Windows\\system32\\reg.exe\" delete \"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n";
 
 // The script with the given (already escaped) text in place of the folder.
 std::wstring Expected(const std::wstring& folder) {
     return L"@echo off\r\n"
-           L"setlocal enabledelayedexpansion\r\n"
            L"set _n=0\r\n"
            L":del\r\n"
-           L"rmdir /s /q \"" + folder + L"\" 2>nul\r\n"
-           L"if not exist \"" + folder + L"\" goto gone\r\n"
+           L"del /f /q \"" + folder + L"\\uninstall.exe\" >nul 2>&1\r\n"
+           L"if not exist \"" + folder + L"\\uninstall.exe\" goto gone\r\n"
            L"set /a _n+=1\r\n"
-           L"if !_n! lss 40 ( ping 127.0.0.1 -n 2 >nul & goto del )\r\n"
+           L"if %_n% lss 40 ( \"C:\\Windows\\system32\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n"
            L"goto finish\r\n"
            L":gone\r\n"
-           L"reg delete \"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n"
-           L"reg delete \"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n"
+           L"del /f /q \"" + folder + L"\\install-record.txt\" >nul 2>&1\r\n"
+           L"del /f /q \"" + folder + L"\\install-lang.txt\" >nul 2>&1\r\n"
+           L"rmdir \"" + folder + L"\" >nul 2>&1\r\n" +
+           MACHINE_KEY_LINE + USER_KEY_LINE +
            L":finish\r\n"
            L"del /f /q \"%~f0\" >nul 2>&1\r\n";
 }
 
-TEST(CleanupScript, PlainFolderGivesTheFourteenLinesExactly) {
+std::wstring Without(std::wstring text, const std::wstring& line) {
+    size_t at = text.find(line);
+    EXPECT_NE(at, std::wstring::npos);
+    return at == std::wstring::npos ? text : text.erase(at, line.size());
+}
+
+TEST(CleanupScript, PlainFolderGivesTheSixteenLinesExactly) {
     std::wstring text = Script(L"C:\\Program Files\\KAVRO");
     EXPECT_EQ(text, Expected(L"C:\\Program Files\\KAVRO"));
-    // 14 lines, each ended by CR LF, and no stray CR or LF.
+    // 16 lines, each ended by CR LF, and no stray CR or LF.
     size_t crlf = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'\r') {
@@ -46,20 +68,36 @@ TEST(CleanupScript, PlainFolderGivesTheFourteenLinesExactly) {
             EXPECT_EQ(text[i - 1], L'\r');
         }
     }
-    EXPECT_EQ(crlf, 14u);
+    EXPECT_EQ(crlf, 16u);
     EXPECT_EQ(text.substr(text.size() - 2), L"\r\n");
 }
 
-TEST(CleanupScript, EscapesPercentAlwaysAndCaretOnlyBesideAnExclamationMark) {
+// The script never takes a tree, never turns on delayed expansion (under
+// which a '!' in a folder name is read as a variable), and runs no program
+// it finds through Path: each is named by its full path.
+TEST(CleanupScript, RemovesNoTreeAndFindsNoProgramThroughPath) {
+    std::wstring text = Script(L"C:\\Apps\\KAVRO");
+    EXPECT_EQ(text.find(L"/s"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"delayed"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"!"), std::wstring::npos);
+    for (const wchar_t* program : {L"ping", L"reg"}) {
+        for (size_t at = text.find(program); at != std::wstring::npos; at = text.find(program, at + 1)) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(program)));
+            ASSERT_GE(at, 21u);
+            EXPECT_EQ(text.substr(at - 21, 21), L"\"C:\\Windows\\system32\\");
+        }
+    }
+}
+
+TEST(CleanupScript, EscapesPercentOnlyAndKeepsCaretsAndExclamationMarks) {
     struct Case { const wchar_t* folder; const wchar_t* escaped; } cases[] = {
         {L"C:\\Apps\\KAVRO", L"C:\\Apps\\KAVRO"},
         {L"C:\\Apps\\100% KAVRO", L"C:\\Apps\\100%% KAVRO"},
         {L"C:\\%PATH%\\KAVRO", L"C:\\%%PATH%%\\KAVRO"},
         {L"C:\\Apps\\a^b", L"C:\\Apps\\a^b"},
-        {L"C:\\Apps\\Hey!", L"C:\\Apps\\Hey^!"},
-        {L"C:\\Apps\\!_n!", L"C:\\Apps\\^!_n^!"},
-        {L"C:\\Apps\\a^b!", L"C:\\Apps\\a^^b^!"},
-        {L"C:\\Apps\\50% ^!x", L"C:\\Apps\\50%% ^^^!x"},
+        {L"C:\\Apps\\Hey!", L"C:\\Apps\\Hey!"},
+        {L"C:\\Apps\\!_n!", L"C:\\Apps\\!_n!"},
+        {L"C:\\Apps\\50% ^!x & y", L"C:\\Apps\\50%% ^!x & y"},
         {L"C:\\Apps\\\u0141\u00f3d\u017a", L"C:\\Apps\\\u0141\u00f3d\u017a"},
     };
     for (const Case& c : cases) {
@@ -67,19 +105,15 @@ TEST(CleanupScript, EscapesPercentAlwaysAndCaretOnlyBesideAnExclamationMark) {
         wchar_t out[64];
         ASSERT_TRUE(EscapeScriptValue(c.folder, out, 64));
         EXPECT_EQ(std::wstring(out), c.escaped);
-        // Only lines 5 and 6 carry the folder.
         EXPECT_EQ(Script(c.folder), Expected(c.escaped));
     }
 }
 
 TEST(CleanupScript, WorstCaseFolderFitsAndSmallBuffersFailEmpty) {
-    // A folder of 259 characters that all double still fits the 2048 characters.
-    std::wstring worst = L"C:\\" + std::wstring(256, L'!');
-    wchar_t text[CLEANUP_SCRIPT_CAPACITY];
-    ASSERT_TRUE(BuildCleanupScript(worst.c_str(), UNINSTALL_KEY_PATH, text, CLEANUP_SCRIPT_CAPACITY));
-    std::wstring escaped = L"C:\\";
-    for (int i = 0; i < 256; ++i) escaped += L"^!";
-    EXPECT_EQ(std::wstring(text), Expected(escaped));
+    // A folder of 259 characters that all double still fits the script's capacity.
+    std::wstring worst = L"C:\\" + std::wstring(256, L'%');
+    std::wstring escaped = L"C:\\" + std::wstring(512, L'%');
+    EXPECT_EQ(Script(worst.c_str()), Expected(escaped));
 
     wchar_t small[8];
     EXPECT_FALSE(EscapeScriptValue(L"C:\\%%%%", small, 8));
@@ -87,16 +121,37 @@ TEST(CleanupScript, WorstCaseFolderFitsAndSmallBuffersFailEmpty) {
     EXPECT_TRUE(EscapeScriptValue(L"C:\\%%", small, 8));  // 7 characters and the terminator
     EXPECT_STREQ(small, L"C:\\%%%%");
     wchar_t shortText[100];
-    EXPECT_FALSE(BuildCleanupScript(L"C:\\Apps\\KAVRO", UNINSTALL_KEY_PATH, shortText, 100));
+    EXPECT_FALSE(BuildCleanupScript(Facts(L"C:\\Apps\\KAVRO"), shortText, 100));
     EXPECT_STREQ(shortText, L"");
 }
 
-TEST(CleanupScript, FolderThatWouldEndTheQuotedArgumentOrTheLineIsRefused) {
-    for (const wchar_t* folder : {L"C:\\Apps\\a\" & del x & \"", L"C:\\Apps\\a\r\nrmdir C:\\x", L"C:\\a\nb"}) {
-        wchar_t text[CLEANUP_SCRIPT_CAPACITY] = L"junk";
-        EXPECT_FALSE(BuildCleanupScript(folder, UNINSTALL_KEY_PATH, text, CLEANUP_SCRIPT_CAPACITY));
-        EXPECT_STREQ(text, L"");
+TEST(CleanupScript, ValueThatWouldEndTheQuotedArgumentOrTheLineIsRefused) {
+    for (const wchar_t* bad : {L"C:\\Apps\\a\" & del x & \"", L"C:\\Apps\\a\r\nrmdir C:\\x", L"C:\\a\nb"}) {
+        CleanupScriptFacts asFolder = Facts(bad);
+        CleanupScriptFacts asSystem = Facts(L"C:\\Apps\\KAVRO");
+        asSystem.systemFolder = bad;
+        for (const CleanupScriptFacts& facts : {asFolder, asSystem}) {
+            wchar_t text[CLEANUP_SCRIPT_CAPACITY] = L"junk";
+            EXPECT_FALSE(BuildCleanupScript(facts, text, CLEANUP_SCRIPT_CAPACITY));
+            EXPECT_STREQ(text, L"");
+        }
     }
+}
+
+// A hive whose key is another copy's loses its line, and a folder the
+// installation did not make is never removed; the rest stays as is.
+TEST(CleanupScript, OnlyTheKeysOfTheFolderAndTheFolderTheInstallationMade) {
+    const std::wstring all = Expected(L"C:\\Apps\\KAVRO");
+    const std::wstring folderLine = L"rmdir \"C:\\Apps\\KAVRO\" >nul 2>&1\r\n";
+    CleanupScriptFacts facts = Facts(L"C:\\Apps\\KAVRO");
+    facts.machineKey = false;
+    EXPECT_EQ(Script(facts), Without(all, MACHINE_KEY_LINE));
+    facts = Facts(L"C:\\Apps\\KAVRO");
+    facts.userKey = false;
+    EXPECT_EQ(Script(facts), Without(all, USER_KEY_LINE));
+    facts = Facts(L"C:\\Apps\\KAVRO");
+    facts.removeFolder = false;
+    EXPECT_EQ(Script(facts), Without(all, folderLine));
 }
 
 TEST(CleanupScript, ScriptPathAndCommandLine) {
@@ -111,11 +166,11 @@ TEST(CleanupScript, ScriptPathAndCommandLine) {
     EXPECT_FALSE(CleanupScriptPath(temp.c_str(), path, 260));
     EXPECT_STREQ(path, L"");
 
-    wchar_t command[292];
-    ASSERT_TRUE(CleanupCommandLine(L"C:\\a b\\kavro_cleanup.bat", command, 292));
-    EXPECT_STREQ(command, L"cmd.exe /c \"C:\\a b\\kavro_cleanup.bat\"");
+    wchar_t command[536];
+    ASSERT_TRUE(CleanupCommandLine(SYSTEM, L"C:\\a b\\kavro_cleanup.bat", command, 536));
+    EXPECT_STREQ(command, L"\"C:\\Windows\\system32\\cmd.exe\" /c \"C:\\a b\\kavro_cleanup.bat\"");
     std::wstring longest(259, L'x');
-    EXPECT_TRUE(CleanupCommandLine(longest.c_str(), command, 292));
+    EXPECT_TRUE(CleanupCommandLine(std::wstring(259, L's').c_str(), longest.c_str(), command, 536));
 }
 
 // The conversion into the OEM code page: UTF-8 takes no best-fit flag and no
@@ -147,24 +202,6 @@ TEST(CleanupScript, ShortFormOnlyWhenTheFolderCannotBeSpelledAndNoneRefuses) {
     EXPECT_EQ(ChooseScriptFolder(true, false), SCRIPT_FOLDER_LONG);
     EXPECT_EQ(ChooseScriptFolder(false, true), SCRIPT_FOLDER_SHORT);
     EXPECT_EQ(ChooseScriptFolder(false, false), SCRIPT_FOLDER_NONE);
-}
-
-// A hive whose key is another copy's loses its line; the rest stays as is.
-TEST(CleanupScript, OnlyTheKeysOfTheFolderAreDeleted) {
-    wchar_t text[CLEANUP_SCRIPT_CAPACITY];
-    const std::wstring both = Expected(L"C:\\Apps\\KAVRO");
-    const std::wstring machine = L"reg delete \"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n";
-    const std::wstring user = L"reg delete \"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n";
-    auto without = [&](const std::wstring& line) {
-        std::wstring s = both;
-        return s.erase(s.find(line), line.size());
-    };
-    ASSERT_TRUE(BuildCleanupScriptFor(L"C:\\Apps\\KAVRO", UNINSTALL_KEY_PATH, true, true, text, CLEANUP_SCRIPT_CAPACITY));
-    EXPECT_EQ(std::wstring(text), both);
-    ASSERT_TRUE(BuildCleanupScriptFor(L"C:\\Apps\\KAVRO", UNINSTALL_KEY_PATH, false, true, text, CLEANUP_SCRIPT_CAPACITY));
-    EXPECT_EQ(std::wstring(text), without(machine));
-    ASSERT_TRUE(BuildCleanupScriptFor(L"C:\\Apps\\KAVRO", UNINSTALL_KEY_PATH, true, false, text, CLEANUP_SCRIPT_CAPACITY));
-    EXPECT_EQ(std::wstring(text), without(user));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ CleanupScriptResult StartMarkedScript(const wchar_t* scriptPath) {
 // between them: prepared, started and running.
 CleanupScriptResult WriteCleanupScript(const wchar_t* folder) {
     wchar_t scriptPath[PATH_CAPACITY];
-    CleanupScriptResult prepared = PrepareCleanupScript(folder, scriptPath);
+    CleanupScriptResult prepared = PrepareCleanupScript(folder, true, scriptPath);
     if (prepared != CLEANUP_WRITTEN) return prepared;
     return StartMarkedScript(scriptPath);
 }
@@ -61,22 +61,41 @@ std::string ReadBytes(const std::wstring& path) {
     return bytes;
 }
 
+std::string SystemFolder() {
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    return Narrow(system);
+}
+
 // The script for a folder of plain ASCII characters, byte for byte.
 std::string ExpectedBytes(const std::string& folder) {
+    const std::string system = SystemFolder();
     return "@echo off\r\n"
-           "setlocal enabledelayedexpansion\r\n"
            "set _n=0\r\n"
            ":del\r\n"
-           "rmdir /s /q \"" + folder + "\" 2>nul\r\n"
-           "if not exist \"" + folder + "\" goto gone\r\n"
+           "del /f /q \"" + folder + "\\uninstall.exe\" >nul 2>&1\r\n"
+           "if not exist \"" + folder + "\\uninstall.exe\" goto gone\r\n"
            "set /a _n+=1\r\n"
-           "if !_n! lss 40 ( ping 127.0.0.1 -n 2 >nul & goto del )\r\n"
+           "if %_n% lss 40 ( \"" + system + "\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n"
            "goto finish\r\n"
            ":gone\r\n"
-           "reg delete \"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n"
-           "reg delete \"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n"
+           "del /f /q \"" + folder + "\\install-record.txt\" >nul 2>&1\r\n"
+           "del /f /q \"" + folder + "\\install-lang.txt\" >nul 2>&1\r\n"
+           "rmdir \"" + folder + "\" >nul 2>&1\r\n"
+           "\"" + system + "\\reg.exe\" delete \"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n"
+           "\"" + system + "\\reg.exe\" delete \"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n"
            ":finish\r\n"
            "del /f /q \"%~f0\" >nul 2>&1\r\n";
+}
+
+void MakeFile(const std::wstring& path) {
+    CloseHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+}
+
+// What the uninstaller leaves for the script: its own file and the two marker files.
+void PlaceMarkers(const std::wstring& folder) {
+    for (const wchar_t* name : {L"\\uninstall.exe", L"\\install-record.txt", L"\\install-lang.txt"})
+        MakeFile(folder + name);
 }
 
 class CleanupScriptTest : public ::testing::Test {
@@ -103,21 +122,43 @@ protected:
     }
 };
 
-TEST_F(CleanupScriptTest, RemovesTheFolderThenBothKeysThenItself) {
+TEST_F(CleanupScriptTest, RemovesTheMarkersTheFolderThenBothKeysThenItself) {
     ScratchFolder dir(L"kavro-script");
-    // Blanks and a letter outside ASCII; a sibling whose name is a prefix of it.
-    const std::wstring folder = dir.Child(L"KAVRO test \u00e9");
-    const std::wstring sibling = dir.Child(L"KAVRO test");
-    CreateDirectoryW(folder.c_str(), nullptr);
-    CreateDirectoryW((folder + L"\\bin").c_str(), nullptr);
-    CreateDirectoryW(sibling.c_str(), nullptr);
-    for (const std::wstring& file : {folder + L"\\kavro.exe", folder + L"\\bin\\tool.dll", sibling + L"\\keep.txt"})
-        CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    // Blanks, '!', '%' and a letter outside ASCII; a sibling whose name is
+    // a prefix of it, and one whose name is what delayed expansion would
+    // make of it.
+    const std::wstring folder = dir.Child(L"KAVRO 100% test! \u00e9");
+    const std::wstring sibling = dir.Child(L"KAVRO 100");
+    const std::wstring misread = dir.Child(L"KAVRO 100% test \u00e9");
+    for (const std::wstring& f : {folder, sibling, misread}) CreateDirectoryW(f.c_str(), nullptr);
+    PlaceMarkers(folder);
+    MakeFile(sibling + L"\\keep.txt");
+    MakeFile(misread + L"\\keep.txt");
 
     ASSERT_EQ(WriteCleanupScript(folder.c_str()), CLEANUP_STARTED);
     ASSERT_TRUE(WaitForScriptEnd(20000));
     EXPECT_FALSE(Exists(folder));
     EXPECT_TRUE(Exists(sibling + L"\\keep.txt"));
+    EXPECT_TRUE(Exists(misread + L"\\keep.txt"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER));
+}
+
+// The script takes only its three files: what the user keeps in the folder
+// stays, and so does the folder, while the uninstall is complete.
+TEST_F(CleanupScriptTest, WhatTheUserKeepsInTheFolderStaysWithTheFolder) {
+    ScratchFolder dir(L"kavro-script");
+    const std::wstring folder = dir.Child(L"KAVRO");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\saves").c_str(), nullptr);
+    PlaceMarkers(folder);
+    MakeFile(folder + L"\\saves\\game1.sav");
+
+    ASSERT_EQ(WriteCleanupScript(folder.c_str()), CLEANUP_STARTED);
+    ASSERT_TRUE(WaitForScriptEnd(20000));
+    EXPECT_TRUE(Exists(folder + L"\\saves\\game1.sav"));
+    for (const wchar_t* name : {L"\\uninstall.exe", L"\\install-record.txt", L"\\install-lang.txt"})
+        EXPECT_FALSE(Exists(folder + name)) << Narrow(name);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER));
 }
@@ -126,7 +167,8 @@ TEST_F(CleanupScriptTest, FolderHeldForTheWholeLoopKeepsTheKeysAndTheScriptStill
     ScratchFolder dir(L"kavro-script");
     const std::wstring folder = dir.Child(L"KAVRO");
     CreateDirectoryW(folder.c_str(), nullptr);
-    HANDLE held = CreateFileW((folder + L"\\kavro.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    PlaceMarkers(folder);
+    HANDLE held = CreateFileW((folder + L"\\uninstall.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     // The script of an earlier uninstall, longer than the new one.
     HANDLE old = CreateFileW(ScriptPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -148,7 +190,9 @@ TEST_F(CleanupScriptTest, FolderHeldForTheWholeLoopKeepsTheKeysAndTheScriptStill
     ASSERT_TRUE(WaitUntil([&] { return !(script = peek::ProcessesWhoseCommandLineHolds(L"kavro_cleanup.bat")).empty(); },
                           20000));
     ASSERT_EQ(script.size(), 1u);
-    EXPECT_EQ(script[0].commandLine, L"cmd.exe /c \"" + ScriptPath() + L"\"");
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    EXPECT_EQ(script[0].commandLine, L"\"" + std::wstring(system) + L"\\cmd.exe\" /c \"" + ScriptPath() + L"\"");
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     EXPECT_EQ(script[0].currentFolder, temp);
@@ -157,7 +201,8 @@ TEST_F(CleanupScriptTest, FolderHeldForTheWholeLoopKeepsTheKeysAndTheScriptStill
 
     // 40 attempts about a second apart; a loaded machine stretches each one.
     EXPECT_TRUE(WaitForScriptEnd(110000));
-    EXPECT_TRUE(Exists(folder + L"\\kavro.exe"));
+    EXPECT_TRUE(Exists(folder + L"\\uninstall.exe"));
+    EXPECT_TRUE(Exists(folder + L"\\install-record.txt"));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER));
     CloseHandle(held);
@@ -211,14 +256,14 @@ TEST_F(CleanupScriptTest, FolderTheOemCodePageCannotSpellIsNamedByItsShortForm) 
     const std::wstring folder = dir.Child(L"\u0141ukasz \u015awi\u0105tek") + L"\\KAVRO";
     CreateDirectoryW(dir.Child(L"\u0141ukasz \u015awi\u0105tek").c_str(), nullptr);
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-    CloseHandle(CreateFileW((folder + L"\\kavro.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    PlaceMarkers(folder);
     wchar_t shortFolder[MAX_PATH];
     DWORD n = GetShortPathNameW(folder.c_str(), shortFolder, MAX_PATH);
     ASSERT_TRUE(n > 0 && n < MAX_PATH);
     ASSERT_NE(std::wstring(shortFolder), folder);
 
     wchar_t scriptPath[PATH_CAPACITY];
-    ASSERT_EQ(PrepareCleanupScript(folder.c_str(), scriptPath), CLEANUP_WRITTEN);
+    ASSERT_EQ(PrepareCleanupScript(folder.c_str(), true, scriptPath), CLEANUP_WRITTEN);
     EXPECT_EQ(ReadBytes(ScriptPath()), ExpectedBytes(Narrow(shortFolder)));
     ASSERT_EQ(StartMarkedScript(scriptPath), CLEANUP_STARTED);
     ASSERT_TRUE(WaitForScriptEnd(20000));
@@ -226,7 +271,7 @@ TEST_F(CleanupScriptTest, FolderTheOemCodePageCannotSpellIsNamedByItsShortForm) 
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
 
     const std::wstring missing = dir.Child(L"\u0141ukasz-missing\\KAVRO");
-    EXPECT_EQ(PrepareCleanupScript(missing.c_str(), scriptPath), CLEANUP_FILE_NOT_CREATED);
+    EXPECT_EQ(PrepareCleanupScript(missing.c_str(), true, scriptPath), CLEANUP_FILE_NOT_CREATED);
     EXPECT_FALSE(Exists(ScriptPath()));
 }
 

@@ -155,7 +155,7 @@ const DWORD WORKER_END_MS = 60000;
 // wParam of its message, or -1 when none came within limitMs. It returns
 // only once the worker has ended: the worker edits the Path and the keys
 // that the tear-down puts back.
-int RunWorker(const std::wstring& location, int limitMs) {
+int RunWorker(const std::wstring& location, int limitMs, LPARAM* kept = nullptr) {
     g_state = InstallerState();
     lstrcpynW(g_state.previousLocation, location.c_str(), PATH_CAPACITY);
     g_state.mainWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
@@ -171,7 +171,8 @@ int RunWorker(const std::wstring& location, int limitMs) {
             MSG message;
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
                 if (message.message == MSG_PREVIOUS_REMOVED && message.hwnd == g_state.mainWindow) {
-                    EXPECT_EQ(message.lParam, 0);
+                    if (kept) *kept = message.lParam;
+                    else EXPECT_EQ(message.lParam, 0);
                     result = static_cast<int>(message.wParam);
                 }
             }
@@ -236,18 +237,20 @@ TEST_F(PreviousRemovalTest, RefusedFolderIsNotTouchedEvenWithTheProductInIt) {
     Register(std::wstring(programFiles));
     bool removed = RemovePreviousInstallation(location.c_str());
     bool kept = Exists(product);
-    DeleteFileW(product.c_str());
-    DeleteFileW((location + L"install-lang.txt").c_str());
+    for (const wchar_t* name : {L"kavro.exe", L"install-lang.txt", L"install-record.txt"})
+        DeleteFileW((location + name).c_str());
     EXPECT_TRUE(removed);
     EXPECT_TRUE(kept);
     EXPECT_TRUE(Exists(location + L"Common Files"));
     ExpectRegistrationGone();
 }
 
-TEST_F(PreviousRemovalTest, InstalledCopyIsClosedAndRemovedWithItsPathEntriesButNotItsData) {
+// The record says the installation added the machine Path's entry: that
+// one goes; the user's own entry of the same folder stays.
+TEST_F(PreviousRemovalTest, InstalledCopyIsClosedAndRemovedWithThePathEntryItAddedButNotItsData) {
     ScratchFolder dir(L"kavro-previous");
     const std::wstring location = dir.Child(L"KAVRO");
-    ASSERT_TRUE(PlaceFakeInstallation(location));
+    ASSERT_TRUE(PlaceFakeInstallation(location, "folder bin\r\nfile bin\\tool.exe\r\n", "machine"));
     ASSERT_TRUE(PlaceFakeProduct(location + L"\\bin\\tool.exe"));
     Register(location);
     RunningProgram product;
@@ -263,14 +266,93 @@ TEST_F(PreviousRemovalTest, InstalledCopyIsClosedAndRemovedWithItsPathEntriesBut
     EXPECT_FALSE(Exists(location));
     ExpectRegistrationGone();
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path"), machinePath.text);
-    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Environment", L"Path"), L"C:\\tools");
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Environment", L"Path"), L"C:\\tools;" + location);
     EXPECT_TRUE(Exists(localData + L"\\settings.ini"));
+}
+
+// An entry the user had before the installation (the record says none was
+// added) stays in both hives, however often it is listed.
+TEST_F(PreviousRemovalTest, PathEntriesTheInstallationDidNotAddStay) {
+    ScratchFolder dir(L"kavro-previous");
+    const std::wstring location = dir.Child(L"KAVRO");
+    ASSERT_TRUE(PlaceFakeInstallation(location, "", "none"));
+    Register(location);
+    const std::wstring twice = machinePath.text + L";" + location + L";" + location;
+    SetStringValue(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path", twice, REG_EXPAND_SZ);
+    EXPECT_TRUE(RemovePreviousInstallation(location.c_str()));
+    EXPECT_FALSE(Exists(location));
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path"), twice);
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Environment", L"Path"), L"C:\\tools;" + location);
+    ExpectRegistrationGone();
+}
+
+// What the user keeps in the installation folder (a save file, a plugin in
+// a folder of the product's, a folder of their own) is still there after
+// the removal, and the worker says so; read-only files of the installation
+// go as well.
+TEST_F(PreviousRemovalTest, FilesTheInstallationDidNotMakeStayAndAreReported) {
+    ScratchFolder dir(L"kavro-previous");
+    const std::wstring location = dir.Child(L"KAVRO");
+    ASSERT_TRUE(PlaceFakeInstallation(location, "folder bin\r\nfile bin\\tool.exe\r\nfile readme.txt\r\n"));
+    ASSERT_TRUE(PlaceFakeProduct(location + L"\\bin\\tool.exe"));
+    ASSERT_TRUE(dir.WriteFile(L"KAVRO\\readme.txt", "readme"));
+    ASSERT_TRUE(SetFileAttributesW((location + L"\\readme.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(dir.WriteFile(L"KAVRO\\save.dat", "my game"));
+    ASSERT_TRUE(dir.WriteFile(L"KAVRO\\bin\\plugin.dll", "my plugin"));
+    CreateDirectoryW((location + L"\\mods").c_str(), nullptr);
+    ASSERT_TRUE(dir.WriteFile(L"KAVRO\\mods\\mod.txt", "my mod"));
+    Register(location);
+    LPARAM kept = 0;
+    EXPECT_EQ(RunWorker(location, 60000, &kept), 1);
+    EXPECT_EQ(kept, PREVIOUS_FILES_KEPT | PREVIOUS_FOLDER_CREATED);
+    for (const wchar_t* gone : {L"\\kavro.exe", L"\\bin\\tool.exe", L"\\readme.txt", L"\\install-lang.txt",
+                                L"\\install-record.txt"})
+        EXPECT_FALSE(Exists(location + gone)) << Narrow(gone);
+    for (const wchar_t* stays : {L"\\save.dat", L"\\bin\\plugin.dll", L"\\mods\\mod.txt"})
+        EXPECT_TRUE(Exists(location + stays)) << Narrow(stays);
+    ExpectRegistrationGone();
+
+    // With nothing of the user's in it, a folder the installation made goes
+    // and nothing is reported; one it did not make stays, empty.
+    const std::wstring own = dir.Child(L"Own");
+    ASSERT_TRUE(PlaceFakeInstallation(own));
+    Register(own);
+    EXPECT_EQ(RunWorker(own, 60000, &kept), 1);
+    EXPECT_EQ(kept, PREVIOUS_FOLDER_CREATED);
+    EXPECT_FALSE(Exists(own));
+    const std::wstring chosen = dir.Child(L"Chosen");
+    ASSERT_TRUE(PlaceRecordlessInstallation(chosen));
+    ASSERT_TRUE(WriteFakeRecord(chosen, "file kavro.exe\r\nfile install-lang.txt\r\n", "none", false));
+    Register(chosen);
+    EXPECT_EQ(RunWorker(chosen, 60000, &kept), 1);
+    EXPECT_EQ(kept, 0);
+    EXPECT_TRUE(Exists(chosen));
+    EXPECT_FALSE(Exists(chosen + L"\\kavro.exe"));
+}
+
+// Another vendor's folder, registered as ours by one value, with a planted
+// kavro.exe and language file: no record vouches for it, so only the
+// package's own names go, never the vendor's files.
+TEST_F(PreviousRemovalTest, ForeignFolderWithoutARecordLosesOnlyThePackagesNames) {
+    ScratchFolder dir(L"kavro-previous");
+    const std::wstring location = dir.Child(L"Vendor");
+    ASSERT_TRUE(PlaceRecordlessInstallation(location));
+    ASSERT_TRUE(dir.WriteFile(L"Vendor\\vendor.dll", "theirs"));
+    ASSERT_TRUE(dir.WriteFile(L"Vendor\\config.ini", "theirs"));
+    Register(location);
+    EXPECT_TRUE(RemovePreviousInstallation(location.c_str()));
+    EXPECT_FALSE(Exists(location + L"\\kavro.exe"));
+    EXPECT_FALSE(Exists(location + L"\\install-lang.txt"));
+    EXPECT_TRUE(Exists(location + L"\\vendor.dll"));
+    EXPECT_TRUE(Exists(location + L"\\config.ini"));
+    ExpectRegistrationGone();
 }
 
 TEST_F(PreviousRemovalTest, FileLockedForTheWholeLoopFailsAndKeepsTheKeys) {
     ScratchFolder dir(L"kavro-previous");
     const std::wstring location = dir.Child(L"KAVRO");
-    ASSERT_TRUE(PlaceFakeInstallation(location));
+    // The held file sorts before the markers: they still go last.
+    ASSERT_TRUE(PlaceFakeInstallation(location, "file data.bin\r\n"));
     ASSERT_TRUE(PlaceFakeProduct(location + L"\\uninstall.exe"));
     Register(location);
     HANDLE held = CreateFileW((location + L"\\data.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -291,18 +373,20 @@ TEST_F(PreviousRemovalTest, FileLockedForTheWholeLoopFailsAndKeepsTheKeys) {
     EXPECT_FALSE(Exists(location + L"\\kavro.exe"));
     EXPECT_TRUE(Exists(location + L"\\uninstall.exe"));
     EXPECT_TRUE(Exists(location + L"\\install-lang.txt"));
+    EXPECT_TRUE(Exists(location + L"\\install-record.txt"));
     EXPECT_TRUE(RemovePreviousInstallation(location.c_str()));
     EXPECT_FALSE(Exists(location));
     ExpectRegistrationGone();
 }
 
-// A removal that met a held file took kavro.exe but left uninstall.exe and
-// the language file: the next removal, once the file is free, removes the
-// rest as an installation instead of dropping the registration alone.
-TEST_F(PreviousRemovalTest, RegisteredFolderThatLostItsProgramIsStillRemovedWhole) {
+// An older build's removal that met a held file took kavro.exe but left
+// uninstall.exe and the language file, and no record: the next removal,
+// once the file is free, removes the package's names and both Path entries
+// as that build did, instead of dropping the registration alone.
+TEST_F(PreviousRemovalTest, RegisteredFolderOfAnOlderBuildThatLostItsProgramIsStillRemoved) {
     ScratchFolder dir(L"kavro-previous");
     const std::wstring location = dir.Child(L"KAVRO");
-    ASSERT_TRUE(PlaceFakeInstallation(location));
+    ASSERT_TRUE(PlaceRecordlessInstallation(location));
     ASSERT_TRUE(DeleteFileW((location + L"\\kavro.exe").c_str()));
     ASSERT_TRUE(PlaceFakeProduct(location + L"\\uninstall.exe"));
     ASSERT_TRUE(dir.WriteFile(L"KAVRO\\readme.txt", "readme"));

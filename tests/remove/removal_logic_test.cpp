@@ -12,34 +12,74 @@ std::vector<RemovalStep> StepsOf(RemovalRoad road, bool removeData) {
     return std::vector<RemovalStep>(steps, steps + count);
 }
 
-TEST(RemovalSteps, EachRoadTakesItsStepsInItsOrder) {
-    struct Case {
-        RemovalRoad road;
-        bool removeData;
-        std::vector<RemovalStep> steps;
-    } cases[] = {
-        // The script first, so that nothing changes when it cannot be
-        // written; the folder and the keys go with it after the end.
-        {ROAD_UNINSTALL, true,
-         {STEP_WRITE_CLEANUP_SCRIPT, STEP_CLOSE_RUNNING_COPIES, STEP_RUN_VALUES, STEP_SHORTCUTS, STEP_PATH_ENTRIES,
-          STEP_APP_DATA, STEP_FILES_BUT_MARKERS, STEP_START_CLEANUP_SCRIPT}},
-        {ROAD_UNINSTALL, false,
-         {STEP_WRITE_CLEANUP_SCRIPT, STEP_CLOSE_RUNNING_COPIES, STEP_RUN_VALUES, STEP_SHORTCUTS, STEP_PATH_ENTRIES,
-          STEP_FILES_BUT_MARKERS, STEP_START_CLEANUP_SCRIPT}},
-        // The data always stays; the keys only go once the folder has.
-        {ROAD_PREVIOUS_VERSION, false,
-         {STEP_CLOSE_RUNNING_COPIES, STEP_SHORTCUTS, STEP_PATH_ENTRIES, STEP_RUN_VALUES, STEP_FOLDER,
-          STEP_REGISTRATION}},
-        {ROAD_PREVIOUS_VERSION, true,
-         {STEP_CLOSE_RUNNING_COPIES, STEP_SHORTCUTS, STEP_PATH_ENTRIES, STEP_RUN_VALUES, STEP_FOLDER,
-          STEP_REGISTRATION}},
-        // No file, no Path entry, no running copy, no data.
-        {ROAD_REGISTRATION_ONLY, false, {STEP_SHORTCUTS, STEP_RUN_VALUES, STEP_REGISTRATION}},
-        {ROAD_REGISTRATION_ONLY, true, {STEP_SHORTCUTS, STEP_RUN_VALUES, STEP_REGISTRATION}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "road " << c.road << ", removeData " << c.removeData);
-        EXPECT_EQ(StepsOf(c.road, c.removeData), c.steps);
+size_t IndexOf(const std::vector<RemovalStep>& steps, RemovalStep step) {
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (steps[i] == step) return i;
+    return steps.size();
+}
+
+bool Takes(const std::vector<RemovalStep>& steps, RemovalStep step) {
+    return IndexOf(steps, step) < steps.size();
+}
+
+// The steps that change what is on disk or in the registry.
+bool Changes(RemovalStep step) {
+    return step != STEP_READ_RECORD && step != STEP_WRITE_CLEANUP_SCRIPT;
+}
+
+// Reading the record comes first on every road that touches files: each
+// later step takes only what it names.
+TEST(RemovalSteps, EveryRoadThatTouchesFilesReadsTheRecordFirst) {
+    for (RemovalRoad road : {ROAD_UNINSTALL, ROAD_PREVIOUS_VERSION}) {
+        for (bool removeData : {false, true}) {
+            std::vector<RemovalStep> steps = StepsOf(road, removeData);
+            ASSERT_FALSE(steps.empty());
+            EXPECT_EQ(steps.front(), STEP_READ_RECORD) << road;
+        }
+    }
+}
+
+// The script is written before anything changes, so that an uninstall that
+// cannot prepare it changes nothing; it is started after everything else,
+// once the files it must not meet are gone; the uninstaller deletes no
+// marker itself (the script does, once it has ended).
+TEST(RemovalSteps, TheUninstallWritesItsScriptBeforeAnyChangeAndStartsItLast) {
+    for (bool removeData : {false, true}) {
+        std::vector<RemovalStep> steps = StepsOf(ROAD_UNINSTALL, removeData);
+        size_t written = IndexOf(steps, STEP_WRITE_CLEANUP_SCRIPT);
+        ASSERT_LT(written, steps.size());
+        for (size_t i = 0; i < written; ++i) EXPECT_FALSE(Changes(steps[i])) << i;
+        EXPECT_EQ(steps.back(), STEP_START_CLEANUP_SCRIPT);
+        EXPECT_LT(IndexOf(steps, STEP_FILES_BUT_MARKERS), IndexOf(steps, STEP_START_CLEANUP_SCRIPT));
+        EXPECT_FALSE(Takes(steps, STEP_FOLDER));
+        EXPECT_FALSE(Takes(steps, STEP_REGISTRATION));
+        EXPECT_EQ(Takes(steps, STEP_APP_DATA), removeData);
+    }
+}
+
+// Before installing again the data always stays, running copies are closed
+// before the files go, and the keys go only once the files have: an
+// installation that stays is found again next time.
+TEST(RemovalSteps, ThePreviousVersionGoesBeforeItsKeysAndKeepsItsData) {
+    for (bool removeData : {false, true}) {
+        std::vector<RemovalStep> steps = StepsOf(ROAD_PREVIOUS_VERSION, removeData);
+        EXPECT_FALSE(Takes(steps, STEP_APP_DATA));
+        EXPECT_LT(IndexOf(steps, STEP_CLOSE_RUNNING_COPIES), IndexOf(steps, STEP_FOLDER));
+        EXPECT_EQ(steps.back(), STEP_REGISTRATION);
+        EXPECT_LT(IndexOf(steps, STEP_FOLDER), IndexOf(steps, STEP_REGISTRATION));
+    }
+}
+
+// A registration without an installation: what points into the folder goes;
+// no file, Path entry, running copy or data is touched.
+TEST(RemovalSteps, TheRegistrationOnlyRoadTouchesNoFile) {
+    for (bool removeData : {false, true}) {
+        std::vector<RemovalStep> steps = StepsOf(ROAD_REGISTRATION_ONLY, removeData);
+        for (RemovalStep step : {STEP_READ_RECORD, STEP_WRITE_CLEANUP_SCRIPT, STEP_CLOSE_RUNNING_COPIES,
+                                 STEP_PATH_ENTRIES, STEP_APP_DATA, STEP_FILES_BUT_MARKERS, STEP_START_CLEANUP_SCRIPT,
+                                 STEP_FOLDER})
+            EXPECT_FALSE(Takes(steps, step)) << step;
+        for (RemovalStep step : {STEP_SHORTCUTS, STEP_RUN_VALUES, STEP_REGISTRATION}) EXPECT_TRUE(Takes(steps, step));
     }
 }
 

@@ -25,16 +25,41 @@ inline bool PlaceFakeProduct(const std::wstring& path) {
     return CopyFileW((TestProgramFolder() + L"\\remove_fake_product.exe").c_str(), path.c_str(), FALSE) != FALSE;
 }
 
-// What an installation leaves that makes a folder one: the stand-in as
-// kavro.exe and the language file.
-inline bool PlaceFakeInstallation(const std::wstring& folder) {
-    if (!PlaceFakeProduct(folder + L"\\kavro.exe")) return false;
-    HANDLE f = CreateFileW((folder + L"\\install-lang.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+inline bool WriteBytesTo(const std::wstring& path, const std::string& bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return false;
     DWORD n = 0;
-    BOOL ok = WriteFile(f, "en", 2, &n, nullptr);
+    BOOL ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
     CloseHandle(f);
-    return ok && n == 2;
+    return ok && n == bytes.size();
+}
+
+// The record an installation keeps: the header, whether it made the
+// folder, the hive of the Path entry it added ("machine", "user" or
+// "none"), then entries, lines of "file NAME" or "folder NAME" ended by CR LF.
+inline bool WriteFakeRecord(const std::wstring& folder, const std::string& entries, const char* path = "none",
+                            bool created = true) {
+    return WriteBytesTo(folder + L"\\install-record.txt",
+                        std::string("KAVRO install record 1\r\nfolder-created ") + (created ? "yes" : "no") +
+                            "\r\npath " + path + "\r\n" + entries);
+}
+
+// What an older build left that makes a registered folder an installation:
+// the stand-in as kavro.exe and the language file, and no record.
+inline bool PlaceRecordlessInstallation(const std::wstring& folder) {
+    return PlaceFakeProduct(folder + L"\\kavro.exe") && WriteBytesTo(folder + L"\\install-lang.txt", "en");
+}
+
+// What an installation leaves: the stand-in as kavro.exe, the language
+// file, and the record of both, of uninstall.exe and of moreEntries
+// (record lines, see WriteFakeRecord).
+inline bool PlaceFakeInstallation(const std::wstring& folder, const std::string& moreEntries = "",
+                                  const char* path = "none") {
+    return PlaceRecordlessInstallation(folder) &&
+           WriteFakeRecord(folder,
+                           "file kavro.exe\r\n" + moreEntries +
+                               "file uninstall.exe\r\nfile install-lang.txt\r\nfile install-record.txt\r\n",
+                           path);
 }
 
 // Polls condition every 20 ms until it holds or limitMs passes.

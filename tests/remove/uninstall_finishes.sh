@@ -59,7 +59,7 @@ wine "$FOLDER\\uninstall.exe" --uninstall --silent
 # Stopped by the held file: what marks the folder as ours stays, and so
 # does its registration; no script was left to give up half way.
 left=$(cd "$UFOLDER" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
-[ "$left" = "./install-lang.txt ./readme.txt ./uninstall.exe " ] || fail "left after the held file: $left"
+[ "$left" = "./install-lang.txt ./install-record.txt ./readme.txt ./uninstall.exe " ] || fail "left after the held file: $left"
 [ ! -e "$SCRIPT_FILE" ] || fail "a cleanup script was left for the stopped uninstall"
 reg_key_exists "HKCU\\$UNINSTALL_KEY" || fail "the key went although the folder stayed"
 kill "$HOLDER_PID"; wait "$HOLDER_PID" 2>/dev/null || true

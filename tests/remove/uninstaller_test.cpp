@@ -8,6 +8,7 @@
 
 #include "app/single_setup.h"
 #include "app/strings.h"
+#include "remove/removal.h"
 #include "remove/uninstaller.h"
 #include "tests/remove/removal_support.h"
 
@@ -167,6 +168,83 @@ TEST_F(UninstallerTest, UnderProgramFilesRemoveDataTakesEveryUsersData) {
     EXPECT_FALSE(Exists(ownRoaming) || Exists(ownLocal));
     EXPECT_FALSE(Exists(otherRoaming) || Exists(otherLocal)) << "another user's data stayed";
     ShellDelete(folder);
+}
+
+// A tree below path deeper than the old 260-character limit, made through
+// the long form; its deepest file's path.
+std::wstring MakeDeepTree(const std::wstring& path) {
+    std::wstring deep = L"\\\\?\\" + path;
+    CreateDirectoryW(deep.c_str(), nullptr);
+    while (deep.size() < 400) {
+        deep += L"\\a-rather-long-folder-name";
+        CreateDirectoryW(deep.c_str(), nullptr);
+    }
+    deep += L"\\deep.txt";
+    CloseHandle(CreateFileW(deep.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    return deep;
+}
+
+// The current folder is a canary: the Shell's delete under Wine empties
+// the caller's current folder when it meets a tree deeper than it can
+// take. The record names what goes; the user's files, a user's tree deeper
+// than 260 characters and the folder stay; the language file was deleted
+// by the user and is not needed; a read-only file of the installation goes
+// too; the application data goes whole, however deep.
+TEST_F(UninstallerTest, TheRecordDecidesWhatGoesAndNothingElseIsTouched) {
+    ScratchFolder dir(L"kavro-uninstall");
+    ScratchFolder canary(L"kavro-canary");
+    ASSERT_TRUE(canary.WriteFile(L"canary.txt", "still here"));
+    wchar_t before[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_TRUE(SetCurrentDirectoryW(canary.path().c_str()));
+
+    const std::wstring folder = dir.Child(L"KAVRO");
+    Installed(folder);
+    PlaceFile(folder + L"\\bin\\kavro-helper.exe");
+    ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfolder bin\r\nfile bin\\kavro-helper.exe\r\n"
+                                        "file uninstall.exe\r\nfile install-lang.txt\r\nfile install-record.txt\r\n"));
+    ASSERT_TRUE(DeleteFileW((folder + L"\\install-lang.txt").c_str()));
+    ASSERT_TRUE(SetFileAttributesW((folder + L"\\kavro.exe").c_str(), FILE_ATTRIBUTE_READONLY));
+    PlaceFile(folder + L"\\save.dat");
+    const std::wstring userTree = MakeDeepTree(folder + L"\\saves");
+    const std::wstring dataTree = MakeDeepTree(ShellFolder(CSIDL_APPDATA) + L"\\KAVRO\\cache");
+    PlaceFile(ShellFolder(CSIDL_APPDATA) + L"\\KAVRO\\readonly.ini");
+    SetFileAttributesW((ShellFolder(CSIDL_APPDATA) + L"\\KAVRO\\readonly.ini").c_str(), FILE_ATTRIBUTE_READONLY);
+
+    Uninstall(folder, true);
+    ASSERT_TRUE(ScriptEnded());
+    SetCurrentDirectoryW(before);
+    for (const wchar_t* gone : {L"\\kavro.exe", L"\\bin", L"\\uninstall.exe", L"\\install-record.txt"})
+        EXPECT_FALSE(Exists(folder + gone)) << Narrow(gone);
+    EXPECT_TRUE(Exists(folder + L"\\save.dat"));
+    EXPECT_NE(GetFileAttributesW(userTree.c_str()), INVALID_FILE_ATTRIBUTES) << "the user's deep tree went";
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER) || KeyExists(HKEY_LOCAL_MACHINE) || RunValueExists());
+    EXPECT_EQ(GetFileAttributesW(dataTree.c_str()), INVALID_FILE_ATTRIBUTES) << "the data's deep tree stayed";
+    EXPECT_FALSE(Exists(ShellFolder(CSIDL_APPDATA) + L"\\KAVRO"));
+    EXPECT_TRUE(Exists(canary.path() + L"\\canary.txt")) << "the current folder was emptied";
+    // The scratch folder goes through the Shell, which must not meet the deep tree.
+    DeleteTree(folder.c_str());
+    EXPECT_FALSE(Exists(folder));
+}
+
+// Started from inside the installation under another name, the uninstaller
+// does not count its own running file as one left by a held file: the
+// uninstall goes through, and only that file (which no installation made)
+// stays with the folder.
+TEST_F(UninstallerTest, StartedUnderAnotherNameFromInsideTheFolderStillUninstalls) {
+    ScratchFolder dir(L"kavro-uninstall");
+    const std::wstring folder = dir.Child(L"KAVRO");
+    Installed(folder);
+    ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
+                                        "file install-record.txt\r\n"));
+    const std::wstring renamed = folder + L"\\uninstall (copy).exe";
+    PlaceFile(renamed);
+    RunUninstaller(renamed.c_str(), true, false, false);
+    ASSERT_TRUE(ScriptEnded());
+    EXPECT_TRUE(Exists(renamed));
+    for (const wchar_t* gone : {L"\\kavro.exe", L"\\uninstall.exe", L"\\install-lang.txt", L"\\install-record.txt"})
+        EXPECT_FALSE(Exists(folder + gone)) << Narrow(gone);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER) || KeyExists(HKEY_LOCAL_MACHINE) || RunValueExists());
 }
 
 }  // namespace

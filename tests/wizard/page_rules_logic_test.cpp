@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/text.h"
+#include "install/install_record.h"
 #include "wizard/page_rules.h"
 
 namespace {

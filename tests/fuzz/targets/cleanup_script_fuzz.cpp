@@ -6,24 +6,28 @@
 
 namespace {
 
-const wchar_t* const kTemplate[14] = {
+// \x01 the escaped folder, \x02 the key, \x03 the system folder.
+const wchar_t* const kTemplate[16] = {
     L"@echo off",
-    L"setlocal enabledelayedexpansion",
     L"set _n=0",
     L":del",
-    L"rmdir /s /q \"\x01\" 2>nul",
-    L"if not exist \"\x01\" goto gone",
+    L"del /f /q \"\x01\\uninstall.exe\" >nul 2>&1",
+    L"if not exist \"\x01\\uninstall.exe\" goto gone",
     L"set /a _n+=1",
-    L"if !_n! lss 40 ( ping 127.0.0.1 -n 2 >nul & goto del )",
+    L"if %_n% lss 40 ( \"\x03\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )",
     L"goto finish",
     L":gone",
-    L"reg delete \"HKLM\\\x02\" /f >nul 2>&1",
-    L"reg delete \"HKCU\\\x02\" /f >nul 2>&1",
+    L"del /f /q \"\x01\\install-record.txt\" >nul 2>&1",
+    L"del /f /q \"\x01\\install-lang.txt\" >nul 2>&1",
+    L"rmdir \"\x01\" >nul 2>&1",
+    L"\"\x03\\reg.exe\" delete \"HKLM\\\x02\" /f >nul 2>&1",
+    L"\"\x03\\reg.exe\" delete \"HKCU\\\x02\" /f >nul 2>&1",
     L":finish",
     L"del /f /q \"%~f0\" >nul 2>&1",
 };
+const wchar_t kSystem[] = L"C:\\Windows\\system32";
 
-// The script's lines; false when it is not exactly 14 lines ended by CR LF
+// The script's lines; false when it is not exactly 16 lines ended by CR LF
 // with no other CR or LF in them.
 bool Lines(const std::wstring& script, std::vector<std::wstring>* lines) {
     size_t at = 0;
@@ -35,34 +39,23 @@ bool Lines(const std::wstring& script, std::vector<std::wstring>* lines) {
         lines->push_back(line);
         at = end + 2;
     }
-    return lines->size() == 14;
+    return lines->size() == 16;
 }
 
-// What the command interpreter makes of a script line's text: percent signs
-// are read first (%% is one %, a lone % starts an expansion); then, with
-// delayed expansion on and a ! left in the line, ^ takes the next character
-// literally and a bare ! starts an expansion. Returns false on an expansion.
+// What the command interpreter (delayed expansion off) makes of a script
+// line's text: %% is one %, a lone % starts an expansion. Returns false on
+// an expansion; '!' and '^' inside quotes stay as they are.
 bool ReadAsCmd(const std::wstring& line, std::wstring* out) {
-    std::wstring afterPercent;
+    out->clear();
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] != L'%') {
-            afterPercent += line[i];
+            *out += line[i];
         } else if (i + 1 < line.size() && line[i + 1] == L'%') {
-            afterPercent += L'%';
+            *out += L'%';
             ++i;
         } else {
             return false;
         }
-    }
-    if (afterPercent.find(L'!') == std::wstring::npos) {
-        *out = afterPercent;
-        return true;
-    }
-    out->clear();
-    for (size_t i = 0; i < afterPercent.size(); ++i) {
-        if (afterPercent[i] == L'^' && i + 1 < afterPercent.size()) out->push_back(afterPercent[++i]);
-        else if (afterPercent[i] == L'!') return false;
-        else out->push_back(afterPercent[i]);
     }
     return true;
 }
@@ -70,7 +63,8 @@ bool ReadAsCmd(const std::wstring& line, std::wstring* out) {
 void CheckScript(const std::wstring& folder) {
     fuzz::HeapText f(folder);
     std::vector<wchar_t> out(CLEANUP_SCRIPT_CAPACITY + 1, 0x7777);  // one guard unit
-    bool ok = BuildCleanupScript(f.get(), UNINSTALL_KEY_PATH, out.data(), CLEANUP_SCRIPT_CAPACITY);
+    CleanupScriptFacts facts = {f.get(), kSystem, UNINSTALL_KEY_PATH, true, true, true};
+    bool ok = BuildCleanupScript(facts, out.data(), CLEANUP_SCRIPT_CAPACITY);
     FUZZ_CHECK(out[CLEANUP_SCRIPT_CAPACITY] == 0x7777, folder);
 
     std::vector<wchar_t> escaped(CLEANUP_SCRIPT_CAPACITY);
@@ -81,6 +75,7 @@ void CheckScript(const std::wstring& folder) {
         for (const wchar_t* c = row; *c; ++c) {
             if (*c == L'\x01') expected += e;
             else if (*c == L'\x02') expected += UNINSTALL_KEY_PATH;
+            else if (*c == L'\x03') expected += kSystem;
             else expected += *c;
         }
         expected += L"\r\n";
@@ -99,17 +94,23 @@ void CheckScript(const std::wstring& folder) {
     const std::wstring script(out.data());
     FUZZ_CHECK(script == expected, folder, script);
 
-    // Fourteen lines, each ended by CR LF and holding no other CR or LF.
+    // Sixteen lines, each ended by CR LF and holding no other CR or LF.
     std::vector<std::wstring> lines;
     FUZZ_CHECK(Lines(script, &lines), folder, script);
-    // Lines 5 and 6 hand the folder, quoted, to the command whole: no % or !
-    // of it is read as an expansion and the quotes hold exactly the folder.
-    const std::wstring heads[2] = {L"rmdir /s /q \"", L"if not exist \""};
-    const std::wstring tails[2] = {L"\" 2>nul", L"\" goto gone"};
-    for (int k = 0; k < 2; ++k) {
+    // The lines that name the folder hand it, quoted, to the command whole:
+    // no % of it is read as an expansion and the quotes hold exactly the
+    // folder (and a name inside it).
+    struct Line { size_t index; std::wstring head, tail; } named[] = {
+        {3, L"del /f /q \"", L"\\uninstall.exe\" >nul 2>&1"},
+        {4, L"if not exist \"", L"\\uninstall.exe\" goto gone"},
+        {9, L"del /f /q \"", L"\\install-record.txt\" >nul 2>&1"},
+        {10, L"del /f /q \"", L"\\install-lang.txt\" >nul 2>&1"},
+        {11, L"rmdir \"", L"\" >nul 2>&1"},
+    };
+    for (const Line& line : named) {
         std::wstring read;
-        FUZZ_CHECK(ReadAsCmd(lines[4 + k], &read), folder, lines[4 + k]);
-        FUZZ_CHECK(read == heads[k] + folder + tails[k], folder, read);
+        FUZZ_CHECK(ReadAsCmd(lines[line.index], &read), folder, lines[line.index]);
+        FUZZ_CHECK(read == line.head + folder + line.tail, folder, read);
         // Exactly the two quotes of the template: the folder cannot close them.
         size_t quotes = 0;
         for (wchar_t c : read) quotes += c == L'"';
@@ -139,10 +140,12 @@ void CheckPaths(const std::wstring& temp) {
     if (!ok) return;
     FUZZ_CHECK(std::wstring(path.data()) == temp + L"kavro_cleanup.bat", temp);
     // Any script path that fits its 260 characters fits the command line.
-    std::vector<wchar_t> command(293, 0x7777);
-    FUZZ_CHECK(CleanupCommandLine(path.data(), command.data(), 292), temp);
-    FUZZ_CHECK(command[292] == 0x7777, temp);
-    FUZZ_CHECK(std::wstring(command.data()) == L"cmd.exe /c \"" + temp + L"kavro_cleanup.bat\"", temp);
+    std::vector<wchar_t> command(537, 0x7777);
+    FUZZ_CHECK(CleanupCommandLine(kSystem, path.data(), command.data(), 536), temp);
+    FUZZ_CHECK(command[536] == 0x7777, temp);
+    FUZZ_CHECK(std::wstring(command.data()) ==
+                   L"\"" + std::wstring(kSystem) + L"\\cmd.exe\" /c \"" + temp + L"kavro_cleanup.bat\"",
+               temp);
 }
 
 }  // namespace

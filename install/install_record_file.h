@@ -1,0 +1,35 @@
+// The installation's record on disk: written by the install worker, read by
+// every removal.
+#pragma once
+
+#include "install/install_record.h"
+
+// Writes folder\install-record.txt listing the package's tree, uninstall.exe,
+// the language file and the record itself. True only when every byte has
+// reached the disk (a record that fails only when closed counts as failed);
+// a failed record is deleted again.
+bool WriteInstallRecord(const wchar_t* folder, bool folderCreated, RecordPathHive pathHive);
+
+// A record read into memory, with the storage its entries point into.
+struct LoadedRecord {
+    InstallRecord record;
+    wchar_t* text;
+    RecordEntry* entries;
+};
+
+// Reads folder's record. False when there is none, it cannot be read, or
+// it is not a record (no memory is held then).
+bool LoadInstallRecord(const wchar_t* folder, LoadedRecord* out);
+
+// What an installation of an older build made, which kept no record: the
+// package's own tree and the files it kept beside it, the folder taken as
+// its own and its Path entry looked for in both hives.
+bool LegacyInstallRecord(LoadedRecord* out);
+
+// Frees what either of the two above holds; a zeroed record is passed over.
+void FreeInstallRecord(LoadedRecord* record);
+
+// True when folder exists and holds an entry that no installation of ours
+// puts there. A folder that cannot be listed counts as holding one: nothing
+// is known about what it holds.
+bool FolderHoldsForeignEntries(const wchar_t* folder);
