@@ -53,9 +53,9 @@ static SetupOutcome Uninstall(const wchar_t* programPath, const wchar_t* folder,
         // The elevated copy takes the guard in turn.
         ReleaseSetupGuard();
         if (RelaunchUninstallerElevated(programPath, silent, product && removeData)) return OUTCOME_HANDED_OVER;
-        SetupOutcome declined = RelaunchFailureOutcome(GetLastError());
+        SetupOutcome failure = RelaunchFailureOutcome(GetLastError());
         Tell(silent, UninstallText(STR_UNINSTALL_NEEDS_ADMIN), MB_OK | MB_ICONERROR);
-        return declined;
+        return failure;
     }
 
     if (!product) {
