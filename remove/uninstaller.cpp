@@ -87,9 +87,10 @@ int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool 
     if (!ProgramFolder(programPath, folder)) return ExitCodeFor(OUTCOME_FOLDER_REFUSED);
 
     // Started from a folder that holds no installation (the setup program in
-    // a download folder, say), nothing in it may be deleted. Only a folder
-    // that holds an installation may be deleted as a whole, and a refused
-    // folder (which never holds one) not even its registration.
+    // a download folder, say), nothing in it may be deleted. Only from a
+    // folder that holds an installation does a removal take what its record
+    // names, and a refused folder (which never holds one) loses not even its
+    // registration.
     bool registered = IsRegisteredLocation(folder);
     bool product = HoldsInstallation(folder, registered);
     if (!product && (!registered || IsUnsafeInstallDirectory(folder))) {
