@@ -116,9 +116,9 @@ ln -s "$CANARY/outside" "$UPF/linked"
 ln -s "$CANARY/outside" "$UPF/$recorded_folder/plugins"
 canary_before=$(listing "$CANARY")
 uninstall_silent "$PF"
-[ "$(listing "$CANARY")" = "$canary_before" ] || fail "the canary changed:"$'\n'"$(diff <(echo "$canary_before") <(listing "$CANARY"))"
+[ "$(listing "$CANARY")" = "$canary_before" ] || fail "the canary changed:"$'\n'"$(diff <(echo "$canary_before") <(listing "$CANARY") || true)"
 expect_listing "$UPF" "$(printf '%s\n' "./$recorded_folder" "./$recorded_folder/plugins" ./linked)"
-[ -L "$UPF/linked" ] && [ -L "$UPF/$recorded_folder/plugins" ] || fail "a link was replaced"
+{ [ -L "$UPF/linked" ] && [ -L "$UPF/$recorded_folder/plugins" ]; } || fail "a link was replaced"
 expect_uninstalled "$PF" HKLM
 rm -rf "$UPF"
 
@@ -134,7 +134,7 @@ canary_before=$(listing "$CANARY")
 rm -rf "${UPF:?}/$recorded_folder"
 ln -s "$CANARY/same-names" "$UPF/$recorded_folder"
 uninstall_silent "$PF"
-[ "$(listing "$CANARY")" = "$canary_before" ] || fail "the canary changed through a recorded link:"$'\n'"$(diff <(echo "$canary_before") <(listing "$CANARY"))"
+[ "$(listing "$CANARY")" = "$canary_before" ] || fail "the canary changed through a recorded link:"$'\n'"$(diff <(echo "$canary_before") <(listing "$CANARY") || true)"
 [ "$(readlink "$UPF/$recorded_folder")" = "$CANARY/same-names" ] || [ ! -L "$UPF/$recorded_folder" ] ||
     fail "the recorded link was changed"
 reset_state
