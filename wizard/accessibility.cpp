@@ -22,17 +22,6 @@ static long ChildIdOf(const PageElements& elements, const PageElement* e) {
     return e ? static_cast<long>(e - elements.items) + 1 : CHILDID_SELF;
 }
 
-static HWND ControlWindow(int id) {
-    switch (id) {
-    case ID_NEXT: return g_state.nextButton;
-    case ID_BACK: return g_state.backButton;
-    case ID_LICENSE_TEXT: return g_state.licenseEdit;
-    case ID_FOLDER_EDIT: return g_state.folderEdit;
-    case ID_LANGUAGE_LIST: return g_state.languageList;
-    default: return nullptr;
-    }
-}
-
 static bool ElementFocused(const PageElement& e) {
     HWND focus = GetFocus();
     if (e.role == ELEMENT_CONTROL) return focus && focus == ControlWindow(e.control);
@@ -88,22 +77,11 @@ static void DoDefaultAction(const PageElement& e) {
 
 void OnElementAction(WPARAM focus, LPARAM titleButton) {
     if (static_cast<FocusId>(focus) == FOCUS_BROWSE && g_state.currentPage == PAGE_OPTIONS) {
-        g_state.focusId = FOCUS_BROWSE;
-        SetFocus(g_state.mainWindow);
-        InvalidateRect(g_state.mainWindow, nullptr, FALSE);
-        NotifyFocusTarget();
+        TakeFocus(FOCUS_BROWSE);
         BrowseForFolder(g_state.mainWindow);
     } else if (titleButton != TITLE_NONE) {
         PressTitleButton(static_cast<TitleButton>(titleButton));
     }
-}
-
-static void TakeFocus(const PageElement& e) {
-    if (e.focus == FOCUS_NONE) return;
-    g_state.focusId = e.focus;
-    SetFocus(FocusWindow(e.focus));
-    InvalidateRect(g_state.mainWindow, nullptr, FALSE);
-    NotifyFocusTarget();
 }
 
 // The shared part of both objects: reference counting and IDispatch, which
@@ -254,7 +232,7 @@ public:
         const PageElement* e = Find(child, &elements);
         if (!e) return E_INVALIDARG;
         if (!(flags & SELFLAG_TAKEFOCUS) || e->focus == FOCUS_NONE) return S_FALSE;
-        TakeFocus(*e);
+        TakeFocus(e->focus);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* x, LONG* y, LONG* w, LONG* h, VARIANT child) override {

@@ -14,28 +14,12 @@ int RunMessageLoop() {
     return static_cast<int>(message.wParam);
 }
 
-FocusId CurrentFocusId() {
-    HWND focus = GetFocus();
-    if (focus) {
-        if (focus == g_state.nextButton) return FOCUS_NEXT;
-        if (focus == g_state.backButton) return FOCUS_BACK;
-        if (focus == g_state.folderEdit) return FOCUS_FOLDER_EDIT;
-        if (focus == g_state.licenseEdit) return FOCUS_LICENSE_TEXT;
-        if (focus == g_state.languageList) return FOCUS_LANGUAGE_LIST;
-    }
-    return g_state.focusId;
-}
-
 static void OnTab() {
     int step = (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : +1;
-    FocusId order[8];
+    FocusId order[TAB_ORDER_CAPACITY];
     size_t count = TabOrder(g_state.currentPage, g_state.busy, g_state.installSucceeded, order);
     if (count == 0) return;
-    FocusId next = NextTabFocus(order, count, CurrentFocusId(), step);
-    g_state.focusId = next;
-    SetFocus(FocusWindow(next));
-    InvalidateRect(g_state.mainWindow, nullptr, FALSE);
-    NotifyFocusTarget();
+    TakeFocus(NextTabFocus(order, count, CurrentFocusId(), step));
 }
 
 static void OnEnter() {

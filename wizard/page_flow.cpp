@@ -19,17 +19,6 @@ static void SetCaption(HWND button, StringId id, bool arrow) {
     SetWindowTextW(button, caption);
 }
 
-HWND FocusWindow(FocusId focus) {
-    switch (focus) {
-    case FOCUS_LICENSE_TEXT: return g_state.licenseEdit;
-    case FOCUS_FOLDER_EDIT: return g_state.folderEdit;
-    case FOCUS_BACK: return g_state.backButton;
-    case FOCUS_NEXT: return g_state.nextButton;
-    case FOCUS_LANGUAGE_LIST: return g_state.languageList;
-    default: return g_state.mainWindow;
-    }
-}
-
 void ShowPage(WizardPage page) {
     g_state.currentPage = page;
     PageConfig config = PageConfigFor(page);
@@ -46,8 +35,7 @@ void ShowPage(WizardPage page) {
     SetCaption(g_state.nextButton, config.nextCaption, config.nextArrow);
     SetCaption(g_state.backButton, STR_BUTTON_BACK, false);
     LayoutNavButtons();
-    g_state.focusId = config.focus;
-    SetFocus(FocusWindow(config.focus));
+    SetFocusTarget(config.focus);
     InvalidateRect(g_state.mainWindow, nullptr, TRUE);
     NotifyPageChanged();
 }
@@ -117,8 +105,7 @@ void StartPreviousRemoval() {
     g_state.busy = true;
     EnableWindow(g_state.nextButton, FALSE);
     if (g_state.currentPage == PAGE_PREVIOUS_VERSION) EnableWindow(g_state.backButton, FALSE);
-    g_state.focusId = FOCUS_NONE;
-    SetFocus(g_state.mainWindow);
+    SetFocusTarget(FOCUS_NONE);
     InvalidateRect(g_state.mainWindow, nullptr, TRUE);
     NotifyPageChanged();
     if (StartThread(PreviousRemovalWorker)) return;
@@ -265,8 +252,7 @@ void OnPreviousRemoved(WPARAM removed, LPARAM kept) {
     g_state.previousRemovalFailed = true;
     EnableWindow(g_state.nextButton, TRUE);
     EnableWindow(g_state.backButton, TRUE);
-    g_state.focusId = FOCUS_NEXT;
-    SetFocus(g_state.nextButton);
+    SetFocusTarget(FOCUS_NEXT);
     InvalidateRect(g_state.mainWindow, nullptr, TRUE);
     NotifyPageChanged();
 }

@@ -95,18 +95,13 @@ void OnLeftButtonDown(HWND window, LPARAM lParam) {
     }
     if (target.focus == FOCUS_BROWSE) {
         g_state.browsePressed = true;
-        g_state.focusId = FOCUS_BROWSE;
-        SetFocus(window);
+        TakeFocus(FOCUS_BROWSE);
         SetCapture(window);
-        InvalidateRect(window, nullptr, FALSE);
-        NotifyFocusTarget();
         return;
     }
     if (target.row != ROW_NONE) {
-        g_state.focusId = target.focus;
-        SetFocus(window);
+        TakeFocus(target.focus);
         ToggleOption(target.focus);
-        NotifyFocusTarget();
     }
 }
 

@@ -20,9 +20,6 @@ void ApplyPalette(const Palette& palette);
 
 // Page flow (page_flow.cpp).
 void ShowPage(WizardPage page);
-// The window that takes the Windows focus for a focus target: a child
-// control, or the wizard window itself for the drawn elements.
-HWND FocusWindow(FocusId focus);
 // Gives the Windows focus back to the window of the stored focus target.
 void RestoreFocus();
 // MessageBoxW for the wizard's boxes: the focus comes back where it was.
@@ -65,8 +62,21 @@ void PressTitleButton(TitleButton button);
 
 // Message loop with the wizard's keyboard navigation (message_loop.cpp).
 int RunMessageLoop();
-FocusId CurrentFocusId();
 bool HandleNavigationKey(const MSG* message);
+
+// Focus targets (focus.cpp). The window that takes the Windows focus for a
+// target: a child control, or the wizard window itself for the drawn
+// elements.
+HWND FocusWindow(FocusId focus);
+// A child control's window by its id; null for an id of none.
+HWND ControlWindow(int control);
+// The target of the child control that has the Windows focus, else the
+// stored one.
+FocusId CurrentFocusId();
+// Stores the target and gives its window the Windows focus.
+void SetFocusTarget(FocusId focus);
+// The same, and the ring is painted again and screen readers told.
+void TakeFocus(FocusId focus);
 
 // Accessibility (accessibility.cpp): the wizard window's object for
 // WM_GETOBJECT, and the events that let screen readers follow it.
