@@ -75,12 +75,12 @@ static void DoDefaultAction(const PageElement& e) {
     }
 }
 
-void OnElementAction(WPARAM focus, LPARAM titleButton) {
-    if (static_cast<FocusId>(focus) == FOCUS_BROWSE && g_state.currentPage == PAGE_OPTIONS) {
+void OnElementAction(FocusId focus, TitleButton titleButton) {
+    if (focus == FOCUS_BROWSE && g_state.currentPage == PAGE_OPTIONS) {
         TakeFocus(FOCUS_BROWSE);
         BrowseForFolder(g_state.mainWindow);
     } else if (titleButton != TITLE_NONE) {
-        PressTitleButton(static_cast<TitleButton>(titleButton));
+        PressTitleButton(titleButton);
     }
 }
 

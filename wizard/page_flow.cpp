@@ -200,17 +200,17 @@ static void OnNext(HWND window) {
     }
 }
 
-LRESULT OnWizardCommand(HWND window, WPARAM wParam, LPARAM) {
-    switch (LOWORD(wParam)) {
-    case ID_LANGUAGE_LIST: OnLanguageList(window, HIWORD(wParam)); break;
-    case ID_NEXT: OnNext(window); break;
+bool OnWizardCommand(HWND window, int control, int code) {
+    switch (control) {
+    case ID_LANGUAGE_LIST: OnLanguageList(window, code); return true;
+    case ID_NEXT: OnNext(window); return true;
     case ID_BACK: {
         WizardPage target;
         if (BackTarget(g_state.currentPage, &target)) ShowPage(target);
-        break;
+        return true;
     }
+    default: return false;
     }
-    return 0;
 }
 
 void OnCloseRequest(HWND window) {
@@ -227,12 +227,12 @@ void OnCloseRequest(HWND window) {
     }
 }
 
-void OnInstallFinished(WPARAM succeeded) {
-    g_state.installSucceeded = succeeded != 0;
+void OnInstallFinished(bool succeeded) {
+    g_state.installSucceeded = succeeded;
     ShowPage(PAGE_FINISHED);
 }
 
-void OnPreviousRemoved(WPARAM removed, LPARAM kept) {
+void OnPreviousRemoved(bool removed, unsigned kept) {
     g_state.busy = false;
     g_state.previousFilesKept = removed && (kept & PREVIOUS_FILES_KEPT);
     g_state.previousFolderCreated = removed && (kept & PREVIOUS_FOLDER_CREATED);

@@ -275,7 +275,7 @@ void PaintWindow(HWND window) {
     EndPaint(window, &ps);
 }
 
-void OnAnimationTimer(HWND window, WPARAM timerId) {
+void OnAnimationTimer(HWND window, UINT_PTR timerId) {
     if (timerId != 1 || g_state.inSizeMove || !g_state.appActive || IsIconic(window) ||
         g_state.currentPage != PAGE_INSTALLING)
         return;

@@ -9,10 +9,6 @@
 #include "wizard/layout.h"
 #include "wizard/wizard.h"
 
-static POINT PointFrom(LPARAM lParam) {
-    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-}
-
 static int ClientWidth(HWND window) {
     RECT client;
     GetClientRect(window, &client);
@@ -51,8 +47,8 @@ static PointerTarget TargetAt(POINT p) {
     return target;
 }
 
-void OnMouseMove(HWND window, LPARAM lParam) {
-    PointerTarget target = TargetAt(PointFrom(lParam));
+void OnMouseMove(HWND window, POINT p) {
+    PointerTarget target = TargetAt(p);
     TitleButton title = target.title;
     OptionRow row = target.row;
     bool browse = target.focus == FOCUS_BROWSE;
@@ -85,8 +81,8 @@ void OnMouseLeave(HWND window) {
     }
 }
 
-void OnLeftButtonDown(HWND window, LPARAM lParam) {
-    PointerTarget target = TargetAt(PointFrom(lParam));
+void OnLeftButtonDown(HWND window, POINT p) {
+    PointerTarget target = TargetAt(p);
     if (target.title != TITLE_NONE) {
         g_state.titlePressed = target.title;
         SetCapture(window);
@@ -105,8 +101,8 @@ void OnLeftButtonDown(HWND window, LPARAM lParam) {
     }
 }
 
-void OnLeftButtonUp(HWND window, LPARAM lParam) {
-    PointerTarget target = TargetAt(PointFrom(lParam));
+void OnLeftButtonUp(HWND window, POINT p) {
+    PointerTarget target = TargetAt(p);
     if (g_state.titlePressed != TITLE_NONE) {
         TitleButton pressed = g_state.titlePressed;
         g_state.titlePressed = TITLE_NONE;

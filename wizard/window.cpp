@@ -159,8 +159,7 @@ static void Place(HWND control, const PixelRect& r) {
     SetWindowPos(control, nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-static void OnSize(LPARAM lParam) {
-    int width = LOWORD(lParam), height = HIWORD(lParam);
+static void OnSize(int width, int height) {
     LayoutNavButtons();
     Place(g_state.licenseEdit, LicenseEditRect(width, height));
     Place(g_state.folderEdit, FolderEditRect(width, height));
@@ -183,8 +182,7 @@ static void OnDestroy(HWND window) {
     PostQuitMessage(0);
 }
 
-static LRESULT OnHitTest(HWND window, LPARAM lParam) {
-    POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+static LRESULT OnHitTest(HWND window, POINT p) {
     ScreenToClient(window, &p);
     RECT client;
     GetClientRect(window, &client);
@@ -225,16 +223,64 @@ void ApplyPalette(const Palette& palette) {
 
 void RefreshPalette() { ApplyPalette(PaletteFor(HighContrastOn(), ReadSystemColours())); }
 
-static LRESULT OnControlColor(WPARAM wParam, LPARAM lParam) {
-    HDC dc = reinterpret_cast<HDC>(wParam);
+static LRESULT OnControlColor(HDC dc, HWND control) {
     const Palette& c = g_state.palette;
     SetTextColor(dc, ColorrefFromArgb(c.controlText));
-    if (reinterpret_cast<HWND>(lParam) == g_state.folderEdit) {
+    if (control == g_state.folderEdit) {
         SetBkColor(dc, ColorrefFromArgb(c.field));
         return reinterpret_cast<LRESULT>(g_state.fieldBrush);
     }
     SetBkColor(dc, ColorrefFromArgb(c.controlGround));
     return reinterpret_cast<LRESULT>(g_state.panelBrush);
+}
+
+static void OnGetMinMaxInfo(MINMAXINFO* info) {
+    info->ptMinTrackSize = {WIZARD_WIDTH, WIZARD_HEIGHT};
+    info->ptMaxTrackSize = {WIZARD_WIDTH, WIZARD_HEIGHT};
+}
+
+// Every program's broadcast comes here, the install's own Path announcement
+// among them: only a high-contrast switch repaints.
+static void OnSettingChange(UINT action) {
+    if (action == SPI_SETHIGHCONTRAST) RefreshPalette();
+}
+
+// The wizard is no dialog: without this the default handling would leave
+// the focus on the wizard window after every box or switch. False when the
+// default handling is to run.
+static bool OnActivate(bool inactive, bool minimized) {
+    if (inactive) {
+        g_state.focusId = CurrentFocusId();
+        return true;
+    }
+    if (minimized) return false;
+    RestoreFocus();
+    return true;
+}
+
+static void OnActivateApp(HWND window, bool active) {
+    g_state.appActive = active;
+    if (active) InvalidateRect(window, nullptr, FALSE);
+}
+
+static bool OnDrawItem(const DRAWITEMSTRUCT* item) {
+    if (item->CtlType == ODT_BUTTON) {
+        DrawNavButton(item);
+        return true;
+    }
+    if (item->CtlID != static_cast<UINT>(ID_LANGUAGE_LIST)) return false;
+    DrawLanguageItem(item);
+    return true;
+}
+
+static bool OnMeasureItem(MEASUREITEMSTRUCT* item) {
+    if (item->CtlID != static_cast<UINT>(ID_LANGUAGE_LIST)) return false;
+    item->itemHeight = 30;
+    return true;
+}
+
+static POINT PointFrom(LPARAM lParam) {
+    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
 LRESULT CALLBACK WizardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -244,117 +290,48 @@ LRESULT CALLBACK WizardWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         g_state.mainWindow = window;
         OnCreate(window);
         return 0;
-    case WM_DESTROY:
-        OnDestroy(window);
-        return 0;
-    case WM_SIZE:
-        OnSize(lParam);
-        return 0;
-    case WM_PAINT:
-        PaintWindow(window);
-        return 0;
-    case WM_TIMER:
-        OnAnimationTimer(window, wParam);
-        return 0;
-    case WM_CLOSE:
-        OnCloseRequest(window);
-        return 0;
-    case WM_COMMAND: {
-        int id = LOWORD(wParam);
-        if (id == ID_NEXT || id == ID_BACK || id == ID_LANGUAGE_LIST) return OnWizardCommand(window, wParam, lParam);
+    case WM_DESTROY: OnDestroy(window); return 0;
+    case WM_SIZE: OnSize(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_PAINT: PaintWindow(window); return 0;
+    case WM_TIMER: OnAnimationTimer(window, wParam); return 0;
+    case WM_CLOSE: OnCloseRequest(window); return 0;
+    case WM_COMMAND:
+        if (OnWizardCommand(window, LOWORD(wParam), HIWORD(wParam))) return 0;
         break;
-    }
-    case MSG_INSTALL_FINISHED:
-        OnInstallFinished(wParam);
-        return 0;
-    case MSG_PREVIOUS_REMOVED:
-        OnPreviousRemoved(wParam, lParam);
-        return 0;
+    case MSG_INSTALL_FINISHED: OnInstallFinished(wParam != 0); return 0;
+    case MSG_PREVIOUS_REMOVED: OnPreviousRemoved(wParam != 0, static_cast<unsigned>(lParam)); return 0;
     case MSG_ELEMENT_ACTION:
-        OnElementAction(wParam, lParam);
+        OnElementAction(static_cast<FocusId>(wParam), static_cast<TitleButton>(lParam));
         return 0;
-    case WM_GETOBJECT:
-        return OnGetObject(window, wParam, lParam);
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_GETOBJECT: return OnGetObject(window, wParam, lParam);
+    case WM_ERASEBKGND: return 1;
     case WM_NCCALCSIZE:
         if (wParam) return 0;
         break;
-    case WM_NCHITTEST:
-        return OnHitTest(window, lParam);
-    case WM_GETMINMAXINFO: {
-        MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = {WIZARD_WIDTH, WIZARD_HEIGHT};
-        info->ptMaxTrackSize = {WIZARD_WIDTH, WIZARD_HEIGHT};
-        return 0;
-    }
-    case WM_SETTINGCHANGE:
-        // Every program's broadcast comes here, the install's own Path
-        // announcement among them: only a high-contrast switch repaints.
-        if (wParam == SPI_SETHIGHCONTRAST) RefreshPalette();
-        return 0;
-    case WM_SYSCOLORCHANGE:
-        RefreshPalette();
-        return 0;
+    case WM_NCHITTEST: return OnHitTest(window, PointFrom(lParam));
+    case WM_GETMINMAXINFO: OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+    case WM_SETTINGCHANGE: OnSettingChange(static_cast<UINT>(wParam)); return 0;
+    case WM_SYSCOLORCHANGE: RefreshPalette(); return 0;
     case WM_ACTIVATE:
-        // The wizard is no dialog: without this the default handling would
-        // leave the focus on the wizard window after every box or switch.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            g_state.focusId = CurrentFocusId();
-            return 0;
-        }
-        if (!HIWORD(wParam)) {
-            RestoreFocus();
-            return 0;
-        }
+        if (OnActivate(LOWORD(wParam) == WA_INACTIVE, HIWORD(wParam) != 0)) return 0;
         break;
-    case WM_ACTIVATEAPP:
-        g_state.appActive = wParam != 0;
-        if (g_state.appActive) InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_ENTERSIZEMOVE:
-        g_state.inSizeMove = true;
-        return 0;
-    case WM_EXITSIZEMOVE:
-        g_state.inSizeMove = false;
-        return 0;
+    case WM_ACTIVATEAPP: OnActivateApp(window, wParam != 0); return 0;
+    case WM_ENTERSIZEMOVE: g_state.inSizeMove = true; return 0;
+    case WM_EXITSIZEMOVE: g_state.inSizeMove = false; return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC:
-        return OnControlColor(wParam, lParam);
-    case WM_DRAWITEM: {
-        const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (item->CtlType == ODT_BUTTON) {
-            DrawNavButton(item);
-            return TRUE;
-        }
-        if (item->CtlID == static_cast<UINT>(ID_LANGUAGE_LIST)) {
-            DrawLanguageItem(item);
-            return TRUE;
-        }
+    case WM_CTLCOLORSTATIC: return OnControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DRAWITEM:
+        if (OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
         break;
-    }
-    case WM_MEASUREITEM: {
-        MEASUREITEMSTRUCT* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (item->CtlID == static_cast<UINT>(ID_LANGUAGE_LIST)) {
-            item->itemHeight = 30;
-            return TRUE;
-        }
+    case WM_MEASUREITEM:
+        if (OnMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
         break;
-    }
-    case WM_MOUSEMOVE:
-        OnMouseMove(window, lParam);
-        return 0;
-    case WM_LBUTTONDOWN:
-        OnLeftButtonDown(window, lParam);
-        return 0;
-    case WM_LBUTTONUP:
-        OnLeftButtonUp(window, lParam);
-        return 0;
-    case WM_MOUSELEAVE:
-        OnMouseLeave(window);
-        return 0;
+    case WM_MOUSEMOVE: OnMouseMove(window, PointFrom(lParam)); return 0;
+    case WM_LBUTTONDOWN: OnLeftButtonDown(window, PointFrom(lParam)); return 0;
+    case WM_LBUTTONUP: OnLeftButtonUp(window, PointFrom(lParam)); return 0;
+    case WM_MOUSELEAVE: OnMouseLeave(window); return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

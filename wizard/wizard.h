@@ -1,4 +1,5 @@
-// The wizard window: class, creation, page flow, painting, pointer.
+// The wizard window's Win32 side: class, creation and messages, page flow,
+// focus, painting, pointer, keyboard and accessibility.
 #pragma once
 
 #include <windows.h>
@@ -34,10 +35,12 @@ bool ToggleOption(FocusId focus);
 void StartInstallWorker();
 void StartPreviousRemoval();
 void LaunchProduct();
-LRESULT OnWizardCommand(HWND window, WPARAM wParam, LPARAM lParam);
+// Next, Back and the language list; false for a command of another control.
+bool OnWizardCommand(HWND window, int control, int code);
 void OnCloseRequest(HWND window);
-void OnInstallFinished(WPARAM succeeded);
-void OnPreviousRemoved(WPARAM removed, LPARAM kept);
+void OnInstallFinished(bool succeeded);
+// kept: the PREVIOUS_* bits of what the removal left.
+void OnPreviousRemoved(bool removed, unsigned kept);
 // Options page (options_folder.cpp): checks the typed folder, warning about
 // the first fault; on success it is the installation folder.
 bool AcceptTypedFolder(HWND window);
@@ -46,17 +49,18 @@ bool AcceptTypedFolder(HWND window);
 // width x height into dc; PaintWindow wraps it for WM_PAINT.
 void PaintWindow(HWND window);
 void RenderFrame(HDC dc, int width, int height);
-void OnAnimationTimer(HWND window, WPARAM timerId);
+void OnAnimationTimer(HWND window, UINT_PTR timerId);
 
 // Owner draw (drawing.cpp).
 void DrawNavButton(const DRAWITEMSTRUCT* item);
 void DrawLanguageItem(const DRAWITEMSTRUCT* item);
 
 // Pointer (pointer.cpp).
-void OnMouseMove(HWND window, LPARAM lParam);
+// p: the pointer in client coordinates.
+void OnMouseMove(HWND window, POINT p);
 void OnMouseLeave(HWND window);
-void OnLeftButtonDown(HWND window, LPARAM lParam);
-void OnLeftButtonUp(HWND window, LPARAM lParam);
+void OnLeftButtonDown(HWND window, POINT p);
+void OnLeftButtonUp(HWND window, POINT p);
 void BrowseForFolder(HWND owner);
 void PressTitleButton(TitleButton button);
 
@@ -83,7 +87,7 @@ void TakeFocus(FocusId focus);
 LRESULT OnGetObject(HWND window, WPARAM wParam, LPARAM lParam);
 // A child control answers WM_GETOBJECT with its own object, named as the page names it.
 void ExposeControl(HWND control);
-void OnElementAction(WPARAM focus, LPARAM titleButton);
+void OnElementAction(FocusId focus, TitleButton titleButton);
 // The focus target moved (to a drawn element or a child control).
 void NotifyFocusTarget();
 // A drawn check box toggled.
