@@ -6,7 +6,7 @@
 #include "app/text.h"
 
 const wchar_t* UiText(StringId id) {
-    return UiTextFor(id, g_state.language);
+    return UiTextFor(id, g_state.model.language);
 }
 
 bool WriteLanguageFile(const wchar_t* folder, int language) {

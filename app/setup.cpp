@@ -27,7 +27,7 @@ static SetupOutcome RelaunchWizardElevated(int showCommand) {
     wchar_t path[PATH_CAPACITY];
     DWORD n = GetModuleFileNameW(nullptr, path, PATH_CAPACITY);
     CommandLineOptions forwarded;
-    forwarded.upgradeMode = g_state.upgradeMode;
+    forwarded.upgradeMode = g_state.model.upgradeMode;
     SetupOutcome outcome = OUTCOME_ELEVATION_FAILED;
     if (n > 0 && n < PATH_CAPACITY) {
         if (RelaunchElevated(path, forwarded, showCommand)) return OUTCOME_HANDED_OVER;
@@ -77,44 +77,44 @@ static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showComm
 }
 
 void PrepareUpgrade() {
-    if (FindInstalledLocation(g_state.previousLocation) && g_state.previousLocation[0]) {
-        BuildText(g_state.installFolder, {g_state.previousLocation});
-        int language = g_state.language;
-        if (ReadLanguageFile(g_state.previousLocation, &language)) g_state.language = language;
+    if (FindInstalledLocation(g_state.model.previousLocation) && g_state.model.previousLocation[0]) {
+        BuildText(g_state.model.installFolder, {g_state.model.previousLocation});
+        int language = g_state.model.language;
+        if (ReadLanguageFile(g_state.model.previousLocation, &language)) g_state.model.language = language;
         return;
     }
     wchar_t programFiles[MAX_PATH];
     if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, programFiles))) {
         wchar_t folder[PATH_CAPACITY];
         if (BuildText(folder, {programFiles, L"\\", PRODUCT_NAME}))
-            BuildText(g_state.installFolder, {folder});
+            BuildText(g_state.model.installFolder, {folder});
     }
 }
 
 static void ReleaseBrandAssets() {
-    if (g_state.pictureImage) GdipDisposeImage(g_state.pictureImage);
-    g_state.pictureImage = nullptr;
-    if (g_state.wordmarkImage) GdipDisposeImage(g_state.wordmarkImage);
-    g_state.wordmarkImage = nullptr;
-    if (g_state.fontFamily) GdipDeleteFontFamily(g_state.fontFamily);
-    g_state.fontFamily = nullptr;
-    if (g_state.fontCollection) GdipDeletePrivateFontCollection(&g_state.fontCollection);
-    g_state.fontCollection = nullptr;
+    if (g_state.brand.pictureImage) GdipDisposeImage(g_state.brand.pictureImage);
+    g_state.brand.pictureImage = nullptr;
+    if (g_state.brand.wordmarkImage) GdipDisposeImage(g_state.brand.wordmarkImage);
+    g_state.brand.wordmarkImage = nullptr;
+    if (g_state.brand.fontFamily) GdipDeleteFontFamily(g_state.brand.fontFamily);
+    g_state.brand.fontFamily = nullptr;
+    if (g_state.brand.fontCollection) GdipDeletePrivateFontCollection(&g_state.brand.fontCollection);
+    g_state.brand.fontCollection = nullptr;
 }
 
 int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& options) {
-    g_state.instance = instance;
-    g_state.upgradeMode = options.upgradeMode;
+    g_state.ui.instance = instance;
+    g_state.model.upgradeMode = options.upgradeMode;
 
     if (RunFromTemporaryCopy(options, showCommand)) return ExitCodeFor(OUTCOME_HANDED_OVER);
 
     StartScope scope = StartScopeFor(IsProcessElevated(), options.elevated);
     if (scope.relaunch) return ExitCodeFor(RelaunchWizardElevated(showCommand));
-    g_state.perMachine = scope.perMachine;
+    g_state.model.perMachine = scope.perMachine;
 
     // Only now: an instance that relaunches itself holds nothing its
     // elevated copy would then wait for.
-    SetupGuardResult guard = AcquireSetupGuard(g_state.perMachine, SETUP_GUARD_WAIT_MS);
+    SetupGuardResult guard = AcquireSetupGuard(g_state.model.perMachine, SETUP_GUARD_WAIT_MS);
     if (guard != GUARD_HELD) {
         if (guard == GUARD_BUSY)
             MessageBoxW(nullptr, UiText(STR_ALREADY_RUNNING), UiText(STR_INSTALLER_CAPTION),
@@ -124,42 +124,42 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
 
     GdiplusStartupInput input = {};
     input.GdiplusVersion = 1;
-    GdiplusStartup(&g_state.gdiplusToken, &input, nullptr);
+    GdiplusStartup(&g_state.ui.gdiplusToken, &input, nullptr);
 
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&icc);
 
     LoadBrandFont(instance);
-    g_state.pictureImage = LoadImageResource(instance, 101);
-    g_state.wordmarkImage = LoadImageResource(instance, 104);
+    g_state.brand.pictureImage = LoadImageResource(instance, 101);
+    g_state.brand.wordmarkImage = LoadImageResource(instance, 104);
 
     // The folder picker (BIF_NEWDIALOGSTYLE) needs an apartment on this thread,
     // and so do the accessibility objects from the window's first message.
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     RegisterWizardClass(instance);
-    g_state.mainWindow = CreateWizardWindow(instance);
-    if (!g_state.mainWindow) {
+    g_state.ui.mainWindow = CreateWizardWindow(instance);
+    if (!g_state.ui.mainWindow) {
         if (SUCCEEDED(com)) CoUninitialize();
-        GdiplusShutdown(g_state.gdiplusToken);
+        GdiplusShutdown(g_state.ui.gdiplusToken);
         ReleaseSetupGuard();
         return ExitCodeFor(OUTCOME_NO_WINDOW);
     }
 
-    SetWindowPos(g_state.mainWindow, nullptr, 0, 0, 0, 0,
+    SetWindowPos(g_state.ui.mainWindow, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    ShowWindow(g_state.mainWindow, showCommand);
-    UpdateWindow(g_state.mainWindow);
+    ShowWindow(g_state.ui.mainWindow, showCommand);
+    UpdateWindow(g_state.ui.mainWindow);
 
-    if (g_state.upgradeMode) PrepareUpgrade();
-    ShowPage(FirstPage(g_state.upgradeMode));
+    if (g_state.model.upgradeMode) PrepareUpgrade();
+    ShowPage(FirstPage(g_state.model.upgradeMode));
 
     RunMessageLoop();
     if (SUCCEEDED(com)) CoUninitialize();
 
     ReleaseBrandAssets();
-    GdiplusShutdown(g_state.gdiplusToken);
+    GdiplusShutdown(g_state.ui.gdiplusToken);
     ReleaseSetupGuard();
     // The page the window was closed on tells how the wizard ended: a cancel
     // or a failed installation must not read as success to a script.
-    return ExitCodeFor(WizardEndOutcome(g_state.currentPage == PAGE_FINISHED, g_state.installSucceeded));
+    return ExitCodeFor(WizardEndOutcome(g_state.model.currentPage == PAGE_FINISHED, g_state.model.installSucceeded));
 }

@@ -10,7 +10,9 @@
 #include "app/palette.h"
 #include "app/text.h"
 
-struct InstallerState {
+// What the wizard has asked and found: the page flow's own record, and all
+// that the workers read.
+struct WizardModel {
     WizardPage currentPage = PAGE_LANGUAGE;
     FocusId focusId = FOCUS_NEXT;
     int language = 0;  // Language: 0 English, 1 Polish
@@ -28,14 +30,14 @@ struct InstallerState {
     wchar_t installFolder[PATH_CAPACITY] = {};
     // One line on the Finished page; room for a text that names a folder.
     wchar_t resultText[512] = {};
-
     InstallOptions options;
+};
 
+// The window, its controls, their GDI objects and the painting's state.
+struct WizardWindows {
     HINSTANCE instance = nullptr;
     HWND mainWindow = nullptr;
     ULONG_PTR gdiplusToken = 0;
-
-    // Window, controls and their GDI objects.
     HWND nextButton = nullptr;
     HWND backButton = nullptr;
     HWND licenseEdit = nullptr;
@@ -47,28 +49,37 @@ struct InstallerState {
     HBRUSH panelBrush = nullptr;
     HBRUSH fieldBrush = nullptr;
     Gdiplus::GpBitmap* logoBitmap = nullptr;
-    HWND hoveredNavButton = nullptr;
     bool appActive = true;
     bool inSizeMove = false;
-
-    // Painting.
     double animationPhase = 0.0;
     Palette palette = DarkPalette();
+};
 
-    // Pointer.
+// What the pointer is over or pressing.
+struct PointerState {
     TitleButton titleHover = TITLE_NONE;
     TitleButton titlePressed = TITLE_NONE;
     OptionRow hoveredOptionRow = ROW_NONE;
+    HWND hoveredNavButton = nullptr;
     bool browseHover = false;
     bool browsePressed = false;
     bool mouseTracked = false;
+};
 
-    // Brand assets.
+// The embedded font and pictures.
+struct BrandAssets {
     void* fontData = nullptr;
     Gdiplus::GpFontCollection* fontCollection = nullptr;
     Gdiplus::GpFontFamily* fontFamily = nullptr;
     Gdiplus::GpImage* pictureImage = nullptr;
     Gdiplus::GpImage* wordmarkImage = nullptr;
+};
+
+struct InstallerState {
+    WizardModel model;
+    WizardWindows ui;
+    PointerState pointer;
+    BrandAssets brand;
 };
 
 extern InstallerState g_state;

@@ -18,7 +18,7 @@
 
 static void SetResultText(StringId id) {
     // Bounded to the field; every worker text fits.
-    BuildText(g_state.resultText, {UiText(id)});
+    BuildText(g_state.model.resultText, {UiText(id)});
 }
 
 static void CreateShortcutIn(int csidl, const wchar_t* targetPath, const wchar_t* workingFolder) {
@@ -38,7 +38,7 @@ static RecordPathHive PathEntryToRecord(HKEY hive, const wchar_t* folder) {
 // uninstaller or its record is not installed, and a failure here leaves
 // nothing to undo but the files.
 static bool CompleteFiles(HKEY hive, const wchar_t* folder, bool folderCreated) {
-    return WriteLanguageFile(folder, g_state.language) && CopyUninstaller(folder) &&
+    return WriteLanguageFile(folder, g_state.model.language) && CopyUninstaller(folder) &&
            WriteInstallRecord(folder, folderCreated, PathEntryToRecord(hive, folder));
 }
 
@@ -49,15 +49,15 @@ static bool CompleteFiles(HKEY hive, const wchar_t* folder, bool folderCreated) 
 // the user's files in it.
 static bool FolderIsOurs(const wchar_t* folder) {
     if (GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES || !FolderHoldsForeignEntries(folder)) return true;
-    return g_state.previousFolderCreated && IsSameFolder(folder, g_state.previousLocation);
+    return g_state.model.previousFolderCreated && IsSameFolder(folder, g_state.model.previousLocation);
 }
 
 // The previous version's removal kept what it had not installed; said once,
 // before any warning of this installation replaces it.
 static void TellFilesKept() {
-    if (!g_state.previousFilesKept) return;
-    if (!FormatFolderText(UiText(STR_FILES_KEPT), g_state.previousLocation, g_state.resultText))
-        g_state.resultText[0] = 0;
+    if (!g_state.model.previousFilesKept) return;
+    if (!FormatFolderText(UiText(STR_FILES_KEPT), g_state.model.previousLocation, g_state.model.resultText))
+        g_state.model.resultText[0] = 0;
 }
 
 // The steps after the files are in place; none of them fails the installation.
@@ -70,21 +70,21 @@ static void FinishInstallation(HKEY hive, const wchar_t* folder) {
     wchar_t targetPath[PATH_CAPACITY];
     if (!BuildText(targetPath, {folder, L"\\", mainProgram})) return;
 
-    if (g_state.options.startMenuEntry)
-        CreateShortcutIn(g_state.perMachine ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS, targetPath, folder);
-    if (g_state.options.desktopIcon)
-        CreateShortcutIn(g_state.perMachine ? CSIDL_COMMON_DESKTOPDIRECTORY : CSIDL_DESKTOPDIRECTORY, targetPath,
+    if (g_state.model.options.startMenuEntry)
+        CreateShortcutIn(g_state.model.perMachine ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS, targetPath, folder);
+    if (g_state.model.options.desktopIcon)
+        CreateShortcutIn(g_state.model.perMachine ? CSIDL_COMMON_DESKTOPDIRECTORY : CSIDL_DESKTOPDIRECTORY, targetPath,
                          folder);
     // A later warning replaces an earlier one.
-    if (g_state.options.runAtStartup && !AddAutostart(targetPath)) SetResultText(STR_INSTALL_STARTUP_WARNING);
+    if (g_state.model.options.runAtStartup && !AddAutostart(targetPath)) SetResultText(STR_INSTALL_STARTUP_WARNING);
 }
 
 DWORD WINAPI InstallWorker(LPVOID) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    HKEY hive = g_state.perMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-    g_state.resultText[0] = 0;
+    HKEY hive = g_state.model.perMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    g_state.model.resultText[0] = 0;
     TellFilesKept();
-    const wchar_t* folder = g_state.installFolder;
+    const wchar_t* folder = g_state.model.installFolder;
     // An uninstall that ended just before this setup began may still have
     // its cleanup script at work; it would delete what is written now.
     WaitForPendingCleanup(CLEANUP_WAIT_MS);
@@ -106,6 +106,6 @@ DWORD WINAPI InstallWorker(LPVOID) {
 
     if (havePath) DeleteFileW(zipPath);  // also when it was never created
     CoUninitialize();
-    PostMessageW(g_state.mainWindow, MSG_INSTALL_FINISHED, succeeded ? 1 : 0, 0);
+    PostMessageW(g_state.ui.mainWindow, MSG_INSTALL_FINISHED, succeeded ? 1 : 0, 0);
     return 0;
 }

@@ -19,7 +19,7 @@ bool PackageFilePath(wchar_t (&out)[PATH_CAPACITY]) {
 }
 
 bool WritePackageFile(const wchar_t* zipPath) {
-    HINSTANCE module = g_state.instance;
+    HINSTANCE module = g_state.ui.instance;
     HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(PACKAGE_RESOURCE_ID), MAKEINTRESOURCEW(10));  // RT_RCDATA
     if (!found) return false;
     HGLOBAL loaded = LoadResource(module, found);

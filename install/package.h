@@ -14,7 +14,7 @@ const int PACKAGE_RESOURCE_ID = 103;
 // fails like an unwritable package.
 bool PackageFilePath(wchar_t (&out)[PATH_CAPACITY]);
 
-// Writes the descrambled package of module g_state.instance to zipPath.
+// Writes the descrambled package of module g_state.ui.instance to zipPath.
 // True only when the whole archive is on disk.
 bool WritePackageFile(const wchar_t* zipPath);
 

@@ -25,7 +25,7 @@ static long ChildIdOf(const PageElements& elements, const PageElement* e) {
 static bool ElementFocused(const PageElement& e) {
     HWND focus = GetFocus();
     if (e.role == ELEMENT_CONTROL) return focus && focus == ControlWindow(e.control);
-    return focus == g_state.mainWindow && e.focus != FOCUS_NONE && g_state.focusId == e.focus;
+    return focus == g_state.ui.mainWindow && e.focus != FOCUS_NONE && g_state.model.focusId == e.focus;
 }
 
 static HRESULT ReturnText(const wchar_t* text, BSTR* out) {
@@ -38,7 +38,7 @@ static HRESULT ReturnText(const wchar_t* text, BSTR* out) {
 
 static void ScreenRect(const PixelRect& r, LONG* x, LONG* y, LONG* w, LONG* h) {
     POINT p = {r.x, r.y};
-    ClientToScreen(g_state.mainWindow, &p);
+    ClientToScreen(g_state.ui.mainWindow, &p);
     *x = p.x;
     *y = p.y;
     *w = r.width;
@@ -70,15 +70,15 @@ static void DoDefaultAction(const PageElement& e) {
     } else if (e.role == ELEMENT_BUTTON) {
         // Posted: the picker and the close question are modal, and the caller
         // must not wait for the user to answer them.
-        PostMessageW(g_state.mainWindow, MSG_ELEMENT_ACTION, static_cast<WPARAM>(e.focus),
+        PostMessageW(g_state.ui.mainWindow, MSG_ELEMENT_ACTION, static_cast<WPARAM>(e.focus),
                      static_cast<LPARAM>(e.titleButton));
     }
 }
 
 void OnElementAction(FocusId focus, TitleButton titleButton) {
-    if (focus == FOCUS_BROWSE && g_state.currentPage == PAGE_OPTIONS) {
+    if (focus == FOCUS_BROWSE && g_state.model.currentPage == PAGE_OPTIONS) {
         TakeFocus(FOCUS_BROWSE);
-        BrowseForFolder(g_state.mainWindow);
+        BrowseForFolder(g_state.ui.mainWindow);
     } else if (titleButton != TITLE_NONE) {
         PressTitleButton(titleButton);
     }
@@ -129,7 +129,7 @@ class WindowAccessible : public AccessibleBase<WindowAccessible> {
 public:
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
         if (!parent) return E_POINTER;
-        return AccessibleObjectFromWindow(g_state.mainWindow, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+        return AccessibleObjectFromWindow(g_state.ui.mainWindow, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
                                           reinterpret_cast<void**>(parent));
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
@@ -187,7 +187,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (!state) return E_POINTER;
         PageElements elements;
-        long value = STATE_SYSTEM_FOCUSABLE | (GetFocus() == g_state.mainWindow ? STATE_SYSTEM_FOCUSED : 0);
+        long value = STATE_SYSTEM_FOCUSABLE | (GetFocus() == g_state.ui.mainWindow ? STATE_SYSTEM_FOCUSED : 0);
         if (!IsSelf(child)) {
             const PageElement* e = Find(child, &elements);
             if (!e) return E_INVALIDARG;
@@ -212,9 +212,9 @@ public:
                 return out->pdispVal ? S_OK : E_OUTOFMEMORY;
             }
         }
-        if (focus != g_state.mainWindow) return S_FALSE;
+        if (focus != g_state.ui.mainWindow) return S_FALSE;
         out->vt = VT_I4;
-        out->lVal = ChildIdOf(elements, ElementForFocus(elements, g_state.focusId));
+        out->lVal = ChildIdOf(elements, ElementForFocus(elements, g_state.model.focusId));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* out) override {
@@ -238,7 +238,7 @@ public:
     HRESULT STDMETHODCALLTYPE accLocation(LONG* x, LONG* y, LONG* w, LONG* h, VARIANT child) override {
         if (!x || !y || !w || !h) return E_POINTER;
         RECT client;
-        GetClientRect(g_state.mainWindow, &client);
+        GetClientRect(g_state.ui.mainWindow, &client);
         PixelRect r = {0, 0, client.right, client.bottom};
         if (!IsSelf(child)) {
             PageElements elements;
@@ -283,9 +283,9 @@ public:
         if (!out) return E_POINTER;
         VariantInit(out);
         POINT p = {x, y};
-        ScreenToClient(g_state.mainWindow, &p);
+        ScreenToClient(g_state.ui.mainWindow, &p);
         RECT client;
-        GetClientRect(g_state.mainWindow, &client);
+        GetClientRect(g_state.ui.mainWindow, &client);
         if (!PtInRect(&client, p)) return S_FALSE;
         PageElements elements;
         CurrentPageElements(&elements);
@@ -463,21 +463,21 @@ void ExposeControl(HWND control) { SetWindowSubclass(control, ControlObjectSubcl
 
 void NotifyFocusTarget() {
     // A child control that takes the focus raises its own event.
-    if (GetFocus() != g_state.mainWindow) return;
+    if (GetFocus() != g_state.ui.mainWindow) return;
     PageElements elements;
     CurrentPageElements(&elements);
-    NotifyWinEvent(EVENT_OBJECT_FOCUS, g_state.mainWindow, OBJID_CLIENT,
-                   ChildIdOf(elements, ElementForFocus(elements, g_state.focusId)));
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, g_state.ui.mainWindow, OBJID_CLIENT,
+                   ChildIdOf(elements, ElementForFocus(elements, g_state.model.focusId)));
 }
 
 void NotifyElementState(FocusId focus) {
     PageElements elements;
     CurrentPageElements(&elements);
     const PageElement* e = ElementForFocus(elements, focus);
-    if (e) NotifyWinEvent(EVENT_OBJECT_STATECHANGE, g_state.mainWindow, OBJID_CLIENT, ChildIdOf(elements, e));
+    if (e) NotifyWinEvent(EVENT_OBJECT_STATECHANGE, g_state.ui.mainWindow, OBJID_CLIENT, ChildIdOf(elements, e));
 }
 
 void NotifyPageChanged() {
-    NotifyWinEvent(EVENT_OBJECT_REORDER, g_state.mainWindow, OBJID_CLIENT, CHILDID_SELF);
-    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, g_state.mainWindow, OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_REORDER, g_state.ui.mainWindow, OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, g_state.ui.mainWindow, OBJID_CLIENT, CHILDID_SELF);
 }

@@ -32,25 +32,25 @@ void LoadBrandFont(HINSTANCE instance) {
     void* copy = malloc(size);
     if (!copy) return;
     memcpy(copy, bytes, size);
-    g_state.fontData = copy;  // GDI and GDI+ read it for the life of the process
+    g_state.brand.fontData = copy;  // GDI and GDI+ read it for the life of the process
 
     DWORD installed = 0;
     AddFontMemResourceEx(copy, size, nullptr, &installed);
 
     GpFontCollection* collection = nullptr;
     if (GdipNewPrivateFontCollection(&collection) != Ok || !collection) return;
-    g_state.fontCollection = collection;
+    g_state.brand.fontCollection = collection;
     GdipPrivateAddMemoryFont(collection, copy, static_cast<INT>(size));
 }
 
 GpFontFamily* GetBrandFontFamily() {
-    if (g_state.fontFamily) return g_state.fontFamily;
-    if (!g_state.fontCollection) return nullptr;
+    if (g_state.brand.fontFamily) return g_state.brand.fontFamily;
+    if (!g_state.brand.fontCollection) return nullptr;
     // A failed creation leaves no object with the flat interface; the next
     // paint then tries again.
     GpFontFamily* family = nullptr;
-    if (GdipCreateFontFamilyFromName(L"Inter", g_state.fontCollection, &family) != Ok) family = nullptr;
-    g_state.fontFamily = family;
+    if (GdipCreateFontFamilyFromName(L"Inter", g_state.brand.fontCollection, &family) != Ok) family = nullptr;
+    g_state.brand.fontFamily = family;
     return family;
 }
 

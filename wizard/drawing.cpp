@@ -65,7 +65,7 @@ void AddRightRoundedRect(GpPath* path, float x, float y, float w, float h, float
 
 void DrawPageRule(GpCanvas* graphics, int width) {
     GpPen* pen = nullptr;
-    GdipCreatePen1(g_state.palette.rule, 1, UnitWorld, &pen);
+    GdipCreatePen1(g_state.ui.palette.rule, 1, UnitWorld, &pen);
     GdipDrawLineI(graphics, pen, 30, 56, width - 30, 56);
     if (pen) GdipDeletePen(pen);
 }
@@ -77,22 +77,22 @@ void DrawCheckRow(GpCanvas* graphics, float x, float y, bool checked, bool hover
     GdipCreatePath(FillModeAlternate, &box);
     AddRoundedRect(box, x + 0.5f, y + 0.5f, 17, 17, 4);
     if (checked) {
-        FillPathColor(graphics, box, g_state.palette.boxChecked);
+        FillPathColor(graphics, box, g_state.ui.palette.boxChecked);
         GpPen* tick = nullptr;
-        GdipCreatePen1(g_state.palette.tick, 2, UnitWorld, &tick);
+        GdipCreatePen1(g_state.ui.palette.tick, 2, UnitWorld, &tick);
         GdipSetPenStartCap(tick, LineCapRound);
         GdipSetPenEndCap(tick, LineCapRound);
         GdipDrawLine(graphics, tick, x + 4, y + 9, x + 7.5f, y + 13);
         GdipDrawLine(graphics, tick, x + 7.5f, y + 13, x + 14, y + 5);
         if (tick) GdipDeletePen(tick);
     } else {
-        DrawPathColor(graphics, box, hovered ? g_state.palette.boxLineHot : g_state.palette.boxLine, 1);
+        DrawPathColor(graphics, box, hovered ? g_state.ui.palette.boxLineHot : g_state.ui.palette.boxLine, 1);
     }
     if (box) GdipDeletePath(box);
 
     GpFont* font = CreateBrandFont(13.5f, FontStyleRegular);
     GpSolidFill* brush = nullptr;
-    GdipCreateSolidFill(g_state.palette.text, &brush);
+    GdipCreateSolidFill(g_state.ui.palette.text, &brush);
     GpStringFormat* format = nullptr;
     GdipCreateStringFormat(0, LANG_NEUTRAL, &format);
     GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
@@ -107,7 +107,7 @@ void DrawFocusRing(GpCanvas* graphics, float x, float y, float w, float h, float
     GpPath* path = nullptr;
     GdipCreatePath(FillModeAlternate, &path);
     AddRoundedRect(path, x - 3, y - 3, w + 6, h + 6, r + 2);
-    DrawPathColor(graphics, path, g_state.palette.ring, 1.6f);
+    DrawPathColor(graphics, path, g_state.ui.palette.ring, 1.6f);
     if (path) GdipDeletePath(path);
 }
 
@@ -117,7 +117,7 @@ void DrawNavButton(const DRAWITEMSTRUCT* item) {
     bool pressed = (item->itemState & ODS_SELECTED) != 0;
     bool disabled = (item->itemState & ODS_DISABLED) != 0;
     bool focused = (item->itemState & ODS_FOCUS) != 0;
-    bool hovered = item->hwndItem == g_state.hoveredNavButton && !disabled;
+    bool hovered = item->hwndItem == g_state.pointer.hoveredNavButton && !disabled;
     bool primary = item->CtlID == static_cast<UINT>(ID_NEXT);
     int w = item->rcItem.right - item->rcItem.left;
     int h = item->rcItem.bottom - item->rcItem.top;
@@ -130,7 +130,7 @@ void DrawNavButton(const DRAWITEMSTRUCT* item) {
     GdipCreateFromHDC(memory, &graphics);
     GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
     GdipSetPixelOffsetMode(graphics, PixelOffsetModeHalf);
-    const Palette& c = g_state.palette;
+    const Palette& c = g_state.ui.palette;
     FillRectColor(graphics, c.ground, 0, 0, static_cast<float>(w), static_cast<float>(h));
     GpPath* shape = nullptr;
     GdipCreatePath(FillModeAlternate, &shape);
@@ -152,7 +152,7 @@ void DrawNavButton(const DRAWITEMSTRUCT* item) {
     ARGB text = primary ? (disabled ? c.primaryTextDisabled : c.primaryText)
                         : (disabled ? c.secondaryTextDisabled : c.secondaryText);
     SetTextColor(memory, Rgb(text));
-    HGDIOBJ oldFont = SelectObject(memory, g_state.buttonFont ? g_state.buttonFont : g_state.controlFont);
+    HGDIOBJ oldFont = SelectObject(memory, g_state.ui.buttonFont ? g_state.ui.buttonFont : g_state.ui.controlFont);
     RECT area = {0, 0, w, h};
     DrawTextW(memory, caption, -1, &area, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     SelectObject(memory, oldFont);
@@ -173,7 +173,7 @@ void DrawLanguageItem(const DRAWITEMSTRUCT* item) {
     const RECT& r = item->rcItem;
     int width = r.right - r.left, height = r.bottom - r.top;
     GpSolidFill* ground = nullptr;
-    GdipCreateSolidFill(selected ? g_state.palette.listSelected : g_state.palette.listGround, &ground);
+    GdipCreateSolidFill(selected ? g_state.ui.palette.listSelected : g_state.ui.palette.listGround, &ground);
     GdipFillRectangleI(graphics, ground, r.left, r.top, width, height);
     if (ground) GdipDeleteBrush(ground);
 
@@ -182,7 +182,7 @@ void DrawLanguageItem(const DRAWITEMSTRUCT* item) {
         SendMessageW(item->hwndItem, LB_GETTEXT, item->itemID, reinterpret_cast<LPARAM>(text));
     GpFont* font = CreateBrandFont(14, FontStyleRegular);
     GpSolidFill* brush = nullptr;
-    GdipCreateSolidFill(selected ? g_state.palette.listTextSelected : g_state.palette.listText, &brush);
+    GdipCreateSolidFill(selected ? g_state.ui.palette.listTextSelected : g_state.ui.palette.listText, &brush);
     GpStringFormat* format = nullptr;
     GdipCreateStringFormat(0, LANG_NEUTRAL, &format);
     GdipSetStringFormatLineAlign(format, StringAlignmentCenter);

@@ -14,11 +14,11 @@ struct ControlWindowRow {
 };
 
 const ControlWindowRow CONTROL_WINDOWS[] = {
-    {FOCUS_NEXT, ID_NEXT, &g_state.nextButton},
-    {FOCUS_BACK, ID_BACK, &g_state.backButton},
-    {FOCUS_LICENSE_TEXT, ID_LICENSE_TEXT, &g_state.licenseEdit},
-    {FOCUS_FOLDER_EDIT, ID_FOLDER_EDIT, &g_state.folderEdit},
-    {FOCUS_LANGUAGE_LIST, ID_LANGUAGE_LIST, &g_state.languageList},
+    {FOCUS_NEXT, ID_NEXT, &g_state.ui.nextButton},
+    {FOCUS_BACK, ID_BACK, &g_state.ui.backButton},
+    {FOCUS_LICENSE_TEXT, ID_LICENSE_TEXT, &g_state.ui.licenseEdit},
+    {FOCUS_FOLDER_EDIT, ID_FOLDER_EDIT, &g_state.ui.folderEdit},
+    {FOCUS_LANGUAGE_LIST, ID_LANGUAGE_LIST, &g_state.ui.languageList},
 };
 
 }  // namespace
@@ -26,7 +26,7 @@ const ControlWindowRow CONTROL_WINDOWS[] = {
 HWND FocusWindow(FocusId focus) {
     for (const ControlWindowRow& row : CONTROL_WINDOWS)
         if (row.focus == focus) return *row.window;
-    return g_state.mainWindow;
+    return g_state.ui.mainWindow;
 }
 
 HWND ControlWindow(int control) {
@@ -40,16 +40,16 @@ FocusId CurrentFocusId() {
     if (focus)
         for (const ControlWindowRow& row : CONTROL_WINDOWS)
             if (*row.window == focus) return row.focus;
-    return g_state.focusId;
+    return g_state.model.focusId;
 }
 
 void SetFocusTarget(FocusId focus) {
-    g_state.focusId = focus;
+    g_state.model.focusId = focus;
     SetFocus(FocusWindow(focus));
 }
 
 void TakeFocus(FocusId focus) {
     SetFocusTarget(focus);
-    InvalidateRect(g_state.mainWindow, nullptr, FALSE);
+    InvalidateRect(g_state.ui.mainWindow, nullptr, FALSE);
     NotifyFocusTarget();
 }

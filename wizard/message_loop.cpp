@@ -17,25 +17,25 @@ int RunMessageLoop() {
 static void OnTab() {
     int step = (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : +1;
     FocusId order[TAB_ORDER_CAPACITY];
-    size_t count = TabOrder(g_state.currentPage, g_state.busy, g_state.installSucceeded, order);
+    size_t count = TabOrder(g_state.model.currentPage, g_state.model.busy, g_state.model.installSucceeded, order);
     if (count == 0) return;
     TakeFocus(NextTabFocus(order, count, CurrentFocusId(), step));
 }
 
 static void OnEnter() {
-    HWND back = g_state.backButton;
+    HWND back = g_state.ui.backButton;
     if (GetFocus() == back && IsWindowVisible(back) && IsWindowEnabled(back))
-        SendMessageW(g_state.mainWindow, WM_COMMAND, ID_BACK, reinterpret_cast<LPARAM>(back));
-    else if (IsWindowEnabled(g_state.nextButton))
-        SendMessageW(g_state.mainWindow, WM_COMMAND, ID_NEXT, reinterpret_cast<LPARAM>(g_state.nextButton));
+        SendMessageW(g_state.ui.mainWindow, WM_COMMAND, ID_BACK, reinterpret_cast<LPARAM>(back));
+    else if (IsWindowEnabled(g_state.ui.nextButton))
+        SendMessageW(g_state.ui.mainWindow, WM_COMMAND, ID_NEXT, reinterpret_cast<LPARAM>(g_state.ui.nextButton));
 }
 
 static bool OnSpace() {
-    if (GetFocus() != g_state.mainWindow) return false;
-    switch (SpaceActionFor(g_state.focusId)) {
-    case SPACE_BROWSE: BrowseForFolder(g_state.mainWindow); return true;
+    if (GetFocus() != g_state.ui.mainWindow) return false;
+    switch (SpaceActionFor(g_state.model.focusId)) {
+    case SPACE_BROWSE: BrowseForFolder(g_state.ui.mainWindow); return true;
     case SPACE_PASS: return false;
-    default: ToggleOption(g_state.focusId); return true;
+    default: ToggleOption(g_state.model.focusId); return true;
     }
 }
 
@@ -43,7 +43,7 @@ bool HandleNavigationKey(const MSG* message) {
     switch (message->wParam) {
     case VK_TAB: OnTab(); return true;
     case VK_RETURN: OnEnter(); return true;
-    case VK_ESCAPE: SendMessageW(g_state.mainWindow, WM_CLOSE, 0, 0); return true;
+    case VK_ESCAPE: SendMessageW(g_state.ui.mainWindow, WM_CLOSE, 0, 0); return true;
     case VK_SPACE: return OnSpace();
     default: return false;
     }

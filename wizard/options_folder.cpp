@@ -18,15 +18,15 @@
 static void WarnAboutFolder(HWND window, StringId id, const wchar_t* folder) {
     wchar_t text[1024];
     if (!FormatFolderText(UiText(id), folder, text)) BuildText(text, {UiText(STR_ERROR_PATH_TOO_LONG)});
-    g_state.focusId = FOCUS_FOLDER_EDIT;
+    g_state.model.focusId = FOCUS_FOLDER_EDIT;
     AskUser(window, text, UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONWARNING);
-    g_state.focusId = FOCUS_FOLDER_EDIT;
+    g_state.model.focusId = FOCUS_FOLDER_EDIT;
     RestoreFocus();
 }
 
 bool AcceptTypedFolder(HWND window) {
     wchar_t typed[PATH_CAPACITY];
-    int length = GetWindowTextW(g_state.folderEdit, typed, PATH_CAPACITY);
+    int length = GetWindowTextW(g_state.ui.folderEdit, typed, PATH_CAPACITY);
     if (length < 0) length = 0;
     typed[length] = 0;
     wchar_t folder[PATH_CAPACITY];
@@ -44,11 +44,11 @@ bool AcceptTypedFolder(HWND window) {
     }
     // The files the removed previous version left there are the user's own,
     // kept on purpose: the new installation goes in beside them.
-    bool keptByRemoval = g_state.previousFilesKept && IsSameFolder(folder, g_state.previousLocation);
+    bool keptByRemoval = g_state.model.previousFilesKept && IsSameFolder(folder, g_state.model.previousLocation);
     if (!keptByRemoval && FolderHoldsForeignEntries(folder)) {
         WarnAboutFolder(window, STR_ERROR_FOLDER_NOT_EMPTY, folder);
         return false;
     }
-    BuildText(g_state.installFolder, {folder});
+    BuildText(g_state.model.installFolder, {folder});
     return true;
 }

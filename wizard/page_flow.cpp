@@ -20,42 +20,42 @@ static void SetCaption(HWND button, StringId id, bool arrow) {
 }
 
 void ShowPage(WizardPage page) {
-    g_state.currentPage = page;
+    g_state.model.currentPage = page;
     PageConfig config = PageConfigFor(page);
-    ShowWindow(g_state.licenseEdit, config.showLicense ? SW_SHOW : SW_HIDE);
-    ShowWindow(g_state.folderEdit, config.showFolder ? SW_SHOW : SW_HIDE);
-    ShowWindow(g_state.languageList, config.showLanguageList ? SW_SHOW : SW_HIDE);
+    ShowWindow(g_state.ui.licenseEdit, config.showLicense ? SW_SHOW : SW_HIDE);
+    ShowWindow(g_state.ui.folderEdit, config.showFolder ? SW_SHOW : SW_HIDE);
+    ShowWindow(g_state.ui.languageList, config.showLanguageList ? SW_SHOW : SW_HIDE);
     if (config.backVisible) {
-        ShowWindow(g_state.backButton, SW_SHOW);
-        EnableWindow(g_state.backButton, TRUE);
+        ShowWindow(g_state.ui.backButton, SW_SHOW);
+        EnableWindow(g_state.ui.backButton, TRUE);
     } else {
-        ShowWindow(g_state.backButton, SW_HIDE);
+        ShowWindow(g_state.ui.backButton, SW_HIDE);
     }
-    EnableWindow(g_state.nextButton, config.nextEnabled ? TRUE : FALSE);
-    SetCaption(g_state.nextButton, config.nextCaption, config.nextArrow);
-    SetCaption(g_state.backButton, STR_BUTTON_BACK, false);
+    EnableWindow(g_state.ui.nextButton, config.nextEnabled ? TRUE : FALSE);
+    SetCaption(g_state.ui.nextButton, config.nextCaption, config.nextArrow);
+    SetCaption(g_state.ui.backButton, STR_BUTTON_BACK, false);
     LayoutNavButtons();
     SetFocusTarget(config.focus);
-    InvalidateRect(g_state.mainWindow, nullptr, TRUE);
+    InvalidateRect(g_state.ui.mainWindow, nullptr, TRUE);
     NotifyPageChanged();
 }
 
 PageView CurrentPageView() {
     PageView v;
     RECT client = {0, 0, 0, 0};
-    GetClientRect(g_state.mainWindow, &client);
-    v.page = g_state.currentPage;
-    v.language = g_state.language;
+    GetClientRect(g_state.ui.mainWindow, &client);
+    v.page = g_state.model.currentPage;
+    v.language = g_state.model.language;
     v.width = client.right;
     v.height = client.bottom;
-    v.busy = g_state.busy;
-    v.previousRemovalFailed = g_state.previousRemovalFailed;
-    v.upgradeMode = g_state.upgradeMode;
-    v.installSucceeded = g_state.installSucceeded;
-    v.perMachine = g_state.perMachine;
-    v.options = g_state.options;
-    v.installFolder = g_state.installFolder;
-    v.resultText = g_state.resultText;
+    v.busy = g_state.model.busy;
+    v.previousRemovalFailed = g_state.model.previousRemovalFailed;
+    v.upgradeMode = g_state.model.upgradeMode;
+    v.installSucceeded = g_state.model.installSucceeded;
+    v.perMachine = g_state.model.perMachine;
+    v.options = g_state.model.options;
+    v.installFolder = g_state.model.installFolder;
+    v.resultText = g_state.model.resultText;
     return v;
 }
 
@@ -64,21 +64,21 @@ void CurrentPageElements(PageElements* out) { BuildPageElements(CurrentPageView(
 bool ToggleOption(FocusId focus) {
     const OptionBox* box = OptionBoxFor(focus);
     if (!box) return false;
-    bool& option = g_state.options.*box->option;
+    bool& option = g_state.model.options.*box->option;
     option = !option;
-    InvalidateRect(g_state.mainWindow, nullptr, FALSE);
+    InvalidateRect(g_state.ui.mainWindow, nullptr, FALSE);
     NotifyElementState(focus);
     return true;
 }
 
 void DefaultInstallFolder() {
     wchar_t folder[MAX_PATH];
-    int csidl = g_state.perMachine ? CSIDL_PROGRAM_FILES : CSIDL_LOCAL_APPDATA;
+    int csidl = g_state.model.perMachine ? CSIDL_PROGRAM_FILES : CSIDL_LOCAL_APPDATA;
     if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder))) return;
-    if (g_state.perMachine)
-        BuildText(g_state.installFolder, {folder, L"\\", PRODUCT_NAME});
+    if (g_state.model.perMachine)
+        BuildText(g_state.model.installFolder, {folder, L"\\", PRODUCT_NAME});
     else
-        BuildText(g_state.installFolder, {folder, L"\\Programs\\", PRODUCT_NAME});
+        BuildText(g_state.model.installFolder, {folder, L"\\Programs\\", PRODUCT_NAME});
 }
 
 static bool StartThread(LPTHREAD_START_ROUTINE entry) {
@@ -88,34 +88,34 @@ static bool StartThread(LPTHREAD_START_ROUTINE entry) {
     return true;
 }
 
-static void SetResultText(StringId id) { BuildText(g_state.resultText, {UiText(id)}); }
+static void SetResultText(StringId id) { BuildText(g_state.model.resultText, {UiText(id)}); }
 
 void StartInstallWorker() {
     ShowPage(PAGE_INSTALLING);
     if (StartThread(InstallWorker)) return;
-    g_state.installSucceeded = false;
+    g_state.model.installSucceeded = false;
     SetResultText(STR_ERROR_START_FAILED);
     ShowPage(PAGE_FINISHED);
 }
 
 void StartPreviousRemoval() {
-    g_state.previousRemovalFailed = false;
-    g_state.previousFilesKept = false;
-    g_state.previousFolderCreated = false;
-    g_state.busy = true;
-    EnableWindow(g_state.nextButton, FALSE);
-    if (g_state.currentPage == PAGE_PREVIOUS_VERSION) EnableWindow(g_state.backButton, FALSE);
+    g_state.model.previousRemovalFailed = false;
+    g_state.model.previousFilesKept = false;
+    g_state.model.previousFolderCreated = false;
+    g_state.model.busy = true;
+    EnableWindow(g_state.ui.nextButton, FALSE);
+    if (g_state.model.currentPage == PAGE_PREVIOUS_VERSION) EnableWindow(g_state.ui.backButton, FALSE);
     SetFocusTarget(FOCUS_NONE);
-    InvalidateRect(g_state.mainWindow, nullptr, TRUE);
+    InvalidateRect(g_state.ui.mainWindow, nullptr, TRUE);
     NotifyPageChanged();
     if (StartThread(PreviousRemovalWorker)) return;
 
-    g_state.busy = false;
-    if (g_state.currentPage == PAGE_PREVIOUS_VERSION) {
-        g_state.previousRemovalFailed = true;
-        EnableWindow(g_state.nextButton, TRUE);
-        EnableWindow(g_state.backButton, TRUE);
-        InvalidateRect(g_state.mainWindow, nullptr, TRUE);
+    g_state.model.busy = false;
+    if (g_state.model.currentPage == PAGE_PREVIOUS_VERSION) {
+        g_state.model.previousRemovalFailed = true;
+        EnableWindow(g_state.ui.nextButton, TRUE);
+        EnableWindow(g_state.ui.backButton, TRUE);
+        InvalidateRect(g_state.ui.mainWindow, nullptr, TRUE);
     } else {
         StartInstallWorker();
     }
@@ -123,31 +123,31 @@ void StartPreviousRemoval() {
 
 void LaunchProduct() {
     wchar_t name[PATH_CAPACITY];
-    if (!FindMainExecutable(g_state.installFolder, name)) BuildText(name, {MAIN_EXE_NAME});
+    if (!FindMainExecutable(g_state.model.installFolder, name)) BuildText(name, {MAIN_EXE_NAME});
     wchar_t path[PATH_CAPACITY];
-    if (!BuildText(path, {g_state.installFolder, L"\\", name})) return;
-    if (g_state.perMachine) {
+    if (!BuildText(path, {g_state.model.installFolder, L"\\", name})) return;
+    if (g_state.model.perMachine) {
         // Through the shell, so the product does not inherit the elevated token.
         wchar_t quoted[PATH_CAPACITY + 2];
         if (!BuildText(quoted, {L"\"", path, L"\""})) return;
         ShellExecuteW(nullptr, nullptr, L"explorer.exe", quoted, nullptr, SW_SHOWNORMAL);
     } else {
-        ShellExecuteW(nullptr, L"open", path, nullptr, g_state.installFolder, SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, L"open", path, nullptr, g_state.model.installFolder, SW_SHOWNORMAL);
     }
 }
 
 static int SelectedLanguage() {
-    LRESULT selection = SendMessageW(g_state.languageList, LB_GETCURSEL, 0, 0);
+    LRESULT selection = SendMessageW(g_state.ui.languageList, LB_GETCURSEL, 0, 0);
     return selection == 0 || selection == 1 ? static_cast<int>(selection) : -1;
 }
 
 static void OnLanguageList(HWND window, int code) {
     if (code == LBN_SELCHANGE) {
         int selection = SelectedLanguage();
-        if (selection < 0 || selection == g_state.language) return;
-        g_state.language = selection;
-        SetCaption(g_state.nextButton, STR_BUTTON_NEXT, true);
-        SetCaption(g_state.backButton, STR_BUTTON_BACK, false);
+        if (selection < 0 || selection == g_state.model.language) return;
+        g_state.model.language = selection;
+        SetCaption(g_state.ui.nextButton, STR_BUTTON_NEXT, true);
+        SetCaption(g_state.ui.backButton, STR_BUTTON_BACK, false);
         LayoutNavButtons();
         InvalidateRect(window, nullptr, FALSE);
         NotifyPageChanged();
@@ -157,27 +157,27 @@ static void OnLanguageList(HWND window, int code) {
 }
 
 void RestoreFocus() {
-    HWND target = FocusWindow(g_state.focusId);
-    SetFocus(target ? target : g_state.mainWindow);
-    InvalidateRect(g_state.mainWindow, nullptr, FALSE);
+    HWND target = FocusWindow(g_state.model.focusId);
+    SetFocus(target ? target : g_state.ui.mainWindow);
+    InvalidateRect(g_state.ui.mainWindow, nullptr, FALSE);
 }
 
 int AskUser(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) {
     // The box takes the focus with it; the user comes back to the element
     // they left, whichever window of ours that is.
-    g_state.focusId = CurrentFocusId();
+    g_state.model.focusId = CurrentFocusId();
     int answer = MessageBoxW(owner, text, caption, style);
-    if (IsWindow(g_state.mainWindow)) RestoreFocus();
+    if (IsWindow(g_state.ui.mainWindow)) RestoreFocus();
     return answer;
 }
 
 static void OnNext(HWND window) {
     WizardPage nextPage;
-    switch (NextActionFor(g_state.currentPage, &nextPage)) {
+    switch (NextActionFor(g_state.model.currentPage, &nextPage)) {
     case NEXT_AFTER_LANGUAGE: {
         int selection = SelectedLanguage();
-        if (selection >= 0) g_state.language = selection;
-        bool installed = FindInstalledLocation(g_state.previousLocation);
+        if (selection >= 0) g_state.model.language = selection;
+        bool installed = FindInstalledLocation(g_state.model.previousLocation);
         ShowPage(installed ? PAGE_PREVIOUS_VERSION : PAGE_WELCOME);
         break;
     }
@@ -188,11 +188,11 @@ static void OnNext(HWND window) {
         break;
     case NEXT_NOTHING: break;
     case NEXT_FINISH:
-        if (g_state.installSucceeded && g_state.options.launchAfterFinish) LaunchProduct();
+        if (g_state.model.installSucceeded && g_state.model.options.launchAfterFinish) LaunchProduct();
         DestroyWindow(window);
         break;
     case NEXT_UPDATE:
-        if (g_state.previousLocation[0])
+        if (g_state.model.previousLocation[0])
             StartPreviousRemoval();
         else
             StartInstallWorker();
@@ -206,7 +206,7 @@ bool OnWizardCommand(HWND window, int control, int code) {
     case ID_NEXT: OnNext(window); return true;
     case ID_BACK: {
         WizardPage target;
-        if (BackTarget(g_state.currentPage, &target)) ShowPage(target);
+        if (BackTarget(g_state.model.currentPage, &target)) ShowPage(target);
         return true;
     }
     default: return false;
@@ -214,7 +214,7 @@ bool OnWizardCommand(HWND window, int control, int code) {
 }
 
 void OnCloseRequest(HWND window) {
-    switch (CloseRule(g_state.currentPage, g_state.busy)) {
+    switch (CloseRule(g_state.model.currentPage, g_state.model.busy)) {
     case CLOSE_REFUSE:
         AskUser(window, UiText(STR_PLEASE_WAIT), UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONINFORMATION);
         break;
@@ -228,31 +228,31 @@ void OnCloseRequest(HWND window) {
 }
 
 void OnInstallFinished(bool succeeded) {
-    g_state.installSucceeded = succeeded;
+    g_state.model.installSucceeded = succeeded;
     ShowPage(PAGE_FINISHED);
 }
 
 void OnPreviousRemoved(bool removed, unsigned kept) {
-    g_state.busy = false;
-    g_state.previousFilesKept = removed && (kept & PREVIOUS_FILES_KEPT);
-    g_state.previousFolderCreated = removed && (kept & PREVIOUS_FOLDER_CREATED);
+    g_state.model.busy = false;
+    g_state.model.previousFilesKept = removed && (kept & PREVIOUS_FILES_KEPT);
+    g_state.model.previousFolderCreated = removed && (kept & PREVIOUS_FOLDER_CREATED);
     if (removed) {
-        if (g_state.upgradeMode)
+        if (g_state.model.upgradeMode)
             StartInstallWorker();
         else
             ShowPage(PAGE_WELCOME);
         return;
     }
-    if (g_state.upgradeMode) {
-        g_state.installSucceeded = false;
+    if (g_state.model.upgradeMode) {
+        g_state.model.installSucceeded = false;
         SetResultText(STR_PREVIOUS_REMOVAL_FAILED);
         ShowPage(PAGE_FINISHED);
         return;
     }
-    g_state.previousRemovalFailed = true;
-    EnableWindow(g_state.nextButton, TRUE);
-    EnableWindow(g_state.backButton, TRUE);
+    g_state.model.previousRemovalFailed = true;
+    EnableWindow(g_state.ui.nextButton, TRUE);
+    EnableWindow(g_state.ui.backButton, TRUE);
     SetFocusTarget(FOCUS_NEXT);
-    InvalidateRect(g_state.mainWindow, nullptr, TRUE);
+    InvalidateRect(g_state.ui.mainWindow, nullptr, TRUE);
     NotifyPageChanged();
 }

@@ -62,9 +62,9 @@ static GpPen* GlyphPen(ARGB color) {
 }
 
 static void DrawTitleBar(GpCanvas* g, int W) {
-    const Palette& pal = g_state.palette;
+    const Palette& pal = g_state.ui.palette;
     FillRectColor(g, pal.ground, 0, 0, static_cast<float>(W), 32);
-    if (g_state.logoBitmap) DrawBitmapInto(g, g_state.logoBitmap, 10, 7, 18, 18);
+    if (g_state.ui.logoBitmap) DrawBitmapInto(g, g_state.ui.logoBitmap, 10, 7, 18, 18);
 
     GpFont* font = CreateBrandFont(12.5f, FontStyleRegular);
     GpBrush* brush = MakeBrush(pal.titleText);
@@ -74,19 +74,19 @@ static void DrawTitleBar(GpCanvas* g, int W) {
     DeleteBrush(brush);
     if (font) GdipDeleteFont(font);
 
-    if (g_state.titleHover == TITLE_MINIMIZE)
-        FillRectColor(g, g_state.titlePressed == TITLE_MINIMIZE ? pal.minimizePressed : pal.minimizeHover,
+    if (g_state.pointer.titleHover == TITLE_MINIMIZE)
+        FillRectColor(g, g_state.pointer.titlePressed == TITLE_MINIMIZE ? pal.minimizePressed : pal.minimizeHover,
                       static_cast<float>(W - 92), 0, 46, 32);
-    if (g_state.titleHover == TITLE_CLOSE)
-        FillRectColor(g, g_state.titlePressed == TITLE_CLOSE ? pal.closePressed : pal.closeHover, static_cast<float>(W - 46),
+    if (g_state.pointer.titleHover == TITLE_CLOSE)
+        FillRectColor(g, g_state.pointer.titlePressed == TITLE_CLOSE ? pal.closePressed : pal.closeHover, static_cast<float>(W - 46),
                       0, 46, 32);
 
     GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
-    GpPen* pen = GlyphPen(g_state.titleHover == TITLE_MINIMIZE ? pal.glyphHot : pal.glyph);
+    GpPen* pen = GlyphPen(g_state.pointer.titleHover == TITLE_MINIMIZE ? pal.glyphHot : pal.glyph);
     float m = static_cast<float>(W - 92 + 23);
     GdipDrawLine(g, pen, m - 5, 16, m + 5, 16);
     if (pen) GdipDeletePen(pen);
-    pen = GlyphPen(g_state.titleHover == TITLE_CLOSE ? pal.glyphHot : pal.glyph);
+    pen = GlyphPen(g_state.pointer.titleHover == TITLE_CLOSE ? pal.glyphHot : pal.glyph);
     float c = static_cast<float>(W - 46 + 23);
     GdipDrawLine(g, pen, c - 5, 11, c + 5, 21);
     GdipDrawLine(g, pen, c + 5, 11, c - 5, 21);
@@ -96,12 +96,12 @@ static void DrawTitleBar(GpCanvas* g, int W) {
 // The shapes under a page's elements: the header rule and the outlines
 // around the child controls.
 static void DrawPageShapes(GpCanvas* g, int W, const PageElements& elements) {
-    if (PageRowFor(g_state.currentPage).headerRule) DrawPageRule(g, W);
+    if (PageRowFor(g_state.model.currentPage).headerRule) DrawPageRule(g, W);
     GdipSetSmoothingMode(g, SmoothingModeNone);
     for (size_t i = 0; i < elements.count; ++i) {
         const PageElement& e = elements.items[i];
         if (!e.outlined) continue;
-        DrawOutlineI(g, g_state.palette.rule, e.rect.x - 1, e.rect.y - TITLE_HEIGHT - 1, e.rect.width + 1,
+        DrawOutlineI(g, g_state.ui.palette.rule, e.rect.x - 1, e.rect.y - TITLE_HEIGHT - 1, e.rect.width + 1,
                      e.rect.height + 1);
     }
     GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
@@ -111,13 +111,13 @@ static void DrawPageShapes(GpCanvas* g, int W, const PageElements& elements) {
 static void DrawFolderField(GpCanvas* g, const PageElement& browse) {
     float right = browse.layout.x + 130;
     GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
-    const Palette& c = g_state.palette;
+    const Palette& c = g_state.ui.palette;
     FillRectColor(g, c.field, 30, 125, right - 160, 32);
     GpPath* path = nullptr;
     GdipCreatePath(FillModeAlternate, &path);
     AddRightRoundedRect(path, right - 130, 125, 100, 32, 10);
     FillPathColor(g, path,
-                  g_state.browsePressed ? c.browsePressed : g_state.browseHover ? c.browseHover : c.browseFace);
+                  g_state.pointer.browsePressed ? c.browsePressed : g_state.pointer.browseHover ? c.browseHover : c.browseFace);
     AddRightRoundedRect(path, 30.5f, 125.5f, right - 61, 31, 10);
     GpPen* pen = nullptr;
     GdipCreatePen1(c.fieldLine, 1, UnitWorld, &pen);
@@ -139,19 +139,19 @@ static void DrawTextElement(GpCanvas* g, const PageElement& e, const PageTools& 
     switch (e.style) {
     case STYLE_TITLE:
         font = own = CreateBrandFont(18, FontStyleBold);
-        brush = ownBrush = MakeBrush(g_state.palette.text);
+        brush = ownBrush = MakeBrush(g_state.ui.palette.text);
         break;
     case STYLE_BODY: break;
     case STYLE_SECONDARY: brush = k.secondary; break;
     case STYLE_LARGE: font = k.large; break;
-    case STYLE_WARNING: brush = ownBrush = MakeBrush(g_state.palette.warning); break;
+    case STYLE_WARNING: brush = ownBrush = MakeBrush(g_state.ui.palette.warning); break;
     case STYLE_FAILURE:
         font = k.large;
-        brush = ownBrush = MakeBrush(g_state.palette.failure);
+        brush = ownBrush = MakeBrush(g_state.ui.palette.failure);
         break;
     case STYLE_WELCOME:
         font = own = CreateBrandFont(15, FontStyleRegular);
-        brush = ownBrush = MakeBrush(g_state.palette.welcomeText);
+        brush = ownBrush = MakeBrush(g_state.ui.palette.welcomeText);
         format = CenteredFormat(true, false);
         break;
     }
@@ -165,8 +165,8 @@ static void DrawBrowseCaption(GpCanvas* g, const PageElement& e) {
     GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
     GpFont* font = CreateBrandFont(15, FontStyleRegular);
     GpStringFormat* format = CenteredFormat(true, true);
-    const Palette& c = g_state.palette;
-    GpBrush* brush = MakeBrush(g_state.browseHover || g_state.browsePressed ? c.browseTextHot : c.browseText);
+    const Palette& c = g_state.ui.palette;
+    GpBrush* brush = MakeBrush(g_state.pointer.browseHover || g_state.pointer.browsePressed ? c.browseTextHot : c.browseText);
     DrawTextAt(g, e.name, font, brush, e.layout.x, e.layout.y, e.layout.width, e.layout.height, format);
     DeleteBrush(brush);
     if (format) GdipDeleteStringFormat(format);
@@ -179,10 +179,10 @@ static void DrawProgress(GpCanvas* g, const PageElement& e) {
     GpPath* path = nullptr;
     GdipCreatePath(FillModeAlternate, &path);
     AddRoundedRect(path, b.x, b.y, b.width, b.height, 3);
-    FillPathColor(g, path, g_state.palette.track);
+    FillPathColor(g, path, g_state.ui.palette.track);
     float s = b.width * 0.28f;
-    AddRoundedRect(path, ProgressSegmentX(g_state.animationPhase, b.width, s), b.y, s, b.height, 3);
-    FillPathColor(g, path, g_state.palette.segment);
+    AddRoundedRect(path, ProgressSegmentX(g_state.ui.animationPhase, b.width, s), b.y, s, b.height, 3);
+    FillPathColor(g, path, g_state.ui.palette.segment);
     if (path) GdipDeletePath(path);
 }
 
@@ -190,7 +190,7 @@ static void DrawElement(GpCanvas* g, const PageElement& e, const PageTools& k) {
     switch (e.role) {
     case ELEMENT_TEXT: DrawTextElement(g, e, k); break;
     case ELEMENT_CHECK_BOX:
-        DrawCheckRow(g, e.layout.x, e.layout.y, e.checked, g_state.hoveredOptionRow == e.row, e.name);
+        DrawCheckRow(g, e.layout.x, e.layout.y, e.checked, g_state.pointer.hoveredOptionRow == e.row, e.name);
         break;
     case ELEMENT_BUTTON:
         // The title-bar buttons are part of the title bar's own drawing.
@@ -201,7 +201,7 @@ static void DrawElement(GpCanvas* g, const PageElement& e, const PageTools& k) {
         break;
     case ELEMENT_PROGRESS: DrawProgress(g, e); break;
     case ELEMENT_GRAPHIC: {
-        GpImage* image = e.picture == PICTURE_LOGO ? g_state.logoBitmap : g_state.wordmarkImage;
+        GpImage* image = e.picture == PICTURE_LOGO ? g_state.ui.logoBitmap : g_state.brand.wordmarkImage;
         if (image)
             DrawBitmapInto(g, image, static_cast<int>(e.layout.x), static_cast<int>(e.layout.y),
                            static_cast<int>(e.layout.width), static_cast<int>(e.layout.height));
@@ -227,7 +227,7 @@ void RenderFrame(HDC dc, int W, int H) {
     GdipSetInterpolationMode(g, InterpolationModeHighQualityBilinear);
     GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
     GdipSetTextRenderingHint(g, TextRenderingHintClearTypeGridFit);
-    const Palette& c = g_state.palette;
+    const Palette& c = g_state.ui.palette;
     FillRectColor(g, c.ground, 0, 0, static_cast<float>(W), static_cast<float>(H));
     DrawTitleBar(g, W);
 
@@ -276,10 +276,10 @@ void PaintWindow(HWND window) {
 }
 
 void OnAnimationTimer(HWND window, UINT_PTR timerId) {
-    if (timerId != 1 || g_state.inSizeMove || !g_state.appActive || IsIconic(window) ||
-        g_state.currentPage != PAGE_INSTALLING)
+    if (timerId != 1 || g_state.ui.inSizeMove || !g_state.ui.appActive || IsIconic(window) ||
+        g_state.model.currentPage != PAGE_INSTALLING)
         return;
-    g_state.animationPhase += ANIMATION_STEP;
+    g_state.ui.animationPhase += ANIMATION_STEP;
     RECT client;
     GetClientRect(window, &client);
     RECT band = {0, TITLE_HEIGHT, client.right, client.bottom - FOOTER_HEIGHT};

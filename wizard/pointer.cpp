@@ -52,31 +52,31 @@ void OnMouseMove(HWND window, POINT p) {
     TitleButton title = target.title;
     OptionRow row = target.row;
     bool browse = target.focus == FOCUS_BROWSE;
-    if (title != g_state.titleHover) {
-        g_state.titleHover = title;
+    if (title != g_state.pointer.titleHover) {
+        g_state.pointer.titleHover = title;
         InvalidateTitle(window);
     }
-    if (row != g_state.hoveredOptionRow || browse != g_state.browseHover) {
-        g_state.hoveredOptionRow = row;
-        g_state.browseHover = browse;
+    if (row != g_state.pointer.hoveredOptionRow || browse != g_state.pointer.browseHover) {
+        g_state.pointer.hoveredOptionRow = row;
+        g_state.pointer.browseHover = browse;
         InvalidateContent(window);
     }
-    if (!g_state.mouseTracked) {
+    if (!g_state.pointer.mouseTracked) {
         TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window, 0};
         TrackMouseEvent(&track);
-        g_state.mouseTracked = true;
+        g_state.pointer.mouseTracked = true;
     }
 }
 
 void OnMouseLeave(HWND window) {
-    g_state.mouseTracked = false;
-    if (g_state.titleHover != TITLE_NONE) {
-        g_state.titleHover = TITLE_NONE;
+    g_state.pointer.mouseTracked = false;
+    if (g_state.pointer.titleHover != TITLE_NONE) {
+        g_state.pointer.titleHover = TITLE_NONE;
         InvalidateTitle(window);
     }
-    if (g_state.hoveredOptionRow != ROW_NONE || g_state.browseHover) {
-        g_state.hoveredOptionRow = ROW_NONE;
-        g_state.browseHover = false;
+    if (g_state.pointer.hoveredOptionRow != ROW_NONE || g_state.pointer.browseHover) {
+        g_state.pointer.hoveredOptionRow = ROW_NONE;
+        g_state.pointer.browseHover = false;
         InvalidateContent(window);
     }
 }
@@ -84,13 +84,13 @@ void OnMouseLeave(HWND window) {
 void OnLeftButtonDown(HWND window, POINT p) {
     PointerTarget target = TargetAt(p);
     if (target.title != TITLE_NONE) {
-        g_state.titlePressed = target.title;
+        g_state.pointer.titlePressed = target.title;
         SetCapture(window);
         InvalidateTitle(window);
         return;
     }
     if (target.focus == FOCUS_BROWSE) {
-        g_state.browsePressed = true;
+        g_state.pointer.browsePressed = true;
         TakeFocus(FOCUS_BROWSE);
         SetCapture(window);
         return;
@@ -103,14 +103,14 @@ void OnLeftButtonDown(HWND window, POINT p) {
 
 void OnLeftButtonUp(HWND window, POINT p) {
     PointerTarget target = TargetAt(p);
-    if (g_state.titlePressed != TITLE_NONE) {
-        TitleButton pressed = g_state.titlePressed;
-        g_state.titlePressed = TITLE_NONE;
+    if (g_state.pointer.titlePressed != TITLE_NONE) {
+        TitleButton pressed = g_state.pointer.titlePressed;
+        g_state.pointer.titlePressed = TITLE_NONE;
         ReleaseCapture();
         InvalidateTitle(window);
         if (target.title == pressed) PressTitleButton(pressed);
-    } else if (g_state.browsePressed) {
-        g_state.browsePressed = false;
+    } else if (g_state.pointer.browsePressed) {
+        g_state.pointer.browsePressed = false;
         ReleaseCapture();
         InvalidateContent(window);
         if (target.focus == FOCUS_BROWSE) BrowseForFolder(window);
@@ -119,9 +119,9 @@ void OnLeftButtonUp(HWND window, POINT p) {
 
 void PressTitleButton(TitleButton button) {
     if (button == TITLE_MINIMIZE)
-        ShowWindow(g_state.mainWindow, SW_MINIMIZE);
+        ShowWindow(g_state.ui.mainWindow, SW_MINIMIZE);
     else if (button == TITLE_CLOSE)
-        SendMessageW(g_state.mainWindow, WM_CLOSE, 0, 0);
+        SendMessageW(g_state.ui.mainWindow, WM_CLOSE, 0, 0);
 }
 
 void BrowseForFolder(HWND owner) {
@@ -133,6 +133,6 @@ void BrowseForFolder(HWND owner) {
     if (!item) return;
     wchar_t path[PATH_CAPACITY];
     // A folder that cannot take the product's own sub-folder is not used.
-    if (SHGetPathFromIDListW(item, path) && AppendProductFolder(path)) SetWindowTextW(g_state.folderEdit, path);
+    if (SHGetPathFromIDListW(item, path) && AppendProductFolder(path)) SetWindowTextW(g_state.ui.folderEdit, path);
     CoTaskMemFree(item);
 }

@@ -52,7 +52,7 @@ static HFONT MakeFont(int height, int weight) {
 
 static HWND MakeChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int id) {
     return CreateWindowExW(0, cls, text, style, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), g_state.instance, nullptr);
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), g_state.ui.instance, nullptr);
 }
 
 static LRESULT CALLBACK NavButtonSubclassProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -61,16 +61,16 @@ static LRESULT CALLBACK NavButtonSubclassProc(HWND button, UINT message, WPARAM 
     case WM_ERASEBKGND:
         return 1;
     case WM_MOUSEMOVE:
-        if (g_state.hoveredNavButton != button) {
-            g_state.hoveredNavButton = button;
+        if (g_state.pointer.hoveredNavButton != button) {
+            g_state.pointer.hoveredNavButton = button;
             TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, button, 0};
             TrackMouseEvent(&track);
             InvalidateRect(button, nullptr, FALSE);
         }
         break;
     case WM_MOUSELEAVE:
-        if (g_state.hoveredNavButton == button) {
-            g_state.hoveredNavButton = nullptr;
+        if (g_state.pointer.hoveredNavButton == button) {
+            g_state.pointer.hoveredNavButton = nullptr;
             InvalidateRect(button, nullptr, FALSE);
         }
         break;
@@ -79,50 +79,50 @@ static LRESULT CALLBACK NavButtonSubclassProc(HWND button, UINT message, WPARAM 
 }
 
 static void MakeLogo() {
-    HICON icon = LoadAppIcon(g_state.instance, 128);
+    HICON icon = LoadAppIcon(g_state.ui.instance, 128);
     if (!icon) return;
     GpBitmap* fromIcon = nullptr;
     GdipCreateBitmapFromHICON(icon, &fromIcon);
     DestroyIcon(icon);
     if (!fromIcon) return;
-    g_state.logoBitmap = BrightnessToAlpha(fromIcon);
+    g_state.ui.logoBitmap = BrightnessToAlpha(fromIcon);
     GdipDisposeImage(fromIcon);
 }
 
 static void OnCreate(HWND window) {
-    g_state.controlFont = MakeFont(15, 400);
-    g_state.licenseFont = MakeFont(13, 400);
-    g_state.buttonFont = MakeFont(15, 600);
+    g_state.ui.controlFont = MakeFont(15, 400);
+    g_state.ui.licenseFont = MakeFont(13, 400);
+    g_state.ui.buttonFont = MakeFont(15, 600);
     RefreshPalette();
 
-    g_state.licenseEdit = MakeChild(window, L"EDIT", UiText(STR_LICENSE),
+    g_state.ui.licenseEdit = MakeChild(window, L"EDIT", UiText(STR_LICENSE),
                                     WS_CHILD | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY,
                                     ID_LICENSE_TEXT);
-    SendMessageW(g_state.licenseEdit, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.licenseFont), 0);
+    SendMessageW(g_state.ui.licenseEdit, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.ui.licenseFont), 0);
 
     DefaultInstallFolder();
-    g_state.folderEdit = MakeChild(window, L"EDIT", g_state.installFolder, WS_CHILD | ES_AUTOHSCROLL, ID_FOLDER_EDIT);
-    SendMessageW(g_state.folderEdit, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.controlFont), 0);
+    g_state.ui.folderEdit = MakeChild(window, L"EDIT", g_state.model.installFolder, WS_CHILD | ES_AUTOHSCROLL, ID_FOLDER_EDIT);
+    SendMessageW(g_state.ui.folderEdit, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.ui.controlFont), 0);
 
-    g_state.languageList = MakeChild(window, L"LISTBOX", L"",
+    g_state.ui.languageList = MakeChild(window, L"LISTBOX", L"",
                                      WS_CHILD | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
                                          LBS_NOINTEGRALHEIGHT,
                                      ID_LANGUAGE_LIST);
-    SendMessageW(g_state.languageList, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.controlFont), 0);
-    SendMessageW(g_state.languageList, LB_ADDSTRING, 0,
+    SendMessageW(g_state.ui.languageList, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.ui.controlFont), 0);
+    SendMessageW(g_state.ui.languageList, LB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(UiTextFor(STR_LANGUAGE_NAME, LANGUAGE_ENGLISH)));
-    SendMessageW(g_state.languageList, LB_ADDSTRING, 0,
+    SendMessageW(g_state.ui.languageList, LB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(UiTextFor(STR_LANGUAGE_NAME, LANGUAGE_POLISH)));
-    SendMessageW(g_state.languageList, LB_SETCURSEL, static_cast<WPARAM>(g_state.language), 0);
+    SendMessageW(g_state.ui.languageList, LB_SETCURSEL, static_cast<WPARAM>(g_state.model.language), 0);
 
-    g_state.nextButton = MakeChild(window, L"BUTTON", UiText(STR_INITIAL_NEXT_CAPTION),
+    g_state.ui.nextButton = MakeChild(window, L"BUTTON", UiText(STR_INITIAL_NEXT_CAPTION),
                                    WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, ID_NEXT);
-    g_state.backButton = MakeChild(window, L"BUTTON", UiText(STR_INITIAL_BACK_CAPTION), WS_CHILD | BS_OWNERDRAW,
+    g_state.ui.backButton = MakeChild(window, L"BUTTON", UiText(STR_INITIAL_BACK_CAPTION), WS_CHILD | BS_OWNERDRAW,
                                    ID_BACK);
-    SetWindowSubclass(g_state.nextButton, NavButtonSubclassProc, 0, 0);
-    SetWindowSubclass(g_state.backButton, NavButtonSubclassProc, 0, 0);
-    HWND controls[] = {g_state.nextButton, g_state.backButton, g_state.licenseEdit, g_state.folderEdit,
-                       g_state.languageList};
+    SetWindowSubclass(g_state.ui.nextButton, NavButtonSubclassProc, 0, 0);
+    SetWindowSubclass(g_state.ui.backButton, NavButtonSubclassProc, 0, 0);
+    HWND controls[] = {g_state.ui.nextButton, g_state.ui.backButton, g_state.ui.licenseEdit, g_state.ui.folderEdit,
+                       g_state.ui.languageList};
     for (HWND control : controls) ExposeControl(control);
 
     BOOL dark = TRUE;
@@ -140,19 +140,19 @@ static void OnCreate(HWND window) {
 
 void LayoutNavButtons() {
     RECT client;
-    GetClientRect(g_state.mainWindow, &client);
+    GetClientRect(g_state.ui.mainWindow, &client);
     wchar_t caption[80] = {};
-    int length = GetWindowTextW(g_state.nextButton, caption, 80);
+    int length = GetWindowTextW(g_state.ui.nextButton, caption, 80);
     SIZE extent = {};
-    HDC dc = GetDC(g_state.mainWindow);
-    HGDIOBJ old = SelectObject(dc, g_state.buttonFont ? g_state.buttonFont : g_state.controlFont);
+    HDC dc = GetDC(g_state.ui.mainWindow);
+    HGDIOBJ old = SelectObject(dc, g_state.ui.buttonFont ? g_state.ui.buttonFont : g_state.ui.controlFont);
     GetTextExtentPoint32W(dc, caption, length, &extent);
     SelectObject(dc, old);
-    ReleaseDC(g_state.mainWindow, dc);
+    ReleaseDC(g_state.ui.mainWindow, dc);
     PixelRect next, back;
     LayoutNavRects(client.right, client.bottom, extent.cx, &next, &back);
-    SetWindowPos(g_state.nextButton, nullptr, next.x, next.y, next.width, next.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(g_state.backButton, nullptr, back.x, back.y, back.width, back.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(g_state.ui.nextButton, nullptr, next.x, next.y, next.width, next.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(g_state.ui.backButton, nullptr, back.x, back.y, back.width, back.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 static void Place(HWND control, const PixelRect& r) {
@@ -161,20 +161,20 @@ static void Place(HWND control, const PixelRect& r) {
 
 static void OnSize(int width, int height) {
     LayoutNavButtons();
-    Place(g_state.licenseEdit, LicenseEditRect(width, height));
-    Place(g_state.folderEdit, FolderEditRect(width, height));
-    Place(g_state.languageList, LanguageListRect(width, height));
+    Place(g_state.ui.licenseEdit, LicenseEditRect(width, height));
+    Place(g_state.ui.folderEdit, FolderEditRect(width, height));
+    Place(g_state.ui.languageList, LanguageListRect(width, height));
 }
 
 static void OnDestroy(HWND window) {
     KillTimer(window, ANIMATION_TIMER);
-    if (g_state.logoBitmap) GdipDisposeImage(g_state.logoBitmap);
-    g_state.logoBitmap = nullptr;
-    DeleteObject(g_state.panelBrush);
-    g_state.panelBrush = nullptr;
-    DeleteObject(g_state.fieldBrush);
-    g_state.fieldBrush = nullptr;
-    HFONT* fonts[] = {&g_state.controlFont, &g_state.licenseFont, &g_state.buttonFont};
+    if (g_state.ui.logoBitmap) GdipDisposeImage(g_state.ui.logoBitmap);
+    g_state.ui.logoBitmap = nullptr;
+    DeleteObject(g_state.ui.panelBrush);
+    g_state.ui.panelBrush = nullptr;
+    DeleteObject(g_state.ui.fieldBrush);
+    g_state.ui.fieldBrush = nullptr;
+    HFONT* fonts[] = {&g_state.ui.controlFont, &g_state.ui.licenseFont, &g_state.ui.buttonFont};
     for (HFONT* font : fonts) {
         if (*font) DeleteObject(*font);
         *font = nullptr;
@@ -209,29 +209,29 @@ static bool HighContrastOn() {
 }
 
 void ApplyPalette(const Palette& palette) {
-    g_state.palette = palette;
-    HBRUSH* brushes[] = {&g_state.panelBrush, &g_state.fieldBrush};
+    g_state.ui.palette = palette;
+    HBRUSH* brushes[] = {&g_state.ui.panelBrush, &g_state.ui.fieldBrush};
     for (HBRUSH* brush : brushes) {
         if (*brush) DeleteObject(*brush);
         *brush = nullptr;
     }
-    g_state.panelBrush = CreateSolidBrush(ColorrefFromArgb(palette.controlGround));
-    g_state.fieldBrush = CreateSolidBrush(ColorrefFromArgb(palette.field));
-    if (g_state.mainWindow)
-        RedrawWindow(g_state.mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+    g_state.ui.panelBrush = CreateSolidBrush(ColorrefFromArgb(palette.controlGround));
+    g_state.ui.fieldBrush = CreateSolidBrush(ColorrefFromArgb(palette.field));
+    if (g_state.ui.mainWindow)
+        RedrawWindow(g_state.ui.mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void RefreshPalette() { ApplyPalette(PaletteFor(HighContrastOn(), ReadSystemColours())); }
 
 static LRESULT OnControlColor(HDC dc, HWND control) {
-    const Palette& c = g_state.palette;
+    const Palette& c = g_state.ui.palette;
     SetTextColor(dc, ColorrefFromArgb(c.controlText));
-    if (control == g_state.folderEdit) {
+    if (control == g_state.ui.folderEdit) {
         SetBkColor(dc, ColorrefFromArgb(c.field));
-        return reinterpret_cast<LRESULT>(g_state.fieldBrush);
+        return reinterpret_cast<LRESULT>(g_state.ui.fieldBrush);
     }
     SetBkColor(dc, ColorrefFromArgb(c.controlGround));
-    return reinterpret_cast<LRESULT>(g_state.panelBrush);
+    return reinterpret_cast<LRESULT>(g_state.ui.panelBrush);
 }
 
 static void OnGetMinMaxInfo(MINMAXINFO* info) {
@@ -250,7 +250,7 @@ static void OnSettingChange(UINT action) {
 // default handling is to run.
 static bool OnActivate(bool inactive, bool minimized) {
     if (inactive) {
-        g_state.focusId = CurrentFocusId();
+        g_state.model.focusId = CurrentFocusId();
         return true;
     }
     if (minimized) return false;
@@ -259,7 +259,7 @@ static bool OnActivate(bool inactive, bool minimized) {
 }
 
 static void OnActivateApp(HWND window, bool active) {
-    g_state.appActive = active;
+    g_state.ui.appActive = active;
     if (active) InvalidateRect(window, nullptr, FALSE);
 }
 
@@ -287,7 +287,7 @@ LRESULT CALLBACK WizardWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     switch (message) {
     case WM_CREATE:
         // Child handlers run before CreateWindowExW returns: they need the handle.
-        g_state.mainWindow = window;
+        g_state.ui.mainWindow = window;
         OnCreate(window);
         return 0;
     case WM_DESTROY: OnDestroy(window); return 0;
@@ -316,8 +316,8 @@ LRESULT CALLBACK WizardWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         if (OnActivate(LOWORD(wParam) == WA_INACTIVE, HIWORD(wParam) != 0)) return 0;
         break;
     case WM_ACTIVATEAPP: OnActivateApp(window, wParam != 0); return 0;
-    case WM_ENTERSIZEMOVE: g_state.inSizeMove = true; return 0;
-    case WM_EXITSIZEMOVE: g_state.inSizeMove = false; return 0;
+    case WM_ENTERSIZEMOVE: g_state.ui.inSizeMove = true; return 0;
+    case WM_EXITSIZEMOVE: g_state.ui.inSizeMove = false; return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:

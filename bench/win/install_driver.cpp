@@ -22,10 +22,10 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    lstrcpynW(g_state.installFolder, argv[1], 260);
-    g_state.perMachine = true;
-    g_state.instance = GetModuleHandleW(nullptr);
-    g_state.mainWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    lstrcpynW(g_state.model.installFolder, argv[1], 260);
+    g_state.model.perMachine = true;
+    g_state.ui.instance = GetModuleHandleW(nullptr);
+    g_state.ui.mainWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
 
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
@@ -48,7 +48,7 @@ int wmain(int argc, wchar_t** argv) {
     memory.cb = sizeof memory;
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
     double ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-    wprintf(L"worker_ms\t%.1f\nresult\t%d\t%ls\nself_peak_kib\t%llu\n", ms, outcome, g_state.resultText,
+    wprintf(L"worker_ms\t%.1f\nresult\t%d\t%ls\nself_peak_kib\t%llu\n", ms, outcome, g_state.model.resultText,
             static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024));
     CoUninitialize();
     return outcome == 1 ? 0 : 1;

@@ -24,7 +24,7 @@ protected:
         DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
         DeleteKeyTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
         g_state = InstallerState();
-        wcscpy(g_state.installFolder, L"C:\\proposed\\at\\creation");
+        wcscpy(g_state.model.installFolder, L"C:\\proposed\\at\\creation");
     }
     void TearDown() override {
         DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
@@ -34,17 +34,17 @@ protected:
 
 TEST_F(PrepareUpgradeTest, NoInstalledCopyProposesProgramFilesWhateverTheScope) {
     for (bool perMachine : {false, true}) {
-        g_state.perMachine = perMachine;
+        g_state.model.perMachine = perMachine;
         PrepareUpgrade();
-        EXPECT_EQ(std::wstring(g_state.installFolder), ProgramFiles() + L"\\KAVRO");
-        EXPECT_EQ(g_state.language, LANGUAGE_ENGLISH);
+        EXPECT_EQ(std::wstring(g_state.model.installFolder), ProgramFiles() + L"\\KAVRO");
+        EXPECT_EQ(g_state.model.language, LANGUAGE_ENGLISH);
     }
 }
 
 TEST_F(PrepareUpgradeTest, KeyWithoutInstallLocationCountsAsNoCopy) {
     SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"DisplayName", L"KAVRO");
     PrepareUpgrade();
-    EXPECT_EQ(std::wstring(g_state.installFolder), ProgramFiles() + L"\\KAVRO");
+    EXPECT_EQ(std::wstring(g_state.model.installFolder), ProgramFiles() + L"\\KAVRO");
 }
 
 TEST_F(PrepareUpgradeTest, InstalledCopyGivesItsFolderAndLanguage) {
@@ -52,9 +52,9 @@ TEST_F(PrepareUpgradeTest, InstalledCopyGivesItsFolderAndLanguage) {
     dir.WriteFile(L"install-lang.txt", "pl");
     SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", dir.path());
     PrepareUpgrade();
-    EXPECT_EQ(std::wstring(g_state.installFolder), dir.path());
-    EXPECT_EQ(std::wstring(g_state.previousLocation), dir.path());
-    EXPECT_EQ(g_state.language, LANGUAGE_POLISH);
+    EXPECT_EQ(std::wstring(g_state.model.installFolder), dir.path());
+    EXPECT_EQ(std::wstring(g_state.model.previousLocation), dir.path());
+    EXPECT_EQ(g_state.model.language, LANGUAGE_POLISH);
 }
 
 // A half-written HKCU key (no location) does not hide the HKLM installation:
@@ -64,16 +64,16 @@ TEST_F(PrepareUpgradeTest, HalfWrittenHkcuKeyDoesNotHideTheMachineLocation) {
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName", L"KAVRO");
     SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", dir.path());
     PrepareUpgrade();
-    EXPECT_EQ(std::wstring(g_state.installFolder), dir.path());
-    EXPECT_EQ(std::wstring(g_state.previousLocation), dir.path());
+    EXPECT_EQ(std::wstring(g_state.model.installFolder), dir.path());
+    EXPECT_EQ(std::wstring(g_state.model.previousLocation), dir.path());
 }
 
 TEST_F(PrepareUpgradeTest, MissingLanguageFileKeepsEnglish) {
     ScratchFolder dir;
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", dir.path());
     PrepareUpgrade();
-    EXPECT_EQ(std::wstring(g_state.installFolder), dir.path());
-    EXPECT_EQ(g_state.language, LANGUAGE_ENGLISH);
+    EXPECT_EQ(std::wstring(g_state.model.installFolder), dir.path());
+    EXPECT_EQ(g_state.model.language, LANGUAGE_ENGLISH);
 }
 
 // Starts commandLine and gives its exit code, or -1.

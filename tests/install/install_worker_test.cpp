@@ -28,8 +28,8 @@ protected:
         RegCreateKeyExW(HKEY_CURRENT_USER, RUN_KEY_PATH, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
         RegCloseKey(key);
         g_state = InstallerState();
-        g_state.instance = GetModuleHandleW(nullptr);
-        g_state.mainWindow = window_.window;
+        g_state.ui.instance = GetModuleHandleW(nullptr);
+        g_state.ui.mainWindow = window_.window;
         BuildFolder(dir_.Child(L"Programs\\KAVRO"));
         wchar_t zip[PATH_CAPACITY];
         PackageFilePath(zip);
@@ -45,7 +45,7 @@ protected:
     }
     void BuildFolder(const std::wstring& folder) {
         folder_ = folder;
-        wcscpy(g_state.installFolder, folder.c_str());
+        wcscpy(g_state.model.installFolder, folder.c_str());
     }
     // Runs the worker; returns the milliseconds until its message arrived.
     // It returns only once the worker has ended: the worker edits the Path
@@ -82,11 +82,11 @@ protected:
 };
 
 TEST_F(Installation, PerUserWithEveryOptionInstallsEverythingUnderHkcu) {
-    g_state.language = LANGUAGE_POLISH;
+    g_state.model.language = LANGUAGE_POLISH;
     double ms = Run();
     std::printf("installation took %.0f ms from the worker's start to its message\n", ms);
     ASSERT_EQ(window_.outcome, 1u);
-    EXPECT_STREQ(g_state.resultText, L"");
+    EXPECT_STREQ(g_state.model.resultText, L"");
 
     EXPECT_TRUE(Exists(folder_ + L"\\kavro.exe"));
     EXPECT_TRUE(Exists(folder_ + L"\\bin\\kavro-helper.exe"));
@@ -136,11 +136,11 @@ TEST_F(Installation, TheRecordClaimsNoPathEntryOrFolderThatWasThereBefore) {
 }
 
 TEST_F(Installation, PerMachineUsesHklmAndCommonFoldersButTheUsersRunKey) {
-    g_state.perMachine = true;
-    g_state.options.startMenuEntry = false;  // only the desktop shortcut
+    g_state.model.perMachine = true;
+    g_state.model.options.startMenuEntry = false;  // only the desktop shortcut
     Run();
     ASSERT_EQ(window_.outcome, 1u);
-    EXPECT_STREQ(g_state.resultText, L"");
+    EXPECT_STREQ(g_state.model.resultText, L"");
     EXPECT_EQ(ReadBytes(folder_ + L"\\install-lang.txt"), "en");
     EXPECT_EQ(ReadRaw(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation").Text(), folder_);
     EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName").exists);
@@ -158,11 +158,11 @@ TEST_F(Installation, PerMachineUsesHklmAndCommonFoldersButTheUsersRunKey) {
 }
 
 TEST_F(Installation, WithEveryOptionOffNoShortcutNorRunValue) {
-    g_state.options.startMenuEntry = g_state.options.desktopIcon = g_state.options.runAtStartup = false;
-    wcscpy(g_state.resultText, L"text of an earlier attempt");
+    g_state.model.options.startMenuEntry = g_state.model.options.desktopIcon = g_state.model.options.runAtStartup = false;
+    wcscpy(g_state.model.resultText, L"text of an earlier attempt");
     Run();
     ASSERT_EQ(window_.outcome, 1u);
-    EXPECT_STREQ(g_state.resultText, L"");
+    EXPECT_STREQ(g_state.model.resultText, L"");
     for (const std::wstring& link : AllShortcutFiles()) EXPECT_FALSE(Exists(link));
     EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists);
     EXPECT_TRUE(Exists(folder_ + L"\\uninstall.exe"));
@@ -187,14 +187,14 @@ TEST_F(Installation, FailuresOfThePackageAndOfTheDestination) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
         window_.finished = false;
-        g_state.instance = c.noPackage ? GetModuleHandleW(L"kernel32.dll") : GetModuleHandleW(nullptr);
+        g_state.ui.instance = c.noPackage ? GetModuleHandleW(L"kernel32.dll") : GetModuleHandleW(nullptr);
         BuildFolder(c.destinationUnderAFile ? dir_.Child(L"file\\KAVRO") : dir_.Child(L"KAVRO-" + std::to_wstring(i)));
         dir_.WriteFile(L"file", "a file, not a folder");
         HANDLE held = c.holdZip ? CreateFileW(zipPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)
                                 : INVALID_HANDLE_VALUE;
         Run();
         EXPECT_EQ(window_.outcome, 0u);
-        EXPECT_STREQ(g_state.resultText, c.text);
+        EXPECT_STREQ(g_state.model.resultText, c.text);
         // The worker's deletion fails only while another handle holds the file.
         EXPECT_EQ(Exists(zipPath_), c.holdZip);
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
@@ -226,7 +226,7 @@ TEST_F(Installation, IncompleteFilesFailAndRegisterNothing) {
         SCOPED_TRACE(c.what);
         Clean();
         window_.finished = false;
-        g_state.language = c.language;
+        g_state.model.language = c.language;
         BuildFolder(dir_.Child(L"KAVRO-F" + std::to_wstring(i)));
         CreateDirectoryW(folder_.c_str(), nullptr);
         HANDLE held = INVALID_HANDLE_VALUE;
@@ -238,7 +238,7 @@ TEST_F(Installation, IncompleteFilesFailAndRegisterNothing) {
         Run();
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
         EXPECT_EQ(window_.outcome, 0u);
-        EXPECT_STREQ(g_state.resultText, UiTextFor(STR_FILES_INCOMPLETE, c.language));
+        EXPECT_STREQ(g_state.model.resultText, UiTextFor(STR_FILES_INCOMPLETE, c.language));
         EXPECT_TRUE(Exists(folder_ + L"\\kavro.exe"));
         EXPECT_EQ(Exists(folder_ + L"\\uninstall.exe"), c.uninstallerStays);
         EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName").exists);
@@ -296,7 +296,7 @@ TEST_F(Installation, WarningsAndTheirPrecedence) {
             }
         }
         EXPECT_EQ(window_.outcome, 1u);
-        EXPECT_STREQ(g_state.resultText, c.text);
+        EXPECT_STREQ(g_state.model.resultText, c.text);
         EXPECT_TRUE(Exists(folder_ + L"\\kavro.exe"));
         EXPECT_TRUE(Exists(folder_ + L"\\uninstall.exe"));
         EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName").exists, !c.uninstallerFails);

@@ -62,7 +62,7 @@ class Package : public ::testing::Test {
 protected:
     void SetUp() override {
         g_state = InstallerState();
-        g_state.instance = GetModuleHandleW(nullptr);  // test programs carry the package too
+        g_state.ui.instance = GetModuleHandleW(nullptr);  // test programs carry the package too
         ASSERT_TRUE(PackageFilePath(zipPath_));
         DeleteFileW(zipPath_);
     }
@@ -103,11 +103,11 @@ TEST_F(Package, TemporaryFileIsTheBuildsZipArchive) {
 }
 
 TEST_F(Package, NoPackageOrAHeldFileWritesNothing) {
-    g_state.instance = GetModuleHandleW(L"kernel32.dll");  // a module without RCDATA 103
+    g_state.ui.instance = GetModuleHandleW(L"kernel32.dll");  // a module without RCDATA 103
     EXPECT_FALSE(WritePackageFile(zipPath_));
     EXPECT_FALSE(Exists(zipPath_));
 
-    g_state.instance = GetModuleHandleW(nullptr);
+    g_state.ui.instance = GetModuleHandleW(nullptr);
     HANDLE held = CreateFileW(zipPath_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(WritePackageFile(zipPath_));

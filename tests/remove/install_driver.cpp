@@ -16,10 +16,10 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    lstrcpynW(g_state.installFolder, argv[1], PATH_CAPACITY);
-    g_state.perMachine = lstrcmpiW(argv[2], L"per-machine") == 0;
-    g_state.instance = GetModuleHandleW(nullptr);
-    g_state.mainWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    lstrcpynW(g_state.model.installFolder, argv[1], PATH_CAPACITY);
+    g_state.model.perMachine = lstrcmpiW(argv[2], L"per-machine") == 0;
+    g_state.ui.instance = GetModuleHandleW(nullptr);
+    g_state.ui.mainWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     HANDLE thread = CreateThread(nullptr, 0, InstallWorker, nullptr, 0, nullptr);
     if (!thread) return 3;
     CloseHandle(thread);
@@ -29,7 +29,7 @@ int wmain(int argc, wchar_t** argv) {
         if (message.message == MSG_INSTALL_FINISHED) result = message.wParam == 1 ? 0 : 1;
         else DispatchMessageW(&message);
     }
-    wprintf(L"%ls\n", g_state.resultText);
+    wprintf(L"%ls\n", g_state.model.resultText);
     CoUninitialize();
     return result;
 }

@@ -157,12 +157,12 @@ const DWORD WORKER_END_MS = 60000;
 // that the tear-down puts back.
 int RunWorker(const std::wstring& location, int limitMs, LPARAM* kept = nullptr) {
     g_state = InstallerState();
-    lstrcpynW(g_state.previousLocation, location.c_str(), PATH_CAPACITY);
-    g_state.mainWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    lstrcpynW(g_state.model.previousLocation, location.c_str(), PATH_CAPACITY);
+    g_state.ui.mainWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     HANDLE thread = CreateThread(nullptr, 0, PreviousRemovalWorker, nullptr, 0, nullptr);
     if (!thread) {
         ADD_FAILURE() << "the worker's thread was not created";
-        DestroyWindow(g_state.mainWindow);
+        DestroyWindow(g_state.ui.mainWindow);
         return -1;
     }
     int result = -1;
@@ -170,7 +170,7 @@ int RunWorker(const std::wstring& location, int limitMs, LPARAM* kept = nullptr)
         [&] {
             MSG message;
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.message == MSG_PREVIOUS_REMOVED && message.hwnd == g_state.mainWindow) {
+                if (message.message == MSG_PREVIOUS_REMOVED && message.hwnd == g_state.ui.mainWindow) {
                     if (kept) *kept = message.lParam;
                     else EXPECT_EQ(message.lParam, 0);
                     result = static_cast<int>(message.wParam);
@@ -186,7 +186,7 @@ int RunWorker(const std::wstring& location, int limitMs, LPARAM* kept = nullptr)
         WaitForSingleObject(thread, INFINITE);
     }
     CloseHandle(thread);
-    DestroyWindow(g_state.mainWindow);
+    DestroyWindow(g_state.ui.mainWindow);
     return result;
 }
 

@@ -91,8 +91,8 @@ protected:
     // The road of the wizard: the location as read, then the removal.
     void RemoveAsTheWizardDoes(const std::string& what) {
         SCOPED_TRACE(what);
-        ASSERT_TRUE(FindInstalledLocation(g_state.previousLocation));
-        EXPECT_TRUE(RemovePreviousInstallation(g_state.previousLocation));
+        ASSERT_TRUE(FindInstalledLocation(g_state.model.previousLocation));
+        EXPECT_TRUE(RemovePreviousInstallation(g_state.model.previousLocation));
         for (const std::wstring& f : folders_) {
             for (const wchar_t* name : DECOYS) EXPECT_TRUE(Exists(f + name)) << std::string(f.begin(), f.end());
         }

@@ -17,7 +17,7 @@ class BrandAssets : public ::testing::Test {
 protected:
     void SetUp() override {
         g_state = InstallerState();
-        g_state.instance = GetModuleHandleW(nullptr);
+        g_state.ui.instance = GetModuleHandleW(nullptr);
         GdiplusStartupInput input;
         ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
     }
@@ -33,8 +33,8 @@ std::vector<unsigned char> Resource(int id, LPCWSTR type) {
 }
 
 TEST_F(BrandAssets, PicturesLoadFromTheirResourcesWithTheAgreedFormats) {
-    GpImage* picture = LoadImageResource(g_state.instance, 101);
-    GpImage* wordmark = LoadImageResource(g_state.instance, 104);
+    GpImage* picture = LoadImageResource(g_state.ui.instance, 101);
+    GpImage* wordmark = LoadImageResource(g_state.ui.instance, 104);
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(wordmark, nullptr);
     UINT w = 0, h = 0;
@@ -57,8 +57,8 @@ TEST_F(BrandAssets, PicturesLoadFromTheirResourcesWithTheAgreedFormats) {
     GdipDisposeImage(picture);
     GdipDisposeImage(wordmark);
 
-    EXPECT_EQ(LoadImageResource(g_state.instance, 4242), nullptr);  // missing
-    EXPECT_EQ(LoadImageResource(g_state.instance, 105), nullptr);   // not a picture
+    EXPECT_EQ(LoadImageResource(g_state.ui.instance, 4242), nullptr);  // missing
+    EXPECT_EQ(LoadImageResource(g_state.ui.instance, 105), nullptr);   // not a picture
 }
 
 TEST_F(BrandAssets, IconGroupHoldsNineUncompressed32BitImages) {
@@ -100,12 +100,12 @@ TEST_F(BrandAssets, FontIsRegisteredWithGdiAndGdiPlusAsInter) {
     EXPECT_EQ(installed, 1u);
     RemoveFontMemResourceEx(handle);
 
-    LoadBrandFont(g_state.instance);
-    ASSERT_NE(g_state.fontData, nullptr);
-    EXPECT_EQ(memcmp(g_state.fontData, font.data(), font.size()), 0);
-    ASSERT_NE(g_state.fontCollection, nullptr);
+    LoadBrandFont(g_state.ui.instance);
+    ASSERT_NE(g_state.brand.fontData, nullptr);
+    EXPECT_EQ(memcmp(g_state.brand.fontData, font.data(), font.size()), 0);
+    ASSERT_NE(g_state.brand.fontCollection, nullptr);
     INT families = 0;
-    GdipGetFontCollectionFamilyCount(g_state.fontCollection, &families);
+    GdipGetFontCollectionFamilyCount(g_state.brand.fontCollection, &families);
     EXPECT_EQ(families, 1);
 
     GpFontFamily* family = GetBrandFontFamily();
@@ -128,12 +128,12 @@ TEST_F(BrandAssets, FontIsRegisteredWithGdiAndGdiPlusAsInter) {
     DeleteDC(dc);
     DeleteObject(gdiFont);
     GdipDeleteFontFamily(family);
-    GdipDeletePrivateFontCollection(&g_state.fontCollection);
+    GdipDeletePrivateFontCollection(&g_state.brand.fontCollection);
 }
 
 TEST_F(BrandAssets, WithoutAFontCollectionThereIsNoFamily) {
     EXPECT_EQ(GetBrandFontFamily(), nullptr);
-    EXPECT_EQ(g_state.fontFamily, nullptr);
+    EXPECT_EQ(g_state.brand.fontFamily, nullptr);
 }
 
 ARGB PixelAt(GpBitmap* bitmap, int x, int y) {

@@ -25,20 +25,20 @@ class WizardWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         g_state = InstallerState();
-        g_state.instance = GetModuleHandleW(nullptr);
-        g_state.perMachine = true;
+        g_state.ui.instance = GetModuleHandleW(nullptr);
+        g_state.model.perMachine = true;
         GdiplusStartupInput input;
-        GdiplusStartup(&g_state.gdiplusToken, &input, nullptr);
-        LoadBrandFont(g_state.instance);
-        RegisterWizardClass(g_state.instance);
-        g_state.mainWindow = CreateWizardWindow(g_state.instance);
-        ASSERT_NE(g_state.mainWindow, nullptr);
-        SetWindowPos(g_state.mainWindow, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
-        ShowWindow(g_state.mainWindow, SW_SHOW);
+        GdiplusStartup(&g_state.ui.gdiplusToken, &input, nullptr);
+        LoadBrandFont(g_state.ui.instance);
+        RegisterWizardClass(g_state.ui.instance);
+        g_state.ui.mainWindow = CreateWizardWindow(g_state.ui.instance);
+        ASSERT_NE(g_state.ui.mainWindow, nullptr);
+        SetWindowPos(g_state.ui.mainWindow, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        ShowWindow(g_state.ui.mainWindow, SW_SHOW);
         ShowPage(PAGE_LANGUAGE);
     }
     void TearDown() override {
-        if (IsWindow(g_state.mainWindow)) DestroyWindow(g_state.mainWindow);
+        if (IsWindow(g_state.ui.mainWindow)) DestroyWindow(g_state.ui.mainWindow);
         MSG m;
         while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {}
     }
@@ -50,7 +50,7 @@ protected:
     static RECT ChildRect(HWND w) {
         RECT r;
         GetWindowRect(w, &r);
-        MapWindowPoints(nullptr, g_state.mainWindow, reinterpret_cast<POINT*>(&r), 2);
+        MapWindowPoints(nullptr, g_state.ui.mainWindow, reinterpret_cast<POINT*>(&r), 2);
         return r;
     }
     static bool Key(WPARAM vk) {
@@ -71,7 +71,7 @@ protected:
         SetKeyboardState(keys);
         return handled;
     }
-    static void Command(int id) { SendMessageW(g_state.mainWindow, WM_COMMAND, id, 0); }
+    static void Command(int id) { SendMessageW(g_state.ui.mainWindow, WM_COMMAND, id, 0); }
     // Pumps messages until condition holds or limitMs pass.
     template <typename Condition>
     static bool PumpUntil(Condition condition, DWORD limitMs) {
@@ -94,13 +94,13 @@ protected:
 
 TEST_F(WizardWindow, FrameIsAllClientAreaWithCaptionBandAndFixedSize) {
     RECT client;
-    GetClientRect(g_state.mainWindow, &client);
+    GetClientRect(g_state.ui.mainWindow, &client);
     EXPECT_EQ(client.right, 800);
     EXPECT_EQ(client.bottom, 552);
     RECT window;
-    GetWindowRect(g_state.mainWindow, &window);
+    GetWindowRect(g_state.ui.mainWindow, &window);
     auto hit = [&](int x, int y) {
-        return SendMessageW(g_state.mainWindow, WM_NCHITTEST, 0, MAKELPARAM(window.left + x, window.top + y));
+        return SendMessageW(g_state.ui.mainWindow, WM_NCHITTEST, 0, MAKELPARAM(window.left + x, window.top + y));
     };
     EXPECT_EQ(hit(10, 0), HTCAPTION);
     EXPECT_EQ(hit(707, 31), HTCAPTION);
@@ -108,20 +108,20 @@ TEST_F(WizardWindow, FrameIsAllClientAreaWithCaptionBandAndFixedSize) {
     EXPECT_EQ(hit(10, 32), HTCLIENT);
     EXPECT_EQ(hit(0, 551), HTCLIENT);  // no sizing border anywhere
     MINMAXINFO info = {};
-    SendMessageW(g_state.mainWindow, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageW(g_state.ui.mainWindow, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMinTrackSize.x, 800);
     EXPECT_EQ(info.ptMaxTrackSize.y, 552);
-    EXPECT_EQ(SendMessageW(g_state.mainWindow, WM_ERASEBKGND, 0, 0), 1);
-    EXPECT_NE(g_state.logoBitmap, nullptr);
+    EXPECT_EQ(SendMessageW(g_state.ui.mainWindow, WM_ERASEBKGND, 0, 0), 1);
+    EXPECT_NE(g_state.ui.logoBitmap, nullptr);
 }
 
 TEST_F(WizardWindow, ChildControlsHaveTheirStylesTextsAndPlaces) {
     // The list drops WS_VSCROLL while it need not scroll, so it is not compared.
     struct Row { HWND w; int id; DWORD style; };
     const Row rows[] = {
-        {g_state.licenseEdit, ID_LICENSE_TEXT, 0x40200844}, {g_state.folderEdit, ID_FOLDER_EDIT, 0x40000080},
-        {g_state.languageList, ID_LANGUAGE_LIST, 0x40000151}, {g_state.nextButton, ID_NEXT, 0x4000000B},
-        {g_state.backButton, ID_BACK, 0x4000000B},
+        {g_state.ui.licenseEdit, ID_LICENSE_TEXT, 0x40200844}, {g_state.ui.folderEdit, ID_FOLDER_EDIT, 0x40000080},
+        {g_state.ui.languageList, ID_LANGUAGE_LIST, 0x40000151}, {g_state.ui.nextButton, ID_NEXT, 0x4000000B},
+        {g_state.ui.backButton, ID_BACK, 0x4000000B},
     };
     for (const Row& r : rows) {
         ASSERT_NE(r.w, nullptr) << r.id;
@@ -130,24 +130,24 @@ TEST_F(WizardWindow, ChildControlsHaveTheirStylesTextsAndPlaces) {
         EXPECT_EQ(style & r.style, r.style & ~WS_VISIBLE) << r.id;
         EXPECT_EQ(style & (WS_BORDER | WS_TABSTOP), 0u) << r.id;
     }
-    EXPECT_EQ(Text(g_state.folderEdit), L"C:\\Program Files\\KAVRO");
-    EXPECT_EQ(Text(g_state.licenseEdit).substr(0, 26), L"END-USER LICENSE AGREEMENT");
-    RECT r = ChildRect(g_state.licenseEdit);
+    EXPECT_EQ(Text(g_state.ui.folderEdit), L"C:\\Program Files\\KAVRO");
+    EXPECT_EQ(Text(g_state.ui.licenseEdit).substr(0, 26), L"END-USER LICENSE AGREEMENT");
+    RECT r = ChildRect(g_state.ui.licenseEdit);
     EXPECT_EQ(r.left, 30); EXPECT_EQ(r.top, 102); EXPECT_EQ(r.right, 770); EXPECT_EQ(r.bottom, 484);
-    r = ChildRect(g_state.folderEdit);
+    r = ChildRect(g_state.ui.folderEdit);
     EXPECT_EQ(r.left, 36); EXPECT_EQ(r.top, 165); EXPECT_EQ(r.right, 664); EXPECT_EQ(r.bottom, 183);
-    r = ChildRect(g_state.languageList);
+    r = ChildRect(g_state.ui.languageList);
     EXPECT_EQ(r.left, 30); EXPECT_EQ(r.top, 128); EXPECT_EQ(r.right, 770); EXPECT_EQ(r.bottom, 484);
-    EXPECT_EQ(SendMessageW(g_state.languageList, LB_GETITEMHEIGHT, 0, 0), 30);
+    EXPECT_EQ(SendMessageW(g_state.ui.languageList, LB_GETITEMHEIGHT, 0, 0), 30);
 
     // Next follows its caption: the minimum width for a short one, text + 44 for a long one.
-    r = ChildRect(g_state.nextButton);
+    r = ChildRect(g_state.ui.nextButton);
     EXPECT_EQ(r.right, 782);
     EXPECT_EQ(r.bottom, 534);
     EXPECT_EQ(r.right - r.left, 132);
-    SetWindowTextW(g_state.nextButton, L"Uninstall and continue, a long caption");
+    SetWindowTextW(g_state.ui.nextButton, L"Uninstall and continue, a long caption");
     LayoutNavButtons();
-    RECT next = ChildRect(g_state.nextButton), back = ChildRect(g_state.backButton);
+    RECT next = ChildRect(g_state.ui.nextButton), back = ChildRect(g_state.ui.backButton);
     EXPECT_GT(next.right - next.left, 132);
     EXPECT_EQ(next.right, 782);
     EXPECT_EQ(back.right + 8, next.left);
@@ -157,115 +157,115 @@ TEST_F(WizardWindow, ChildControlsHaveTheirStylesTextsAndPlaces) {
 TEST_F(WizardWindow, WorkerResultsAndCloseRequestsFollowThePageFlow) {
     // A failed removal on PreviousVersion keeps the page and offers it again.
     ShowPage(PAGE_PREVIOUS_VERSION);
-    g_state.busy = true;
-    EnableWindow(g_state.nextButton, FALSE);
-    EnableWindow(g_state.backButton, FALSE);
-    SendMessageW(g_state.mainWindow, MSG_PREVIOUS_REMOVED, 0, 0);
-    EXPECT_EQ(g_state.currentPage, PAGE_PREVIOUS_VERSION);
-    EXPECT_FALSE(g_state.busy);
-    EXPECT_TRUE(g_state.previousRemovalFailed);
-    EXPECT_TRUE(IsWindowEnabled(g_state.nextButton) && IsWindowEnabled(g_state.backButton));
-    EXPECT_EQ(GetFocus(), g_state.nextButton);
+    g_state.model.busy = true;
+    EnableWindow(g_state.ui.nextButton, FALSE);
+    EnableWindow(g_state.ui.backButton, FALSE);
+    SendMessageW(g_state.ui.mainWindow, MSG_PREVIOUS_REMOVED, 0, 0);
+    EXPECT_EQ(g_state.model.currentPage, PAGE_PREVIOUS_VERSION);
+    EXPECT_FALSE(g_state.model.busy);
+    EXPECT_TRUE(g_state.model.previousRemovalFailed);
+    EXPECT_TRUE(IsWindowEnabled(g_state.ui.nextButton) && IsWindowEnabled(g_state.ui.backButton));
+    EXPECT_EQ(GetFocus(), g_state.ui.nextButton);
     EXPECT_EQ(CurrentFocusId(), FOCUS_NEXT);
     // A successful one goes on to Welcome.
-    SendMessageW(g_state.mainWindow, MSG_PREVIOUS_REMOVED, 1, 0);
-    EXPECT_EQ(g_state.currentPage, PAGE_WELCOME);
+    SendMessageW(g_state.ui.mainWindow, MSG_PREVIOUS_REMOVED, 1, 0);
+    EXPECT_EQ(g_state.model.currentPage, PAGE_WELCOME);
 
     // In upgrade mode a failed removal ends on Finished with its reason.
-    g_state.upgradeMode = true;
+    g_state.model.upgradeMode = true;
     ShowPage(PAGE_UPDATE);
-    SendMessageW(g_state.mainWindow, MSG_PREVIOUS_REMOVED, 0, 0);
-    EXPECT_EQ(g_state.currentPage, PAGE_FINISHED);
-    EXPECT_FALSE(g_state.installSucceeded);
-    EXPECT_STREQ(g_state.resultText, UiText(STR_PREVIOUS_REMOVAL_FAILED));
-    EXPECT_EQ(Text(g_state.nextButton), L"Finish");
+    SendMessageW(g_state.ui.mainWindow, MSG_PREVIOUS_REMOVED, 0, 0);
+    EXPECT_EQ(g_state.model.currentPage, PAGE_FINISHED);
+    EXPECT_FALSE(g_state.model.installSucceeded);
+    EXPECT_STREQ(g_state.model.resultText, UiText(STR_PREVIOUS_REMOVAL_FAILED));
+    EXPECT_EQ(Text(g_state.ui.nextButton), L"Finish");
 
-    SendMessageW(g_state.mainWindow, MSG_INSTALL_FINISHED, 1, 0);
-    EXPECT_TRUE(g_state.installSucceeded);
-    EXPECT_EQ(g_state.currentPage, PAGE_FINISHED);
+    SendMessageW(g_state.ui.mainWindow, MSG_INSTALL_FINISHED, 1, 0);
+    EXPECT_TRUE(g_state.model.installSucceeded);
+    EXPECT_EQ(g_state.model.currentPage, PAGE_FINISHED);
 
     // Closing on Finished is immediate (no box to answer here).
-    SendMessageW(g_state.mainWindow, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(IsWindow(g_state.mainWindow));
+    SendMessageW(g_state.ui.mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(g_state.ui.mainWindow));
 }
 
 TEST_F(WizardWindow, KeysMoveTheFocusAndToggleTheDrawnBoxes) {
     ShowPage(PAGE_OPTIONS);
-    EXPECT_EQ(GetFocus(), g_state.nextButton);
+    EXPECT_EQ(GetFocus(), g_state.ui.nextButton);
     EXPECT_TRUE(Key(VK_TAB));
-    EXPECT_EQ(GetFocus(), g_state.folderEdit);
+    EXPECT_EQ(GetFocus(), g_state.ui.folderEdit);
     EXPECT_EQ(CurrentFocusId(), FOCUS_FOLDER_EDIT);
     EXPECT_FALSE(Key(VK_SPACE));  // the edit handles its own Space
     Key(VK_TAB);                    // Browse
     Key(VK_TAB);                    // desktop-icon box
-    EXPECT_EQ(GetFocus(), g_state.mainWindow);
+    EXPECT_EQ(GetFocus(), g_state.ui.mainWindow);
     EXPECT_EQ(CurrentFocusId(), FOCUS_DESKTOP_ICON);
     EXPECT_TRUE(Key(VK_SPACE));
-    EXPECT_FALSE(g_state.options.desktopIcon);
-    EXPECT_TRUE(g_state.options.startMenuEntry && g_state.options.runAtStartup);
+    EXPECT_FALSE(g_state.model.options.desktopIcon);
+    EXPECT_TRUE(g_state.model.options.startMenuEntry && g_state.model.options.runAtStartup);
     Key(VK_TAB);
     Key(VK_SPACE);
-    EXPECT_FALSE(g_state.options.startMenuEntry);
+    EXPECT_FALSE(g_state.model.options.startMenuEntry);
     EXPECT_FALSE(Key('A'));
 
     // Installing: Tab and Enter are swallowed and change nothing.
     ShowPage(PAGE_INSTALLING);
     EXPECT_EQ(CurrentFocusId(), FOCUS_NONE);
     EXPECT_TRUE(Key(VK_TAB));
-    EXPECT_EQ(g_state.focusId, FOCUS_NONE);
-    EXPECT_EQ(GetFocus(), g_state.mainWindow);
+    EXPECT_EQ(g_state.model.focusId, FOCUS_NONE);
+    EXPECT_EQ(GetFocus(), g_state.ui.mainWindow);
     EXPECT_TRUE(Key(VK_RETURN));
-    EXPECT_EQ(g_state.currentPage, PAGE_INSTALLING);
+    EXPECT_EQ(g_state.model.currentPage, PAGE_INSTALLING);
 
     // Finished after a failure: Tab keeps Next; after a success it alternates.
-    g_state.installSucceeded = false;
+    g_state.model.installSucceeded = false;
     ShowPage(PAGE_FINISHED);
     Key(VK_TAB);
     EXPECT_EQ(CurrentFocusId(), FOCUS_NEXT);
-    g_state.installSucceeded = true;
+    g_state.model.installSucceeded = true;
     ShowPage(PAGE_FINISHED);
     Key(VK_TAB);
     EXPECT_EQ(CurrentFocusId(), FOCUS_LAUNCH_NOW);
     Key(VK_SPACE);
-    EXPECT_FALSE(g_state.options.launchAfterFinish);
+    EXPECT_FALSE(g_state.model.options.launchAfterFinish);
     Key(VK_TAB);
     EXPECT_EQ(CurrentFocusId(), FOCUS_NEXT);
 }
 
 TEST_F(WizardWindow, AnimationAdvancesOnlyOnAnActiveUnmovedInstallingPage) {
-    auto tick = [] { SendMessageW(g_state.mainWindow, WM_TIMER, 1, 0); };
+    auto tick = [] { SendMessageW(g_state.ui.mainWindow, WM_TIMER, 1, 0); };
     tick();
-    EXPECT_EQ(g_state.animationPhase, 0.0);  // Language page
+    EXPECT_EQ(g_state.ui.animationPhase, 0.0);  // Language page
     ShowPage(PAGE_INSTALLING);
     tick();
-    EXPECT_DOUBLE_EQ(g_state.animationPhase, 0.029);
-    SendMessageW(g_state.mainWindow, WM_TIMER, 2, 0);
-    SendMessageW(g_state.mainWindow, WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_DOUBLE_EQ(g_state.ui.animationPhase, 0.029);
+    SendMessageW(g_state.ui.mainWindow, WM_TIMER, 2, 0);
+    SendMessageW(g_state.ui.mainWindow, WM_ACTIVATEAPP, FALSE, 0);
     tick();
-    SendMessageW(g_state.mainWindow, WM_ACTIVATEAPP, TRUE, 0);
-    SendMessageW(g_state.mainWindow, WM_ENTERSIZEMOVE, 0, 0);
+    SendMessageW(g_state.ui.mainWindow, WM_ACTIVATEAPP, TRUE, 0);
+    SendMessageW(g_state.ui.mainWindow, WM_ENTERSIZEMOVE, 0, 0);
     tick();
-    SendMessageW(g_state.mainWindow, WM_EXITSIZEMOVE, 0, 0);
-    EXPECT_DOUBLE_EQ(g_state.animationPhase, 0.029);
+    SendMessageW(g_state.ui.mainWindow, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_DOUBLE_EQ(g_state.ui.animationPhase, 0.029);
     tick();
-    EXPECT_DOUBLE_EQ(g_state.animationPhase, 0.058);
+    EXPECT_DOUBLE_EQ(g_state.ui.animationPhase, 0.058);
 }
 
 // Another window in front and back again: the focus returns to the element it
 // was on, a child control or a drawn element, not to the wizard window.
 TEST_F(WizardWindow, ActivationGivesTheFocusBackToItsElement) {
-    HWND main = g_state.mainWindow;
+    HWND main = g_state.ui.mainWindow;
     ShowPage(PAGE_OPTIONS);
-    SetFocus(g_state.folderEdit);  // as a click into the field does
+    SetFocus(g_state.ui.folderEdit);  // as a click into the field does
     SendMessageW(main, WM_ACTIVATE, WA_INACTIVE, 0);
     SetFocus(main);
     SendMessageW(main, WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_EQ(GetFocus(), g_state.folderEdit);
+    EXPECT_EQ(GetFocus(), g_state.ui.folderEdit);
 
     ASSERT_TRUE(Key(VK_TAB));  // Browse, drawn
     ASSERT_TRUE(Key(VK_TAB));  // the desktop-icon box
     SendMessageW(main, WM_ACTIVATE, WA_INACTIVE, 0);
-    SetFocus(g_state.nextButton);
+    SetFocus(g_state.ui.nextButton);
     SendMessageW(main, WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 0);
     EXPECT_EQ(GetFocus(), main);
     EXPECT_EQ(CurrentFocusId(), FOCUS_DESKTOP_ICON);
@@ -331,9 +331,9 @@ TEST_F(WizardWindow, FramesShowTheFixedRectanglesAndColours) {
         EXPECT_TRUE(f.Has(0xF2F1EDu, 30, 49, 300, 25));  // the title text
     }
     ShowPage(PAGE_OPTIONS);
-    g_state.browsePressed = true;  // pressed wins, also with the pointer elsewhere
-    g_state.options.desktopIcon = false;
-    g_state.hoveredOptionRow = ROW_DESKTOP_ICON;
+    g_state.pointer.browsePressed = true;  // pressed wins, also with the pointer elsewhere
+    g_state.model.options.desktopIcon = false;
+    g_state.pointer.hoveredOptionRow = ROW_DESKTOP_ICON;
     {
         Frame f;
         EXPECT_EQ(f.At(33, 160), 0x26272Bu);   // folder field
@@ -342,24 +342,24 @@ TEST_F(WizardWindow, FramesShowTheFixedRectanglesAndColours) {
         EXPECT_EQ(f.At(39, 233), 0xF2F1EDu);   // its hovered outline is light
         EXPECT_EQ(f.At(36, 271), 0xF2F1EDu);   // ticked box
     }
-    g_state.browsePressed = false;
-    g_state.browseHover = true;
-    g_state.hoveredOptionRow = ROW_NONE;
+    g_state.pointer.browsePressed = false;
+    g_state.pointer.browseHover = true;
+    g_state.pointer.hoveredOptionRow = ROW_NONE;
     {
         Frame f;
         EXPECT_EQ(f.At(690, 160), 0x34363Cu);
         EXPECT_EQ(f.At(39, 233), 0xC0C1C4u);
     }
-    g_state.installSucceeded = false;
-    wcscpy(g_state.resultText, L"Could not start the installation.");
+    g_state.model.installSucceeded = false;
+    wcscpy(g_state.model.resultText, L"Could not start the installation.");
     ShowPage(PAGE_FINISHED);
     {
         Frame f;
         EXPECT_TRUE(f.Has(0xF04438u, 30, 142, 300, 26));    // "Installation failed." in red
         EXPECT_FALSE(f.Has(0xF2F1EDu, 30, 264, 20, 20));     // no launch box
     }
-    g_state.installSucceeded = true;
-    wcscpy(g_state.resultText, L"Installed, but could not add it to startup.");
+    g_state.model.installSucceeded = true;
+    wcscpy(g_state.model.resultText, L"Installed, but could not add it to startup.");
     ShowPage(PAGE_FINISHED);
     {
         Frame f;
@@ -368,7 +368,7 @@ TEST_F(WizardWindow, FramesShowTheFixedRectanglesAndColours) {
         EXPECT_EQ(f.At(36, 268), 0xF2F1EDu);                 // launch box ticked
     }
     ShowPage(PAGE_INSTALLING);
-    g_state.animationPhase = 0;
+    g_state.ui.animationPhase = 0;
     {
         Frame f;
         EXPECT_EQ(f.At(32, 301), 0x323439u);   // track
@@ -399,12 +399,12 @@ TEST_F(WizardWindow, HighContrastPushButtonsAndLanguageItems) {
     auto rgb = [](Argb c) { return c & 0xFFFFFFu; };
     const SystemColours& c = HC_SYSTEM;
     struct Case { UINT type, id; HWND control; UINT item, state; Argb face, text; } cases[] = {
-        {ODT_BUTTON, ID_NEXT, g_state.nextButton, 0, 0, c.highlight, c.highlightText},
-        {ODT_BUTTON, ID_NEXT, g_state.nextButton, 0, ODS_DISABLED, c.buttonFace, c.grayText},
-        {ODT_BUTTON, ID_BACK, g_state.backButton, 0, 0, c.buttonFace, c.buttonText},
-        {ODT_BUTTON, ID_BACK, g_state.backButton, 0, ODS_FOCUS, c.buttonFace, c.highlight},  // its focus line
-        {ODT_LISTBOX, ID_LANGUAGE_LIST, g_state.languageList, 1, ODS_SELECTED, c.highlight, c.highlightText},
-        {ODT_LISTBOX, ID_LANGUAGE_LIST, g_state.languageList, 0, 0, c.window, c.windowText},
+        {ODT_BUTTON, ID_NEXT, g_state.ui.nextButton, 0, 0, c.highlight, c.highlightText},
+        {ODT_BUTTON, ID_NEXT, g_state.ui.nextButton, 0, ODS_DISABLED, c.buttonFace, c.grayText},
+        {ODT_BUTTON, ID_BACK, g_state.ui.backButton, 0, 0, c.buttonFace, c.buttonText},
+        {ODT_BUTTON, ID_BACK, g_state.ui.backButton, 0, ODS_FOCUS, c.buttonFace, c.highlight},  // its focus line
+        {ODT_LISTBOX, ID_LANGUAGE_LIST, g_state.ui.languageList, 1, ODS_SELECTED, c.highlight, c.highlightText},
+        {ODT_LISTBOX, ID_LANGUAGE_LIST, g_state.ui.languageList, 0, 0, c.window, c.windowText},
     };
     ApplyPalette(HighContrastPalette(c));
     for (const Case& k : cases) {
@@ -413,16 +413,16 @@ TEST_F(WizardWindow, HighContrastPushButtonsAndLanguageItems) {
         EXPECT_TRUE(d.Has(rgb(k.text))) << k.id << " state " << k.state;
     }
     ApplyPalette(DarkPalette());
-    EXPECT_EQ(ItemDrawing(ODT_BUTTON, ID_NEXT, g_state.nextButton, 0, 0).At(66, 4), 0x00ADEEu);
-    EXPECT_EQ(ItemDrawing(ODT_LISTBOX, ID_LANGUAGE_LIST, g_state.languageList, 1, ODS_SELECTED).At(66, 4), 0x494C54u);
+    EXPECT_EQ(ItemDrawing(ODT_BUTTON, ID_NEXT, g_state.ui.nextButton, 0, 0).At(66, 4), 0x00ADEEu);
+    EXPECT_EQ(ItemDrawing(ODT_LISTBOX, ID_LANGUAGE_LIST, g_state.ui.languageList, 1, ODS_SELECTED).At(66, 4), 0x494C54u);
 }
 
 TEST_F(WizardWindow, HighContrastPaintsTheSystemColoursAndTheSettingBringsTheDarkFrameBack) {
     const SystemColours system = HC_SYSTEM;
     auto rgb = [](Argb c) { return c & 0xFFFFFFu; };
     ShowPage(PAGE_OPTIONS);
-    g_state.focusId = FOCUS_BROWSE;
-    SetFocus(g_state.mainWindow);
+    g_state.model.focusId = FOCUS_BROWSE;
+    SetFocus(g_state.ui.mainWindow);
     Frame dark;
     ApplyPalette(HighContrastPalette(system));
     {
@@ -440,11 +440,11 @@ TEST_F(WizardWindow, HighContrastPaintsTheSystemColoursAndTheSettingBringsTheDar
         EXPECT_FALSE(f.Has(0x121315u, 0, 0, 800, 552));
         EXPECT_FALSE(f.Has(0xF2F1EDu, 0, 0, 800, 552));
     }
-    SendMessageW(g_state.mainWindow, WM_SYSCOLORCHANGE, 0, 0);
+    SendMessageW(g_state.ui.mainWindow, WM_SYSCOLORCHANGE, 0, 0);
     Frame back;
     EXPECT_TRUE(back.SameAs(dark));
     ApplyPalette(HighContrastPalette(system));
-    SendMessageW(g_state.mainWindow, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+    SendMessageW(g_state.ui.mainWindow, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
     Frame again;
     EXPECT_TRUE(again.SameAs(dark));
 }
@@ -452,14 +452,14 @@ TEST_F(WizardWindow, HighContrastPaintsTheSystemColoursAndTheSettingBringsTheDar
 TEST_F(WizardWindow, LanguageLeadsToPreviousVersionForAnyUninstallKey) {
     for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) DeleteKeyTree(hive, UNINSTALL_KEY_PATH);
     EXPECT_TRUE(Key(VK_RETURN));
-    EXPECT_EQ(g_state.currentPage, PAGE_WELCOME) << "nothing installed";
+    EXPECT_EQ(g_state.model.currentPage, PAGE_WELCOME) << "nothing installed";
 
     // A key that names no folder still means an installed copy.
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName", L"KAVRO");
     ShowPage(PAGE_LANGUAGE);
     EXPECT_TRUE(Key(VK_RETURN));
-    EXPECT_EQ(g_state.currentPage, PAGE_PREVIOUS_VERSION);
-    EXPECT_STREQ(g_state.previousLocation, L"");
+    EXPECT_EQ(g_state.model.currentPage, PAGE_PREVIOUS_VERSION);
+    EXPECT_STREQ(g_state.model.previousLocation, L"");
     DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
 }
 
@@ -469,23 +469,23 @@ TEST_F(WizardWindow, BackAndNextStayDisabledWhileThePreviousVersionIsRemoved) {
     CreateDirectoryW(location.c_str(), nullptr);
     for (const wchar_t* name : {L"\\kavro.exe", L"\\install-lang.txt"})
         CloseHandle(CreateFileW((location + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    wcscpy(g_state.previousLocation, location.c_str());
+    wcscpy(g_state.model.previousLocation, location.c_str());
     ShowPage(PAGE_PREVIOUS_VERSION);
-    EXPECT_TRUE(IsWindowEnabled(g_state.backButton));
+    EXPECT_TRUE(IsWindowEnabled(g_state.ui.backButton));
     Key(VK_RETURN);
-    EXPECT_TRUE(g_state.busy);
-    EXPECT_FALSE(IsWindowEnabled(g_state.backButton));
-    EXPECT_FALSE(IsWindowEnabled(g_state.nextButton));
+    EXPECT_TRUE(g_state.model.busy);
+    EXPECT_FALSE(IsWindowEnabled(g_state.ui.backButton));
+    EXPECT_FALSE(IsWindowEnabled(g_state.ui.nextButton));
     // Nothing the keys reach starts anything else or leaves the page (the
     // worker's result waits in the queue until messages are pumped below).
     Key(VK_RETURN);
     ShiftKey(VK_TAB);
     Key(VK_TAB);
-    EXPECT_EQ(g_state.currentPage, PAGE_PREVIOUS_VERSION);
-    EXPECT_FALSE(IsWindowEnabled(g_state.backButton));
+    EXPECT_EQ(g_state.model.currentPage, PAGE_PREVIOUS_VERSION);
+    EXPECT_FALSE(IsWindowEnabled(g_state.ui.backButton));
     // The removal takes at least the close grace period; it then goes on.
-    EXPECT_TRUE(PumpUntil([] { return !g_state.busy; }, 60000));
-    EXPECT_EQ(g_state.currentPage, PAGE_WELCOME);
+    EXPECT_TRUE(PumpUntil([] { return !g_state.model.busy; }, 60000));
+    EXPECT_EQ(g_state.model.currentPage, PAGE_WELCOME);
     EXPECT_FALSE(GetFileAttributesW(location.c_str()) != INVALID_FILE_ATTRIBUTES);
 }
 
@@ -498,33 +498,33 @@ TEST_F(WizardWindow, KeysWalkBackwardsGoBackAndToggleOnlyTheirOwnBox) {
     EXPECT_EQ(CurrentFocusId(), FOCUS_STARTUP);
     // Space on each drawn box toggles that box alone.
     struct { FocusId focus; bool* option; } boxes[] = {
-        {FOCUS_STARTUP, &g_state.options.runAtStartup},
-        {FOCUS_START_MENU, &g_state.options.startMenuEntry},
-        {FOCUS_DESKTOP_ICON, &g_state.options.desktopIcon},
+        {FOCUS_STARTUP, &g_state.model.options.runAtStartup},
+        {FOCUS_START_MENU, &g_state.model.options.startMenuEntry},
+        {FOCUS_DESKTOP_ICON, &g_state.model.options.desktopIcon},
     };
     for (auto& box : boxes) {
         SCOPED_TRACE(box.focus);
         while (CurrentFocusId() != box.focus) ShiftKey(VK_TAB);
-        g_state.options.desktopIcon = g_state.options.startMenuEntry = g_state.options.runAtStartup = true;
+        g_state.model.options.desktopIcon = g_state.model.options.startMenuEntry = g_state.model.options.runAtStartup = true;
         EXPECT_TRUE(Key(VK_SPACE));
         for (auto& other : boxes) EXPECT_EQ(*other.option, other.option != box.option) << other.focus;
     }
     // Enter on a focused Back goes back; elsewhere it is Next.
     ShowPage(PAGE_LICENSE);
     ShiftKey(VK_TAB);
-    EXPECT_EQ(GetFocus(), g_state.backButton);
+    EXPECT_EQ(GetFocus(), g_state.ui.backButton);
     EXPECT_TRUE(Key(VK_RETURN));
-    EXPECT_EQ(g_state.currentPage, PAGE_WELCOME);
+    EXPECT_EQ(g_state.model.currentPage, PAGE_WELCOME);
     Key(VK_RETURN);
-    EXPECT_EQ(g_state.currentPage, PAGE_LICENSE);
+    EXPECT_EQ(g_state.model.currentPage, PAGE_LICENSE);
 }
 
 TEST_F(WizardWindow, ScopeLineNamesTheInstallationsScope) {
     // Rendering is exact, so the line's right end tells its text: in
     // English "all users" is the shorter one, in Polish the longer one.
     auto scopeLineEnd = [](bool perMachine, int language) {
-        g_state.perMachine = perMachine;
-        g_state.language = language;
+        g_state.model.perMachine = perMachine;
+        g_state.model.language = language;
         ShowPage(PAGE_OPTIONS);
         int end = 0;
         Frame f;
@@ -554,13 +554,13 @@ TEST_F(WizardWindow, FinishStartsTheProductOnlyWhenAskedAndPerMachineThroughTheS
         const std::wstring product = folder + L"\\kavro.exe";
         CreateDirectoryW(folder.c_str(), nullptr);
         ASSERT_TRUE(CopyFileW((ProgramFolder() + L"\\wizard_fake_product.exe").c_str(), product.c_str(), FALSE));
-        wcscpy(g_state.installFolder, folder.c_str());
-        g_state.perMachine = c.perMachine;
-        g_state.installSucceeded = true;
-        g_state.options.launchAfterFinish = c.launch;
+        wcscpy(g_state.model.installFolder, folder.c_str());
+        g_state.model.perMachine = c.perMachine;
+        g_state.model.installSucceeded = true;
+        g_state.model.options.launchAfterFinish = c.launch;
         ShowPage(PAGE_FINISHED);
         Command(ID_NEXT);
-        EXPECT_FALSE(IsWindow(g_state.mainWindow));
+        EXPECT_FALSE(IsWindow(g_state.ui.mainWindow));
 
         std::vector<peek::Seen> started;
         auto productStarted = [&] {
