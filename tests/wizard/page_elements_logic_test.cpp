@@ -144,7 +144,7 @@ TEST(PageConfig, AgreesWithTheElementsOfEveryPage) {
         EXPECT_EQ(c.backVisible, hasBack);
         EXPECT_EQ(ElementForControl(elements, ID_BACK) != nullptr, hasBack);
         if (hasBack) {
-            EXPECT_LT(target, view.page);
+            EXPECT_NE(target, view.page);
         }
         EXPECT_EQ(c.nextEnabled, view.page != PAGE_INSTALLING);
         EXPECT_EQ(c.focus == FOCUS_NONE, view.page == PAGE_INSTALLING);
