@@ -94,7 +94,7 @@ static bool RunStep(RemovalStep step, RemovalRun* run) {
 
 bool RunRemoval(RemovalRoad road, RemovalRun* run) {
     run->scriptPath[0] = 0;
-    run->script = nullptr;
+    run->script = {};
     run->scriptResult = CLEANUP_NOT_STARTED;
     run->kept = false;
     run->record = {};

@@ -74,7 +74,7 @@ static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool re
         Tell(silent, outcome,
              run.scriptResult == CLEANUP_STARTED ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
     // The script waits for this process's end, not for the user's answer.
-    ResumeCleanupScript(run.script);
+    ResumeCleanupScript(&run.script);
 }
 
 int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool removeData) {
