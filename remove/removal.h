@@ -78,6 +78,9 @@ bool DeleteRecordedItems(const wchar_t* folder, const InstallRecord& record, boo
 // True when folder holds anything but the installation's marker files and
 // keep; also when it cannot be listed.
 bool FolderHoldsOtherItems(const wchar_t* folder, const wchar_t* keep);
+// True when a recorded file of folder (keep aside) is held open by a
+// program that does not let it be deleted: its deletion would fail now.
+bool RecordedFilesHeld(const wchar_t* folder, const InstallRecord& record, const wchar_t* keep);
 // Removes folder if it is empty; true when it is gone.
 bool RemoveEmptyFolder(const wchar_t* folder);
 

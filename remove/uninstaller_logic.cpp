@@ -37,6 +37,7 @@ const wchar_t* CleanupOutcomeText(CleanupScriptResult result) {
     case CLEANUP_STARTED: return UninstallText(STR_UNINSTALL_DONE);
     case CLEANUP_FILE_NOT_CREATED: return UninstallText(STR_UNINSTALL_NOT_PREPARED);
     case CLEANUP_NOT_STARTED: return UninstallText(STR_UNINSTALL_NOT_STARTED);
+    case CLEANUP_FILES_IN_USE: return UninstallText(STR_UNINSTALL_FILES_IN_USE);
     default: return nullptr;
     }
 }
