@@ -75,6 +75,7 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"Niektóre pliki w %s zostały zachowane, ponieważ nie zostały zainstalowane przez KAVRO."},
     {L"Some files of KAVRO are in use. Close KAVRO and run the uninstaller again.",
      L"Niektóre pliki KAVRO są w użyciu. Zamknij KAVRO i uruchom deinstalator ponownie."},
+    {L"Installed files could not be completed.", L"Nie udało się dokończyć instalacji plików."},
     // English in both languages: the wizard's caption, the administrator-
     // rights warning, the buttons' first captions (ShowPage sets the real
     // ones), the Welcome lines, the install worker's messages, the
