@@ -76,6 +76,10 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
     {L"Some files of KAVRO are in use. Close KAVRO and run the uninstaller again.",
      L"Niektóre pliki KAVRO są w użyciu. Zamknij KAVRO i uruchom deinstalator ponownie."},
     {L"Installed files could not be completed.", L"Nie udało się dokończyć instalacji plików."},
+    {L"KAVRO Setup could not copy itself to the temporary folder, and it cannot run from inside the installation it "
+     L"replaces. Make room in the temporary folder and run it again.",
+     L"Instalator KAVRO nie mógł skopiować się do katalogu tymczasowego, a nie może działać z wnętrza instalacji, "
+     L"którą zastępuje. Zwolnij miejsce w katalogu tymczasowym i uruchom go ponownie."},
     // English in both languages: the wizard's caption, the administrator-
     // rights warning, the buttons' first captions (ShowPage sets the real
     // ones), the Welcome lines, the install worker's messages, the

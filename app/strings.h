@@ -63,6 +63,7 @@ enum StringId : int {
     STR_FILES_KEPT,              // %s: the folder
     STR_UNINSTALL_FILES_IN_USE,  // the uninstaller reads it in English
     STR_FILES_NOT_COMPLETED,
+    STR_NO_TEMPORARY_COPY,
     // Shown in English whatever the language.
     STR_INSTALLER_CAPTION,
     STR_NEEDS_ADMIN_TO_INSTALL,
