@@ -1,5 +1,6 @@
 #include "install/registration.h"
 
+#include "app/folder_spelling.h"
 #include "app/strings.h"
 #include "app/text.h"
 #include "install/registration_text.h"
@@ -15,7 +16,10 @@ static bool ReadInstallLocation(HKEY hive, wchar_t* location, size_t capacity) {
     if (RegQueryValueExW(key, L"InstallLocation", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &bytes) ==
         ERROR_SUCCESS) {
         value[bytes / 2] = 0;  // bytes leaves room for this terminator
-        BuildText(location, capacity, {value});
+        // Compared with folders spelled long and full, and written so into
+        // every later value: a location registered short is the same folder.
+        wchar_t spelled[PATH_CAPACITY];
+        BuildText(location, capacity, {LongFullSpelling(value, spelled) ? spelled : value});
     }
     RegCloseKey(key);
     return true;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/elevation.h"
+#include "app/folder_spelling.h"
 #include "app/single_setup.h"
 #include "app/strings.h"
 #include "app/text.h"
@@ -77,7 +78,11 @@ static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool re
     ResumeCleanupScript(&run.script);
 }
 
-int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool removeData) {
+int RunUninstaller(const wchar_t* startedPath, bool silent, bool elevated, bool removeData) {
+    // Started through a short (8.3) name, the folder would not match the
+    // registered one, nor Program Files, nor what points into it.
+    wchar_t programPath[PATH_CAPACITY];
+    if (!LongFullSpelling(startedPath, programPath)) BuildText(programPath, {startedPath});
     wchar_t folder[PATH_CAPACITY];
     if (!ProgramFolder(programPath, folder)) return 0;
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/folder_path.h"
+#include "app/folder_spelling.h"
 #include "app/language_file.h"
 #include "app/state.h"
 #include "app/strings.h"
@@ -40,6 +41,11 @@ bool AcceptTypedFolder(HWND window) {
     case FOLDER_NOT_FULL_PATH: WarnAboutFolder(window, STR_ERROR_FOLDER_NOT_FULL_PATH, L""); return false;
     case FOLDER_OK: break;
     }
+    // A folder typed short (C:\PROGRA~1\KAVRO) is registered, compared and
+    // shown long, as every other folder the program reads.
+    wchar_t spelled[PATH_CAPACITY];
+    if (LongFullSpelling(folder, spelled) && TextLength(spelled) <= MaxInstallFolderLength(PACKAGE_LONGEST_PATH))
+        BuildText(folder, {spelled});
     // The same predicate every removal applies: a folder installed into can
     // always be removed again.
     // The text proposes the scope's own folder, never one inside the

@@ -55,8 +55,8 @@ $PROFILE\\Documents|$REFUSED
 $PROFILE\\Desktop\\|$REFUSED
 $PROFILE\\Downloads|$REFUSED
 $PROFILE\\AppData\\Local\\Programs|$REFUSED
-C:\\Windows|$REFUSED
-C:\\|$REFUSED
+C:\\windows|$REFUSED
+C:\\|KAVRO cannot be installed into C:\\. Choose another folder, such as C:\\Program Files\\KAVRO.
 Apps\\KAVRO|Please enter a full path, such as C:\\Program Files\\KAVRO.
    |Please enter an installation folder.
 ${LONGEST}L|The installation path is too long. Choose a shorter location.
