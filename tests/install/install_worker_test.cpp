@@ -114,6 +114,25 @@ TEST_F(Installation, PerUserWithEveryOptionInstallsEverythingUnderHkcu) {
     EXPECT_FALSE(Exists(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\KAVRO.lnk"));
     EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").Text(), L"\"" + target + L"\"");
     EXPECT_FALSE(Exists(zipPath_));
+    // The record of all it made: the package's tree, its own files, the
+    // folder and the user's Path entry.
+    EXPECT_EQ(ReadBytes(folder_ + L"\\install-record.txt"),
+              "KAVRO install record 1\r\nfolder-created yes\r\npath user\r\n"
+              "folder bin\r\nfile bin\\kavro-helper.exe\r\nfile kavro.exe\r\nfile notices.txt\r\nfile readme.txt\r\n"
+              "file uninstall.exe\r\nfile install-lang.txt\r\nfile install-record.txt\r\n");
+}
+
+// The record claims only what the installation made: not a Path entry the
+// user had already, not a folder that held the user's files before.
+TEST_F(Installation, TheRecordClaimsNoPathEntryOrFolderThatWasThereBefore) {
+    SetStringValue(HKEY_CURRENT_USER, L"Environment", L"Path", L"C:\\tools;" + folder_, REG_EXPAND_SZ);
+    SHCreateDirectoryExW(nullptr, folder_.c_str(), nullptr);
+    ASSERT_TRUE(dir_.WriteFile(folder_.substr(dir_.path().size() + 1) + L"\\notes.txt", "mine"));
+    Run();
+    ASSERT_EQ(window_.outcome, 1u);
+    std::string record = ReadBytes(folder_ + L"\\install-record.txt");
+    const std::string head = "KAVRO install record 1\r\nfolder-created no\r\npath none\r\nfolder bin\r\n";
+    EXPECT_EQ(record.substr(0, head.size()), head);
 }
 
 TEST_F(Installation, PerMachineUsesHklmAndCommonFoldersButTheUsersRunKey) {
@@ -191,11 +210,14 @@ TEST_F(Installation, FailuresOfThePackageAndOfTheDestination) {
 TEST_F(Installation, IncompleteFilesFailAndRegisterNothing) {
     struct Case {
         const char* what;
-        bool uninstallerHeld;  // else a folder stands where the language file goes
+        bool uninstallerHeld;    // else a folder stands where blocked goes
+        const wchar_t* blocked;
+        bool uninstallerStays;   // held open, or copied before the record failed
         int language;
     } cases[] = {
-        {"language file not written", false, LANGUAGE_ENGLISH},
-        {"uninstaller not copied", true, LANGUAGE_POLISH},
+        {"language file not written", false, L"\\install-lang.txt", false, LANGUAGE_ENGLISH},
+        {"uninstaller not copied", true, nullptr, true, LANGUAGE_POLISH},
+        {"record not written", false, L"\\install-record.txt", true, LANGUAGE_POLISH},
     };
     EXPECT_STREQ(UiTextFor(STR_FILES_INCOMPLETE, LANGUAGE_ENGLISH),
                  L"Installed files could not be completed: the disk may be full.");
@@ -212,14 +234,14 @@ TEST_F(Installation, IncompleteFilesFailAndRegisterNothing) {
             held = CreateFileW((folder_ + L"\\uninstall.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
                                nullptr);
         else
-            CreateDirectoryW((folder_ + L"\\install-lang.txt").c_str(), nullptr);
+            CreateDirectoryW((folder_ + c.blocked).c_str(), nullptr);
         Run();
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
         EXPECT_EQ(window_.outcome, 0u);
         // Not for want of space: the text does not blame the disk.
         EXPECT_STREQ(g_state.resultText, UiTextFor(STR_FILES_NOT_COMPLETED, c.language));
         EXPECT_TRUE(Exists(folder_ + L"\\kavro.exe"));
-        EXPECT_EQ(Exists(folder_ + L"\\uninstall.exe"), c.uninstallerHeld);  // only the one held open
+        EXPECT_EQ(Exists(folder_ + L"\\uninstall.exe"), c.uninstallerStays);
         EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName").exists);
         EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"DisplayName").exists);
         EXPECT_FALSE(PathHolds(HKEY_CURRENT_USER));

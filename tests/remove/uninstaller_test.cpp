@@ -227,4 +227,24 @@ TEST_F(UninstallerTest, TheRecordDecidesWhatGoesAndNothingElseIsTouched) {
     EXPECT_FALSE(Exists(folder));
 }
 
+// Started from inside the installation under another name, the uninstaller
+// does not count its own running file as one left by a held file: the
+// uninstall goes through, and only that file (which no installation made)
+// stays with the folder.
+TEST_F(UninstallerTest, StartedUnderAnotherNameFromInsideTheFolderStillUninstalls) {
+    ScratchFolder dir(L"kavro-uninstall");
+    const std::wstring folder = dir.Child(L"KAVRO");
+    Installed(folder);
+    ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
+                                        "file install-record.txt\r\n"));
+    const std::wstring renamed = folder + L"\\uninstall (copy).exe";
+    PlaceFile(renamed);
+    RunUninstaller(renamed.c_str(), true, false, false);
+    ASSERT_TRUE(ScriptEnded());
+    EXPECT_TRUE(Exists(renamed));
+    for (const wchar_t* gone : {L"\\kavro.exe", L"\\uninstall.exe", L"\\install-lang.txt", L"\\install-record.txt"})
+        EXPECT_FALSE(Exists(folder + gone)) << Narrow(gone);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER) || KeyExists(HKEY_LOCAL_MACHINE) || RunValueExists());
+}
+
 }  // namespace
