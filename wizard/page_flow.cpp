@@ -116,7 +116,7 @@ static void SetResultText(StringId id) { BuildText(g_state.resultText, {UiText(i
 
 void StartInstallWorker() {
     ShowPage(PAGE_INSTALLING);
-    if (StartThread(InstallWorker)) return;
+    if (StartThread(ClosingInstallWorker)) return;
     g_state.installSucceeded = false;
     SetResultText(STR_ERROR_START_FAILED);
     ShowPage(PAGE_FINISHED);
