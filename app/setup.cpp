@@ -37,12 +37,30 @@ static SetupOutcome RelaunchWizardElevated(int showCommand) {
     return outcome;
 }
 
+// True when the copy is there and a running program holds it, so that it
+// cannot be written.
+static bool CopyIsRunning(const wchar_t* copy) {
+    HANDLE file = CreateFileW(copy, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+static bool RefuseWithoutCopy() {
+    MessageBoxW(nullptr, UiText(STR_NO_TEMPORARY_COPY), UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONERROR);
+    return true;
+}
+
 // When this program lies inside the registered installation, which the
 // wizard may remove before it installs (uninstall.exe opened without
 // options, or with --upgrade), a copy in the temporary folder runs in its
 // place: the removal would otherwise fail on this program's own file.
 // Done before the elevation relaunch, so that only the copy is elevated.
-// True when the copy was started and this instance should end.
+// True when this instance should end: the copy was started, or none could
+// be and the user was told.
 static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showCommand) {
     wchar_t self[PATH_CAPACITY];
     DWORD n = GetModuleFileNameW(nullptr, self, PATH_CAPACITY);
@@ -54,15 +72,22 @@ static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showComm
     wchar_t temp[PATH_CAPACITY];
     DWORD t = GetTempPathW(PATH_CAPACITY, temp);
     wchar_t copy[PATH_CAPACITY];
-    if (t == 0 || t >= PATH_CAPACITY || !BuildText(copy, {temp, L"KavroSetup.exe"})) return false;
-    // A copy inside the folder would start copies for ever. A copy that is
-    // running (a second start) cannot be replaced: this instance goes on
-    // and meets it.
-    if (IsPathInsideFolder(copy, location, length) || !CopyFileW(self, copy, FALSE)) return false;
+    // Run from inside, the removal would fail on this program's own file
+    // and leave the installation half removed: without a copy, nothing runs.
+    // A copy inside the folder would start copies for ever.
+    if (t == 0 || t >= PATH_CAPACITY || !BuildText(copy, {temp, L"KavroSetup.exe"}) ||
+        IsPathInsideFolder(copy, location, length))
+        return RefuseWithoutCopy();
+    if (!CopyFileW(self, copy, FALSE)) {
+        // A copy that is running (a second start) cannot be replaced: this
+        // instance goes on and meets it at the setup guard.
+        if (CopyIsRunning(copy)) return false;
+        return RefuseWithoutCopy();
+    }
 
     wchar_t commandLine[300];
     if (!BuildText(commandLine, {L"\"", copy, L"\" ", CopyRelaunchParameters(options.elevated, options.upgradeMode)}))
-        return false;
+        return RefuseWithoutCopy();
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -70,7 +95,7 @@ static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showComm
     PROCESS_INFORMATION process = {};
     // Its current folder outside the installation too: it would hold it.
     if (!CreateProcessW(copy, commandLine, nullptr, nullptr, FALSE, 0, nullptr, temp, &startup, &process))
-        return false;
+        return RefuseWithoutCopy();
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return true;
