@@ -49,9 +49,13 @@ static bool CopyIsRunning(const wchar_t* copy) {
     return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-static bool RefuseWithoutCopy() {
+// What became of the temporary copy: none needed, started (this instance
+// ends, handing over), or none could be made (this instance ends, failed).
+enum TemporaryCopy { COPY_NOT_NEEDED, COPY_STARTED, COPY_REFUSED };
+
+static TemporaryCopy RefuseWithoutCopy() {
     MessageBoxW(nullptr, UiText(STR_NO_TEMPORARY_COPY), UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONERROR);
-    return true;
+    return COPY_REFUSED;
 }
 
 // When this program lies inside the registered installation, which the
@@ -59,16 +63,16 @@ static bool RefuseWithoutCopy() {
 // options, or with --upgrade), a copy in the temporary folder runs in its
 // place: the removal would otherwise fail on this program's own file.
 // Done before the elevation relaunch, so that only the copy is elevated.
-// True when this instance should end: the copy was started, or none could
-// be and the user was told.
-static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showCommand) {
+// Anything but COPY_NOT_NEEDED ends this instance: the copy was started, or
+// none could be and the user was told.
+static TemporaryCopy RunFromTemporaryCopy(const CommandLineOptions& options, int showCommand) {
     wchar_t self[PATH_CAPACITY];
     DWORD n = GetModuleFileNameW(nullptr, self, PATH_CAPACITY);
-    if (n == 0 || n >= PATH_CAPACITY) return false;
+    if (n == 0 || n >= PATH_CAPACITY) return COPY_NOT_NEEDED;
     wchar_t location[PATH_CAPACITY];
-    if (!FindInstalledLocation(location)) return false;
+    if (!FindInstalledLocation(location)) return COPY_NOT_NEEDED;
     size_t length = FolderLengthWithoutSeparator(location);
-    if (length < 3 || !IsPathInsideFolder(self, location, length)) return false;
+    if (length < 3 || !IsPathInsideFolder(self, location, length)) return COPY_NOT_NEEDED;
     wchar_t temp[PATH_CAPACITY];
     DWORD t = GetTempPathW(PATH_CAPACITY, temp);
     wchar_t copy[PATH_CAPACITY];
@@ -81,7 +85,7 @@ static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showComm
     if (!CopyFileW(self, copy, FALSE)) {
         // A copy that is running (a second start) cannot be replaced: this
         // instance goes on and meets it at the setup guard.
-        if (CopyIsRunning(copy)) return false;
+        if (CopyIsRunning(copy)) return COPY_NOT_NEEDED;
         return RefuseWithoutCopy();
     }
 
@@ -98,7 +102,7 @@ static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showComm
         return RefuseWithoutCopy();
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return true;
+    return COPY_STARTED;
 }
 
 void PrepareUpgrade() {
@@ -131,7 +135,11 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     g_state.instance = instance;
     g_state.upgradeMode = options.upgradeMode;
 
-    if (RunFromTemporaryCopy(options, showCommand)) return ExitCodeFor(OUTCOME_HANDED_OVER);
+    switch (RunFromTemporaryCopy(options, showCommand)) {
+    case COPY_STARTED: return ExitCodeFor(OUTCOME_HANDED_OVER);
+    case COPY_REFUSED: return ExitCodeFor(OUTCOME_INSTALL_FAILED);
+    case COPY_NOT_NEEDED: break;
+    }
 
     StartScope scope = StartScopeFor(IsProcessElevated(), options.elevated);
     if (scope.relaunch) return ExitCodeFor(RelaunchWizardElevated(showCommand));

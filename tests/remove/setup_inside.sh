@@ -82,6 +82,8 @@ IFS=$'\t' read -r box _ buttons text <<<"$(probe box 'KAVRO Installer')"
 [ "$(probe windows KavroInstallerWnd)" = 0 ] || fail "a wizard window opened without a copy"
 keys_to "hwnd:$box" Return
 wait_exit "$refused" 20
+# Refused is failed (1603, 67 as Linux sees it), never a hand-over.
+[ "$EXIT_CODE" = 67 ] || fail "the refusal ended with $EXIT_CODE"
 [ "$(probe windows KavroInstallerWnd)" = 0 ] || fail "a wizard window opened after the refusal"
 rmdir "$UCOPY"
 expect_installed "after the refusal"
