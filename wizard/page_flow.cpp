@@ -71,14 +71,18 @@ bool ToggleOption(FocusId focus) {
     return true;
 }
 
-void DefaultInstallFolder() {
+bool DefaultFolderFor(bool perMachine, wchar_t (&out)[PATH_CAPACITY]) {
+    out[0] = 0;
     wchar_t folder[MAX_PATH];
-    int csidl = g_state.model.perMachine ? CSIDL_PROGRAM_FILES : CSIDL_LOCAL_APPDATA;
-    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder))) return;
-    if (g_state.model.perMachine)
-        BuildText(g_state.model.installFolder, {folder, L"\\", PRODUCT_NAME});
-    else
-        BuildText(g_state.model.installFolder, {folder, L"\\Programs\\", PRODUCT_NAME});
+    int csidl = perMachine ? CSIDL_PROGRAM_FILES : CSIDL_LOCAL_APPDATA;
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder))) return false;
+    if (perMachine) return BuildText(out, {folder, L"\\", PRODUCT_NAME});
+    return BuildText(out, {folder, L"\\Programs\\", PRODUCT_NAME});
+}
+
+void DefaultInstallFolder() {
+    wchar_t folder[PATH_CAPACITY];
+    if (DefaultFolderFor(g_state.model.perMachine, folder)) BuildText(g_state.model.installFolder, {folder});
 }
 
 static bool StartThread(LPTHREAD_START_ROUTINE entry) {
@@ -92,7 +96,7 @@ static void SetResultText(StringId id) { BuildText(g_state.model.resultText, {Ui
 
 void StartInstallWorker() {
     ShowPage(PAGE_INSTALLING);
-    if (StartThread(InstallWorker)) return;
+    if (StartThread(ClosingInstallWorker)) return;
     g_state.model.installSucceeded = false;
     SetResultText(STR_ERROR_START_FAILED);
     ShowPage(PAGE_FINISHED);
