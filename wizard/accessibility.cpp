@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <cstdlib>
 #include <new>
 
 #include "app/language_file.h"
@@ -138,6 +139,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+    // From the C heap: a failed allocation is a null object, and the C++
+    // runtime's throwing operator new (with its exception machinery) stays
+    // out of the program.
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept { return malloc(size); }
+    static void operator delete(void* memory, const std::nothrow_t&) noexcept { free(memory); }
+    static void operator delete(void* memory) noexcept { free(memory); }
 
 protected:
     virtual ~AccessibleBase() = default;
