@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <commctrl.h>
 #include <shlobj.h>
 #include <gdiplus.h>
 
@@ -125,9 +124,6 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     GdiplusStartupInput input = {};
     input.GdiplusVersion = 1;
     GdiplusStartup(&g_state.gdiplusToken, &input, nullptr);
-
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&icc);
 
     LoadBrandFont(instance);
     g_state.pictureImage = LoadImageResource(instance, 101);

@@ -320,6 +320,25 @@ public:
     }
 };
 
+// The push buttons' hover, through their subclass: a move over a button
+// makes it the hovered one, leaving it (or moving onto the other) ends that.
+TEST_F(WizardWindow, PushButtonsTrackTheirHover) {
+    ShowPage(PAGE_WELCOME);
+    struct Step { HWND button; UINT message; HWND hovered; };
+    const Step steps[] = {
+        {g_state.nextButton, WM_MOUSEMOVE, g_state.nextButton},
+        {g_state.nextButton, WM_MOUSEMOVE, g_state.nextButton},
+        {g_state.backButton, WM_MOUSELEAVE, g_state.nextButton},  // not the hovered one: nothing changes
+        {g_state.backButton, WM_MOUSEMOVE, g_state.backButton},
+        {g_state.backButton, WM_MOUSELEAVE, nullptr},
+    };
+    for (const Step& step : steps) {
+        SendMessageW(step.button, step.message, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(g_state.hoveredNavButton, step.hovered) << step.message;
+    }
+    EXPECT_EQ(SendMessageW(g_state.nextButton, WM_ERASEBKGND, 0, 0), 1);
+}
+
 TEST_F(WizardWindow, FramesShowTheFixedRectanglesAndColours) {
     {
         Frame f;  // Language
