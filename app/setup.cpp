@@ -91,8 +91,6 @@ void PrepareUpgrade() {
 }
 
 static void ReleaseBrandAssets() {
-    if (g_state.pictureImage) GdipDisposeImage(g_state.pictureImage);
-    g_state.pictureImage = nullptr;
     if (g_state.wordmarkImage) GdipDisposeImage(g_state.wordmarkImage);
     g_state.wordmarkImage = nullptr;
     if (g_state.fontFamily) GdipDeleteFontFamily(g_state.fontFamily);
@@ -125,9 +123,9 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     input.GdiplusVersion = 1;
     GdiplusStartup(&g_state.gdiplusToken, &input, nullptr);
 
+    // The wordmark is decoded when a page first draws it; the picture of
+    // the resources, which no page draws, is never decoded.
     LoadBrandFont(instance);
-    g_state.pictureImage = LoadImageResource(instance, 101);
-    g_state.wordmarkImage = LoadImageResource(instance, 104);
 
     // The folder picker (BIF_NEWDIALOGSTYLE) needs an apartment on this thread,
     // and so do the accessibility objects from the window's first message.

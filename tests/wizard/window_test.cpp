@@ -320,6 +320,33 @@ public:
     }
 };
 
+// The first page needs neither the wordmark nor the common controls: the
+// wordmark is decoded when a page first draws it, and then kept; nothing
+// loads the common controls.
+TEST_F(WizardWindow, WhatOnlyLaterPagesShowIsMadeWhenFirstShown) {
+    EXPECT_EQ(GetModuleHandleW(L"comctl32.dll"), nullptr);
+    { Frame f; }  // the Language page painted
+    EXPECT_FALSE(g_state.wordmarkTried);
+
+    ShowPage(PAGE_WELCOME);
+    {
+        Frame f;
+        ASSERT_NE(g_state.wordmarkImage, nullptr);
+        // Its 224 by 56 box (content y 214) holds more than the ground.
+        bool drawn = false;
+        for (int y = 246; y < 302; ++y)
+            for (int x = 288; x < 512; ++x) drawn = drawn || f.At(x, y) != f.At(288, 246);
+        EXPECT_TRUE(drawn);
+    }
+    Gdiplus::GpImage* wordmark = g_state.wordmarkImage;
+    { Frame f; }
+    EXPECT_EQ(g_state.wordmarkImage, wordmark);  // decoded once
+
+    ShowPage(PAGE_LICENSE);
+    ShowPage(PAGE_OPTIONS);
+    EXPECT_EQ(GetModuleHandleW(L"comctl32.dll"), nullptr);
+}
+
 // The push buttons' hover, through their subclass: a move over a button
 // makes it the hovered one, leaving it (or moving onto the other) ends that.
 TEST_F(WizardWindow, PushButtonsTrackTheirHover) {
