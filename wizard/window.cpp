@@ -96,10 +96,13 @@ static void OnCreate(HWND window) {
     g_state.buttonFont = MakeFont(15, 600);
     RefreshPalette();
 
-    g_state.licenseEdit = MakeChild(window, L"EDIT", UiText(STR_LICENSE),
+    // The font before the text: the edit lays its long text out again
+    // whenever the font changes, so this way it does so once less.
+    g_state.licenseEdit = MakeChild(window, L"EDIT", L"",
                                     WS_CHILD | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY,
                                     ID_LICENSE_TEXT);
     SendMessageW(g_state.licenseEdit, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.licenseFont), 0);
+    SetWindowTextW(g_state.licenseEdit, UiText(STR_LICENSE));
 
     DefaultInstallFolder();
     g_state.folderEdit = MakeChild(window, L"EDIT", g_state.installFolder, WS_CHILD | ES_AUTOHSCROLL, ID_FOLDER_EDIT);

@@ -132,6 +132,7 @@ TEST_F(WizardWindow, ChildControlsHaveTheirStylesTextsAndPlaces) {
     }
     EXPECT_EQ(Text(g_state.folderEdit), L"C:\\Program Files\\KAVRO");
     EXPECT_EQ(Text(g_state.licenseEdit).substr(0, 26), L"END-USER LICENSE AGREEMENT");
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(g_state.licenseEdit, WM_GETFONT, 0, 0)), g_state.licenseFont);
     RECT r = ChildRect(g_state.licenseEdit);
     EXPECT_EQ(r.left, 30); EXPECT_EQ(r.top, 102); EXPECT_EQ(r.right, 770); EXPECT_EQ(r.bottom, 484);
     r = ChildRect(g_state.folderEdit);
