@@ -141,11 +141,13 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
 
     SetWindowPos(g_state.mainWindow, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    ShowWindow(g_state.mainWindow, showCommand);
-    UpdateWindow(g_state.mainWindow);
-
     if (g_state.upgradeMode) PrepareUpgrade();
+    ShowWindow(g_state.mainWindow, showCommand);
+    // Painted once, with the first page chosen: a paint before ShowPage
+    // would show a frame of the Language page (in upgrade mode in the wrong
+    // language) and then paint the whole window again.
     ShowPage(FirstPage(g_state.upgradeMode));
+    UpdateWindow(g_state.mainWindow);
 
     RunMessageLoop();
     if (SUCCEEDED(com)) CoUninitialize();
