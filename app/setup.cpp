@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <commctrl.h>
 #include <shlobj.h>
 #include <gdiplus.h>
 
@@ -121,8 +120,6 @@ void PrepareUpgrade() {
 }
 
 static void ReleaseBrandAssets() {
-    if (g_state.brand.pictureImage) GdipDisposeImage(g_state.brand.pictureImage);
-    g_state.brand.pictureImage = nullptr;
     if (g_state.brand.wordmarkImage) GdipDisposeImage(g_state.brand.wordmarkImage);
     g_state.brand.wordmarkImage = nullptr;
     if (g_state.brand.fontFamily) GdipDeleteFontFamily(g_state.brand.fontFamily);
@@ -159,12 +156,9 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     input.GdiplusVersion = 1;
     GdiplusStartup(&g_state.ui.gdiplusToken, &input, nullptr);
 
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&icc);
-
+    // The wordmark is decoded when a page first draws it; the picture of
+    // the resources, which no page draws, is never decoded.
     LoadBrandFont(instance);
-    g_state.brand.pictureImage = LoadImageResource(instance, 101);
-    g_state.brand.wordmarkImage = LoadImageResource(instance, 104);
 
     // The folder picker (BIF_NEWDIALOGSTYLE) needs an apartment on this thread,
     // and so do the accessibility objects from the window's first message.
@@ -180,11 +174,13 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
 
     SetWindowPos(g_state.ui.mainWindow, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    ShowWindow(g_state.ui.mainWindow, showCommand);
-    UpdateWindow(g_state.ui.mainWindow);
-
     if (g_state.model.upgradeMode) PrepareUpgrade();
+    ShowWindow(g_state.ui.mainWindow, showCommand);
+    // Painted once, with the first page chosen: a paint before ShowPage
+    // would show a frame of the Language page (in upgrade mode in the wrong
+    // language) and then paint the whole window again.
     ShowPage(FirstPage(g_state.model.upgradeMode));
+    UpdateWindow(g_state.ui.mainWindow);
 
     RunMessageLoop();
     if (SUCCEEDED(com)) CoUninitialize();
