@@ -84,14 +84,11 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"registration (the folder is not touched) and install the new version.",
      L"KAVRO jest zarejestrowane w katalogu, którego dysk lub udział sieciowy jest niedostępny. Kontynuuj, aby usunąć "
      L"tę rejestrację (katalog pozostanie nietknięty) i zainstalować nową wersję."},
-    {L"The previous version's folder could not be used: only its registration was removed, and KAVRO was installed "
-     L"in the folder above.",
-     L"Nie można było użyć katalogu poprzedniej wersji: usunięto tylko jej rejestrację, a KAVRO zainstalowano w "
-     L"katalogu powyżej."},
-    {L"The previous version's folder was not available (its drive or share is missing): only its registration was "
-     L"removed, and KAVRO was installed in the folder above.",
-     L"Katalog poprzedniej wersji był niedostępny (brak jego dysku lub udziału): usunięto tylko jej rejestrację, a "
-     L"KAVRO zainstalowano w katalogu powyżej."},
+    // One line of the Finished page, under the folder KAVRO went into.
+    {L"The previous version's folder could not be used; only its registration was removed.",
+     L"Nie można było użyć katalogu poprzedniej wersji; usunięto tylko jej rejestrację."},
+    {L"The previous version's drive or share is missing; only its registration was removed.",
+     L"Brak dysku lub udziału poprzedniej wersji; usunięto tylko jej rejestrację."},
     // English in both languages: the wizard's caption, the administrator-
     // rights warning, the buttons' first captions (ShowPage sets the real
     // ones), the Welcome lines, the install worker's messages, the
