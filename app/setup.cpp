@@ -105,10 +105,18 @@ static TemporaryCopy RunFromTemporaryCopy(const CommandLineOptions& options, int
 }
 
 void PrepareUpgrade() {
-    if (FindInstalledLocation(g_state.model.previousLocation) && g_state.model.previousLocation[0]) {
+    bool registered = FindInstalledLocation(g_state.model.previousLocation);
+    JudgePreviousLocation(registered);
+    if (registered && g_state.model.previousLocation[0] && !g_state.model.previousRegistrationOnly) {
         BuildText(g_state.model.installFolder, {g_state.model.previousLocation});
         int language = g_state.model.language;
         if (ReadLanguageFile(g_state.model.previousLocation, &language)) g_state.model.language = language;
+        return;
+    }
+    // Never into a named location that is no installation folder: the
+    // scope's own folder then.
+    if (registered && g_state.model.previousLocation[0]) {
+        DefaultInstallFolder();
         return;
     }
     wchar_t programFiles[MAX_PATH];

@@ -76,6 +76,13 @@ static void TellFilesKept() {
         g_state.model.resultText[0] = 0;
 }
 
+// Only the previous version's registration went, and this installation is
+// not where it pointed; said unless a warning of this installation follows.
+static void TellRegistrationOnly() {
+    if (g_state.model.previousRegistrationOnly)
+        SetResultText(g_state.model.previousUnreachable ? STR_PREVIOUS_FOLDER_UNREACHABLE : STR_PREVIOUS_FOLDER_NOT_USED);
+}
+
 // The steps after the files are in place; none of them fails the installation.
 static void FinishInstallation(HKEY hive, const wchar_t* folder) {
     if (!RegisterUninstaller(hive, folder)) SetResultText(STR_INSTALL_UNINSTALLER_WARNING);
@@ -100,6 +107,7 @@ DWORD WINAPI InstallWorker(LPVOID) {
     HKEY hive = g_state.model.perMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
     g_state.model.resultText[0] = 0;
     TellFilesKept();
+    TellRegistrationOnly();
     const wchar_t* folder = g_state.model.installFolder;
     // An uninstall that ended just before this setup began may still have
     // its cleanup script at work; it would delete what is written now.

@@ -61,7 +61,7 @@ struct PageView {
     WizardPage page;
     int language;
     int width, height;  // client size
-    bool busy, previousRemovalFailed, upgradeMode, installSucceeded, perMachine;
+    bool busy, previousRemovalFailed, previousUnreachable, upgradeMode, installSucceeded, perMachine;
     InstallOptions options;
     const wchar_t* installFolder;
     const wchar_t* resultText;

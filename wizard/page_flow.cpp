@@ -50,6 +50,7 @@ PageView CurrentPageView() {
     v.height = client.bottom;
     v.busy = g_state.model.busy;
     v.previousRemovalFailed = g_state.model.previousRemovalFailed;
+    v.previousUnreachable = g_state.model.previousUnreachable;
     v.upgradeMode = g_state.model.upgradeMode;
     v.installSucceeded = g_state.model.installSucceeded;
     v.perMachine = g_state.model.perMachine;
@@ -83,6 +84,12 @@ bool DefaultFolderFor(bool perMachine, wchar_t (&out)[PATH_CAPACITY]) {
 void DefaultInstallFolder() {
     wchar_t folder[PATH_CAPACITY];
     if (DefaultFolderFor(g_state.model.perMachine, folder)) BuildText(g_state.model.installFolder, {folder});
+}
+
+void JudgePreviousLocation(bool registered) {
+    LocationWorth worth = registered ? RegisteredLocationWorth(g_state.model.previousLocation) : LOCATION_INSTALLABLE;
+    g_state.model.previousRegistrationOnly = worth != LOCATION_INSTALLABLE;
+    g_state.model.previousUnreachable = worth == LOCATION_UNREACHABLE;
 }
 
 static bool StartThread(LPTHREAD_START_ROUTINE entry) {
@@ -182,6 +189,7 @@ static void OnNext(HWND window) {
         int selection = SelectedLanguage();
         if (selection >= 0) g_state.model.language = selection;
         bool installed = FindInstalledLocation(g_state.model.previousLocation);
+        JudgePreviousLocation(installed);
         ShowPage(installed ? PAGE_PREVIOUS_VERSION : PAGE_WELCOME);
         break;
     }
@@ -196,7 +204,7 @@ static void OnNext(HWND window) {
         DestroyWindow(window);
         break;
     case NEXT_UPDATE:
-        if (g_state.model.previousLocation[0])
+        if (g_state.model.previousLocation[0] || g_state.model.previousRegistrationOnly)
             StartPreviousRemoval();
         else
             StartInstallWorker();

@@ -15,6 +15,7 @@ void Language(ElementBuilder& b) {
 void PreviousVersion(ElementBuilder& b) {
     b.AddMessage(STR_PREVIOUS_VERSION_TITLE, b.view.busy                    ? STR_REMOVING_PREVIOUS
                                              : b.view.previousRemovalFailed ? STR_PREVIOUS_REMOVAL_FAILED
+                                             : b.view.previousUnreachable   ? STR_PREVIOUS_VERSION_UNREACHABLE
                                                                             : STR_PREVIOUS_VERSION_FOUND);
 }
 
