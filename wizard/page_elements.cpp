@@ -150,13 +150,16 @@ struct Builder {
         AddTitle(STR_FINISHED_TITLE);
         if (!view.installSucceeded) {
             AddText(Text(STR_INSTALL_FAILED), STYLE_FAILURE, 30, 110);
-            AddText(view.resultText, STYLE_BODY, 30, 160);
+            // Wrapped within the page: a reason may name a long folder.
+            AddText(view.resultText, STYLE_BODY, 30, 160, static_cast<float>(view.width - 60));
             return;
         }
         AddText(Text(STR_INSTALL_SUCCEEDED), STYLE_LARGE, 30, 110);
         if (!BuildText(out->location, {Text(STR_LOCATION_PREFIX), view.installFolder})) out->location[0] = 0;
         AddText(out->location, STYLE_SECONDARY, 30, 160);
-        if (view.resultText[0]) AddText(view.resultText, STYLE_WARNING, 30, 195);
+        // Wrapped within the page: the note of kept files names a folder,
+        // and a second line still ends above the launch row.
+        if (view.resultText[0]) AddText(view.resultText, STYLE_WARNING, 30, 195, static_cast<float>(view.width - 60));
         AddCheck(STR_OPTION_LAUNCH_NOW, 232, view.launchAfterFinish, ROW_LAUNCH_NOW, FOCUS_LAUNCH_NOW, 261);
     }
 };
