@@ -109,11 +109,6 @@ unsigned long long ComputeFolderSize(const wchar_t* folder) {
     return total;
 }
 
-void DeleteUninstallKey() {
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
-    RegDeleteTreeW(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
-}
-
 bool UninstallKeyNamesFolder(HKEY hive, const wchar_t* folder) {
     wchar_t location[PATH_CAPACITY];
     return ReadInstallLocation(hive, location, PATH_CAPACITY) && UninstallKeyBelongsTo(location, folder);

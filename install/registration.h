@@ -25,9 +25,6 @@ bool RegisterUninstaller(HKEY hive, const wchar_t* installFolder);
 // Bytes of all files under folder, sub-folders included; 0 when unlistable.
 unsigned long long ComputeFolderSize(const wchar_t* folder);
 
-// Deletes the uninstall key with everything under it from HKLM, then HKCU.
-void DeleteUninstallKey();
-
 // True when hive's uninstall key exists and a removal of folder may delete
 // it: its InstallLocation names folder, or it has none.
 bool UninstallKeyNamesFolder(HKEY hive, const wchar_t* folder);

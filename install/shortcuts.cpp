@@ -74,20 +74,6 @@ bool AddAutostart(const wchar_t* targetPath) {
 static const int SHORTCUT_FOLDERS[] = {CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, CSIDL_COMMON_DESKTOPDIRECTORY,
                                        CSIDL_DESKTOPDIRECTORY};
 
-void DeleteShortcuts() {
-    for (int csidl : SHORTCUT_FOLDERS) {
-        wchar_t link[PATH_CAPACITY];
-        if (ShortcutFilePath(csidl, link)) DeleteFileW(link);
-    }
-}
-
-void RemoveAutostart(HKEY hive) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(hive, RUN_KEY_PATH, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-    RegDeleteValueW(key, PRODUCT_NAME);
-    RegCloseKey(key);
-}
-
 // True when target lies inside folder (folder itself not counted).
 static bool PointsInto(const wchar_t* target, const wchar_t* folder) {
     size_t n = folder ? FolderLengthWithoutSeparator(folder) : 0;
