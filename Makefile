@@ -3,6 +3,10 @@
 # builds the setup program from a clean tree into dist/ with its SHA256SUMS.
 .PHONY: run test build bench release clean
 
+# The builds below run make again (CMake's generator): without this every
+# one of them says which folder it enters and leaves.
+MAKEFLAGS += --no-print-directory
+
 run:
 	tools/run-wizard
 

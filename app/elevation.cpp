@@ -16,7 +16,10 @@ bool IsProcessElevated() {
 
 bool RelaunchElevated(const wchar_t* programPath, const CommandLineOptions& forwarded, int showCommand) {
     wchar_t parameters[64];
-    if (!ElevatedRelaunchParameters(forwarded, parameters)) return false;
+    if (!ElevatedRelaunchParameters(forwarded, parameters)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);  // a failure of ours, never taken for a declined prompt
+        return false;
+    }
     SHELLEXECUTEINFOW request = {};
     request.cbSize = sizeof request;
     request.fMask = 0;

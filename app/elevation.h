@@ -8,6 +8,6 @@ bool IsProcessElevated();
 
 // Starts programPath again through the elevation prompt ("runas"), with
 // --elevated and the options of forwarded (ElevatedRelaunchParameters), its
-// window shown with showCommand. False when it was not started: the user
-// declined the prompt, among other reasons.
+// window shown with showCommand. False when it was not started, the cause
+// in GetLastError: ERROR_CANCELLED when the user declined the prompt.
 bool RelaunchElevated(const wchar_t* programPath, const CommandLineOptions& forwarded, int showCommand);

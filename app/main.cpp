@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "app/exit_code.h"
 #include "app/options.h"
 #include "app/setup.h"
 #include "app/text.h"
@@ -22,7 +23,7 @@ static CommandLineOptions ReadCommandLine() {
 static int RunUninstallerMode(const CommandLineOptions& options) {
     wchar_t programPath[PATH_CAPACITY];
     DWORD n = GetModuleFileNameW(nullptr, programPath, PATH_CAPACITY);
-    if (n == 0 || n >= PATH_CAPACITY) return 0;
+    if (n == 0 || n >= PATH_CAPACITY) return ExitCodeFor(OUTCOME_FOLDER_REFUSED);  // no folder to remove
     return RunUninstaller(programPath, options.silent, options.elevated, options.removeData);
 }
 

@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 
 #include "app/elevation.h"
+#include "app/exit_code.h"
 #include "app/language_file.h"
 #include "app/options.h"
 #include "app/setup.h"
@@ -20,15 +21,20 @@
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
-// Returns true when an elevated copy was started and this one should end.
-static bool RelaunchWizardElevated(int showCommand) {
+// Starts the elevated copy, which does the work; when it cannot be started,
+// says so. How this instance ends either way.
+static SetupOutcome RelaunchWizardElevated(int showCommand) {
     wchar_t path[PATH_CAPACITY];
     DWORD n = GetModuleFileNameW(nullptr, path, PATH_CAPACITY);
     CommandLineOptions forwarded;
     forwarded.upgradeMode = g_state.upgradeMode;
-    if (n > 0 && n < PATH_CAPACITY && RelaunchElevated(path, forwarded, showCommand)) return true;
+    SetupOutcome outcome = OUTCOME_ELEVATION_FAILED;
+    if (n > 0 && n < PATH_CAPACITY) {
+        if (RelaunchElevated(path, forwarded, showCommand)) return OUTCOME_HANDED_OVER;
+        outcome = RelaunchFailureOutcome(GetLastError());
+    }
     MessageBoxW(nullptr, UiText(STR_NEEDS_ADMIN_TO_INSTALL), UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONWARNING);
-    return false;
+    return outcome;
 }
 
 // When this program lies inside the registered installation, which the
@@ -100,13 +106,10 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     g_state.instance = instance;
     g_state.upgradeMode = options.upgradeMode;
 
-    if (RunFromTemporaryCopy(options, showCommand)) return 0;
+    if (RunFromTemporaryCopy(options, showCommand)) return ExitCodeFor(OUTCOME_HANDED_OVER);
 
     StartScope scope = StartScopeFor(IsProcessElevated(), options.elevated);
-    if (scope.relaunch) {
-        RelaunchWizardElevated(showCommand);
-        return 0;
-    }
+    if (scope.relaunch) return ExitCodeFor(RelaunchWizardElevated(showCommand));
     g_state.perMachine = scope.perMachine;
 
     // Only now: an instance that relaunches itself holds nothing its
@@ -116,7 +119,7 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
         if (guard == GUARD_BUSY)
             MessageBoxW(nullptr, UiText(STR_ALREADY_RUNNING), UiText(STR_INSTALLER_CAPTION),
                         MB_OK | MB_ICONINFORMATION);
-        return EXIT_ALREADY_RUNNING;
+        return ExitCodeFor(OUTCOME_ALREADY_RUNNING);
     }
 
     GdiplusStartupInput input = {};
@@ -139,7 +142,7 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
         if (SUCCEEDED(com)) CoUninitialize();
         GdiplusShutdown(g_state.gdiplusToken);
         ReleaseSetupGuard();
-        return 1;
+        return ExitCodeFor(OUTCOME_NO_WINDOW);
     }
 
     SetWindowPos(g_state.mainWindow, nullptr, 0, 0, 0, 0,
@@ -150,11 +153,13 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     if (g_state.upgradeMode) PrepareUpgrade();
     ShowPage(FirstPage(g_state.upgradeMode));
 
-    int exitCode = RunMessageLoop();
+    RunMessageLoop();
     if (SUCCEEDED(com)) CoUninitialize();
 
     ReleaseBrandAssets();
     GdiplusShutdown(g_state.gdiplusToken);
     ReleaseSetupGuard();
-    return exitCode;
+    // The page the window was closed on tells how the wizard ended: a cancel
+    // or a failed installation must not read as success to a script.
+    return ExitCodeFor(WizardEndOutcome(g_state.currentPage == PAGE_FINISHED, g_state.installSucceeded));
 }

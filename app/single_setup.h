@@ -6,8 +6,7 @@
 
 #include <windows.h>
 
-// Exit code of a setup that met another one (ERROR_INSTALL_ALREADY_RUNNING).
-const int EXIT_ALREADY_RUNNING = 1618;
+#include "app/exit_code.h"  // EXIT_ALREADY_RUNNING: how a setup that meets another one ends
 
 // How long a setup waits for another one that shows no window (an
 // uninstaller at its work or its final message).

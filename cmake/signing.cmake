@@ -53,7 +53,9 @@ if(KAVRO_SIGN_CERT OR KAVRO_SIGN_KEY)
       "KAVRO_SIGN_CAFILE=${KAVRO_SIGN_CAFILE}" ${CMAKE_SOURCE_DIR}/tools/sign-exe)
   message(STATUS "Signed build: certificate ${KAVRO_SIGN_CERT}")
 else()
-  message(STATUS "Unsigned build: set KAVRO_SIGN_CERT and KAVRO_SIGN_KEY to sign the setup program and the product")
+  message(STATUS "Unsigned build: to sign the setup program and the product, set KAVRO_SIGN_CERT to a PKCS#12 "
+                 "file (its password in the environment as KAVRO_SIGN_PASSWORD), or to a PEM certificate with "
+                 "KAVRO_SIGN_KEY its key")
 endif()
 # The package step depends on this file: it is rewritten when the settings
 # change, so that the product is packed again, signed or not.

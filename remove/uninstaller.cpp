@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/elevation.h"
+#include "app/exit_code.h"
 #include "app/single_setup.h"
 #include "app/strings.h"
 #include "app/text.h"
@@ -27,7 +28,8 @@ static bool IsRegisteredLocation(const wchar_t* folder) {
 }
 
 // Starts the elevated second instance with the answers. False when it could
-// not be started (the user declined the prompt, among other reasons).
+// not be started, the cause in GetLastError (the user declined the prompt,
+// among other reasons).
 static bool RelaunchUninstallerElevated(const wchar_t* programPath, bool silent, bool removeData) {
     CommandLineOptions answers;
     answers.uninstall = true;
@@ -36,22 +38,24 @@ static bool RelaunchUninstallerElevated(const wchar_t* programPath, bool silent,
     return RelaunchElevated(programPath, answers, SW_SHOWNORMAL);
 }
 
-// The uninstaller's questions, its elevation and the removal, under the guard.
-static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool registered, bool product,
-                      bool underProgramFiles, bool silent, bool elevated, bool removeData) {
+// The uninstaller's questions, its elevation and the removal, under the
+// guard; how it ended.
+static SetupOutcome Uninstall(const wchar_t* programPath, const wchar_t* folder, bool registered, bool product,
+                              bool underProgramFiles, bool silent, bool elevated, bool removeData) {
     if (product && !silent && !elevated) {
         wchar_t confirmation[512];
-        if (!FormatUninstallConfirmation(folder, confirmation, 512)) return;
-        if (Ask(false, confirmation, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+        if (!FormatUninstallConfirmation(folder, confirmation, 512)) return OUTCOME_NOT_PREPARED;
+        if (Ask(false, confirmation, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return OUTCOME_CANCELLED;
         removeData = Ask(false, DataQuestionText(underProgramFiles), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     }
 
     if (underProgramFiles && !elevated && !IsProcessElevated()) {
         // The elevated copy takes the guard in turn.
         ReleaseSetupGuard();
-        if (!RelaunchUninstallerElevated(programPath, silent, product && removeData))
-            Tell(silent, UninstallText(STR_UNINSTALL_NEEDS_ADMIN), MB_OK | MB_ICONERROR);
-        return;
+        if (RelaunchUninstallerElevated(programPath, silent, product && removeData)) return OUTCOME_HANDED_OVER;
+        SetupOutcome failure = RelaunchFailureOutcome(GetLastError());
+        Tell(silent, UninstallText(STR_UNINSTALL_NEEDS_ADMIN), MB_OK | MB_ICONERROR);
+        return failure;
     }
 
     if (!product) {
@@ -59,7 +63,7 @@ static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool re
         run.folder = folder;
         RunRemoval(ROAD_REGISTRATION_ONLY, &run);
         Tell(silent, UninstallText(STR_UNINSTALL_DONE), MB_OK | MB_ICONINFORMATION);
-        return;
+        return OUTCOME_SUCCEEDED;
     }
     // The running uninstaller's own file stays for the script to delete.
     RemovalRun run = {};
@@ -75,30 +79,33 @@ static void Uninstall(const wchar_t* programPath, const wchar_t* folder, bool re
              run.scriptResult == CLEANUP_STARTED ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
     // The script waits for this process's end, not for the user's answer.
     ResumeCleanupScript(run.script);
+    return UninstallOutcomeFor(run.scriptResult);
 }
 
 int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool removeData) {
     wchar_t folder[PATH_CAPACITY];
-    if (!ProgramFolder(programPath, folder)) return 0;
+    if (!ProgramFolder(programPath, folder)) return ExitCodeFor(OUTCOME_FOLDER_REFUSED);
 
     // Started from a folder that holds no installation (the setup program in
-    // a download folder, say), nothing in it may be deleted. Only a folder
-    // that holds an installation may be deleted as a whole, and a refused
-    // folder (which never holds one) not even its registration.
+    // a download folder, say), nothing in it may be deleted. Only from a
+    // folder that holds an installation does a removal take what its record
+    // names, and a refused folder (which never holds one) loses not even its
+    // registration.
     bool registered = IsRegisteredLocation(folder);
     bool product = HoldsInstallation(folder, registered);
     if (!product && (!registered || IsUnsafeInstallDirectory(folder))) {
         Tell(silent, UninstallText(STR_UNINSTALL_INVALID_FOLDER), MB_OK | MB_ICONERROR);
-        return 0;
+        return ExitCodeFor(OUTCOME_FOLDER_REFUSED);
     }
     bool underProgramFiles = IsUnderProgramFiles(folder);
 
     SetupGuardResult guard = AcquireSetupGuard(underProgramFiles, SETUP_GUARD_WAIT_MS);
     if (guard != GUARD_HELD) {
         if (guard == GUARD_BUSY) Tell(silent, UninstallText(STR_ALREADY_RUNNING), MB_OK | MB_ICONINFORMATION);
-        return EXIT_ALREADY_RUNNING;
+        return ExitCodeFor(OUTCOME_ALREADY_RUNNING);
     }
-    Uninstall(programPath, folder, registered, product, underProgramFiles, silent, elevated, removeData);
+    SetupOutcome outcome =
+        Uninstall(programPath, folder, registered, product, underProgramFiles, silent, elevated, removeData);
     ReleaseSetupGuard();
-    return 0;
+    return ExitCodeFor(outcome);
 }

@@ -3,5 +3,7 @@
 
 // programPath is the running uninstaller's own path: its folder is the
 // installation removed, and the elevated relaunch starts it again. Returns
-// the process exit code: 0, or EXIT_ALREADY_RUNNING when another setup runs.
+// the process exit code (app/exit_code.h): 0 once removed or handed over to
+// the elevated copy, else the code of the cancel or the failure, silent or
+// not.
 int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool removeData);

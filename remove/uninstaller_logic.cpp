@@ -32,6 +32,17 @@ const wchar_t* DataQuestionText(bool allUsers) {
     return UninstallText(allUsers ? STR_UNINSTALL_DATA_ALL_USERS : STR_UNINSTALL_DATA_CURRENT_USER);
 }
 
+SetupOutcome UninstallOutcomeFor(CleanupScriptResult result) {
+    switch (result) {
+    case CLEANUP_STARTED: return OUTCOME_SUCCEEDED;
+    case CLEANUP_FILE_NOT_CREATED:
+    case CLEANUP_PATH_TOO_LONG: return OUTCOME_NOT_PREPARED;
+    case CLEANUP_NOT_STARTED:
+    case CLEANUP_WRITTEN: break;
+    }
+    return OUTCOME_NOT_STARTED;
+}
+
 const wchar_t* CleanupOutcomeText(CleanupScriptResult result) {
     switch (result) {
     case CLEANUP_STARTED: return UninstallText(STR_UNINSTALL_DONE);

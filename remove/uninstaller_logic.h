@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "app/exit_code.h"
 #include "app/strings.h"
 #include "remove/cleanup_script_logic.h"
 
@@ -24,6 +25,11 @@ bool FormatUninstallConfirmation(const wchar_t* folder, wchar_t* out, size_t cap
 // The data question: about every user's data for an installation under
 // Program Files, about the current user's otherwise.
 const wchar_t* DataQuestionText(bool allUsers);
+
+// How an uninstall ended, by what came of its cleanup script: removed once
+// the script started; a file held open or a script that could not start,
+// or one that could not be written, are failures.
+SetupOutcome UninstallOutcomeFor(CleanupScriptResult result);
 
 // The final message for the cleanup script's outcome; null when none is shown.
 const wchar_t* CleanupOutcomeText(CleanupScriptResult result);

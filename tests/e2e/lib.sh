@@ -8,6 +8,19 @@ set -euo pipefail
 source "$KAVRO_SOURCE/tools/wine-env"
 kavro_wine_vars "$WINEPREFIX"
 
+# The setup program's exit codes as Linux sees them: a Windows exit code
+# modulo 256 (1602 cancelled, 1603 failed, 1618 another setup running).
+EXIT_CANCELLED=$((1602 % 256))
+EXIT_FAILED=$((1603 % 256))
+EXIT_ALREADY_RUNNING=$((1618 % 256))
+# expect_exit CODE WHAT COMMAND...: runs COMMAND, which must end with CODE.
+expect_exit() {
+    local expected=$1 what=$2 code=0
+    shift 2
+    "$@" || code=$?
+    [ "$code" = "$expected" ] || fail "$what ended with $code, expected $expected"
+}
+
 E2E_ROOT="$WINEPREFIX/drive_c/kavro-e2e"
 E2E_WROOT='C:\kavro-e2e'
 E2E_PIDS=()

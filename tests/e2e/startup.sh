@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The wizard window appears as the program's own, centred, and the process
-# ends with 0 when it is closed; the uninstaller mode opens no window.
+# ends with the cancel's code (1602) when it is closed before installing;
+# the uninstaller mode opens no window and refuses a download folder (1603).
 source "$(dirname "$0")/lib.sh"
 e2e_init startup
 
@@ -19,14 +20,15 @@ note "X window: $geometry"
 echo "$geometry" | grep -q 'WIDTH=800 HEIGHT=552' || fail "X window geometry $geometry"
 
 close_wizard_confirmed "$SETUP_PID"
-[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after closing"
+[ "$EXIT_CODE" = "$EXIT_CANCELLED" ] || fail "exit code $EXIT_CODE after a confirmed cancel, expected 1602 ($EXIT_CANCELLED)"
 
-# Uninstaller mode from a download folder: any letter case, no window, exit 0.
+# Uninstaller mode from a download folder: any letter case, no window, the
+# folder refused.
 e2e_init startup-uninstall
 echo "keep me" > "$E2E_DIR/notes.txt"
 start_setup --UnInstall --Silent
 wait_exit "$SETUP_PID" 60
-[ "$EXIT_CODE" = 0 ] || fail "uninstaller mode exit code $EXIT_CODE"
+[ "$EXIT_CODE" = "$EXIT_FAILED" ] || fail "uninstaller mode exit code $EXIT_CODE, expected 1603 ($EXIT_FAILED)"
 no_window || fail "the uninstaller mode left a window"
 [[ -f "$E2E_DIR/notes.txt" && -f "$E2E_DIR/KavroInstaller.exe" ]] || fail "files of the download folder were removed"
 echo "startup: ok"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Signing from the build, with a throwaway CA: the settings are checked and
 # name themselves in their errors, a key that does not match fails the
-# build, a PKCS#12 file takes its password from KAVRO_SIGN_PASSWORD only,
+# build, a PKCS#12 file or a locked key takes its password from
+# KAVRO_SIGN_PASSWORD only (with Debian 12's osslsigncode as with later ones),
 # time stamps come from KAVRO_SIGN_TIMESTAMP_URL (a local test service);
 # the signed build's setup program and the product's programs inside its
 # package verify, and a byte flipped in the package resource breaks the
@@ -39,26 +40,75 @@ configure -DKAVRO_SIGN_CERT="$SIGN_CA/sign.pem" -DKAVRO_SIGN_KEY="$SIGN_CA/other
 if build; then fail "the build signed with a key that is not the certificate's"; fi
 grep -q "Signing failed:.*KAVRO_SIGN_KEY" "$log" || fail "the signing error names no setting: $(tail -n 20 "$log")"
 
-note "PKCS#12 with its password from KAVRO_SIGN_PASSWORD"
+note "a password from KAVRO_SIGN_PASSWORD: PKCS#12, and a PEM key of its own"
 sample="$SIGNED_BUILD/product-root/kavro.exe"
-for case in "right|test pass phrase|0" "wrong|not the pass phrase|1" "missing||1"; do
-    IFS='|' read -r name password expected <<<"$case"
-    cp "$sample" "$SIGN_CA/p12-$name.exe"
+# sign_with KIND PASSWORD|- OUT: signs a copy of the sample into OUT with the
+# PKCS#12 file or the locked PEM key; "-" leaves KAVRO_SIGN_PASSWORD unset.
+sign_with() {
+    local kind=$1 password=$2 out=$3 credentials
+    cp "$sample" "$out"
+    case "$kind" in
+        p12) credentials=(KAVRO_SIGN_CERT="$SIGN_CA/sign.p12") ;;
+        pem) credentials=(KAVRO_SIGN_CERT="$SIGN_CA/sign.pem" KAVRO_SIGN_KEY="$SIGN_CA/sign-locked.key") ;;
+    esac
+    if [ "$password" = - ]; then
+        env -u KAVRO_SIGN_PASSWORD "${credentials[@]}" KAVRO_SIGN_CAFILE="$SIGN_CA/ca.pem" \
+            "$src/tools/sign-exe" KAVRO "$out" >"$log" 2>&1
+    else
+        env KAVRO_SIGN_PASSWORD="$password" "${credentials[@]}" KAVRO_SIGN_CAFILE="$SIGN_CA/ca.pem" \
+            "$src/tools/sign-exe" KAVRO "$out" >"$log" 2>&1
+    fi
+}
+# KIND|NAME|PASSWORD|EXPECTED EXIT|WHAT THE ERROR SAYS
+for case in "p12|right|test pass phrase|0|" \
+            "p12|wrong|not the pass phrase|1|KAVRO_SIGN_PASSWORD does not open KAVRO_SIGN_CERT" \
+            "p12|missing|-|1|KAVRO_SIGN_CERT .* is protected by a password: set KAVRO_SIGN_PASSWORD" \
+            "pem|right|test pass phrase|0|" \
+            "pem|wrong|not the pass phrase|1|KAVRO_SIGN_PASSWORD does not open KAVRO_SIGN_KEY" \
+            "pem|missing|-|1|KAVRO_SIGN_KEY .* is protected by a password: set KAVRO_SIGN_PASSWORD"; do
+    IFS='|' read -r kind name password expected says <<<"$case"
+    out="$SIGN_CA/$kind-$name.exe"
     status=0
-    if [ "$name" = missing ]; then
-        env -u KAVRO_SIGN_PASSWORD KAVRO_SIGN_CERT="$SIGN_CA/sign.p12" KAVRO_SIGN_CAFILE="$SIGN_CA/ca.pem" \
-            "$src/tools/sign-exe" KAVRO "$SIGN_CA/p12-$name.exe" >"$log" 2>&1 || status=1
-    else
-        KAVRO_SIGN_PASSWORD=$password KAVRO_SIGN_CERT="$SIGN_CA/sign.p12" KAVRO_SIGN_CAFILE="$SIGN_CA/ca.pem" \
-            "$src/tools/sign-exe" KAVRO "$SIGN_CA/p12-$name.exe" >"$log" 2>&1 || status=1
-    fi
-    [ "$status" = "$expected" ] || fail "PKCS#12 with the $name password: exit $status: $(cat "$log")"
+    sign_with "$kind" "$password" "$out" || status=1
+    [ "$status" = "$expected" ] || fail "$kind with the $name password: exit $status: $(cat "$log")"
     if [ "$expected" = 0 ]; then
-        verifies "$SIGN_CA/p12-$name.exe" || fail "the PKCS#12 signature does not verify"
+        verifies "$out" || fail "the $kind signature does not verify"
     else
-        grep -q KAVRO_SIGN_PASSWORD "$log" || fail "the error for the $name password does not name KAVRO_SIGN_PASSWORD"
+        grep -q "Signing failed:.*$says" "$log" || fail "the error for the $kind $name password does not say '$says': $(cat "$log")"
         if grep -qF "not the pass phrase" "$log"; then fail "the password appears in the output"; fi
+        [ ! -e "$out.signed" ] || fail "a failed signing left $out.signed"
     fi
+done
+
+# Debian 12's osslsigncode (2.5) reads "-readpass -" as a file named "-" and
+# refuses -ignore-cdp, which later ones need so as not to fetch revocation
+# lists; a stand-in in front of the installed one behaves as 2.5 does.
+note "an osslsigncode that refuses what 2.5 refuses"
+old_tool="$SIGN_CA/old-osslsigncode"
+mkdir -p "$old_tool"
+real_tool=$(command -v osslsigncode)
+cat >"$old_tool/osslsigncode" <<EOF
+#!/usr/bin/env bash
+previous=""
+for argument in "\$@"; do
+    [ "\$argument" != -ignore-cdp ] || { echo "Unknown option: -ignore-cdp"; echo Failed; exit 255; }
+    if [ "\$previous" = -readpass ] && [ "\$argument" = - ]; then
+        echo "Failed to read password from file: -"; echo Failed; exit 255
+    fi
+    previous=\$argument
+done
+case "\$1" in
+    --version) echo "osslsigncode 2.5, using:"; exit 0 ;;
+    verify) [ "\${2:-}" != --help ] || { "$real_tool" verify --help 2>&1 | grep -v -- -ignore-cdp; exit 0; } ;;
+esac
+exec "$real_tool" "\$@"
+EOF
+chmod +x "$old_tool/osslsigncode"
+for kind in p12 pem; do
+    status=0
+    PATH="$old_tool:$PATH" sign_with "$kind" "test pass phrase" "$SIGN_CA/old-$kind.exe" || status=1
+    [ "$status" = 0 ] || fail "$kind with the older osslsigncode: $(cat "$log")"
+    verifies "$SIGN_CA/old-$kind.exe" || fail "the $kind signature of the older osslsigncode does not verify"
 done
 
 note "time stamps from KAVRO_SIGN_TIMESTAMP_URL"

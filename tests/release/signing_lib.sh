@@ -2,12 +2,15 @@
 # shellcheck disable=SC2034  # the variables set here are read by the scripts that source this file
 # Shared by the signing tests: the throwaway CA, made with openssl at test
 # time (no key is ever kept in the tree), and the signed second build.
+# shellcheck source=../../tools/signing-env
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/signing-env"
+kavro_verify_options
 SIGN_CA="$KAVRO_BUILD/signing-ca"
 SIGNED_BUILD="$KAVRO_BUILD/reproducible/second"
 
 # make_ca: a root CA, a code-signing certificate it issued with its key (PEM),
-# the same as a PKCS#12 file with a password, a key of nobody's, and a
-# time-stamping authority's certificate and key.
+# the same as a PKCS#12 file with a password, the key alone with a password,
+# a key of nobody's, and a time-stamping authority's certificate and key.
 make_ca() {
     rm -rf "$SIGN_CA"
     mkdir -p "$SIGN_CA"
@@ -22,6 +25,7 @@ make_ca() {
         openssl x509 -req -in sign.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 \
             -extfile leaf.cnf -extensions leaf -out sign.pem
         openssl pkcs12 -export -inkey sign.key -in sign.pem -out sign.p12 -passout 'pass:test pass phrase'
+        openssl pkey -in sign.key -aes256 -passout 'pass:test pass phrase' -out sign-locked.key
         openssl genrsa -out other.key 2048
         # A time-stamping authority under the same root.
         printf '%s\n' '[tsa_leaf]' 'basicConstraints=critical,CA:FALSE' 'keyUsage=critical,digitalSignature' \
@@ -37,5 +41,5 @@ make_ca() {
 
 # verifies FILE: the file's signature (and time stamp) checks out against the test CA.
 verifies() {
-    osslsigncode verify -ignore-cdp -CAfile "$SIGN_CA/ca.pem" -TSA-CAfile "$SIGN_CA/ca.pem" -in "$1" >"$1.verify.log" 2>&1
+    osslsigncode verify "${KAVRO_VERIFY_OPTIONS[@]}" -CAfile "$SIGN_CA/ca.pem" -TSA-CAfile "$SIGN_CA/ca.pem" -in "$1" >"$1.verify.log" 2>&1
 }

@@ -20,8 +20,6 @@ MACHINE_DATA_QUESTION="Also remove KAVRO application data and settings for ALL u
 wizard_windows() { probe windows KavroInstallerWnd; }
 running() { kill -0 "$1" 2>/dev/null; }
 setup_box_open() { probe box 'KAVRO Installer' >/dev/null; }
-# Linux sees the low eight bits of a Windows exit code: 1618 arrives as 82.
-ALREADY_RUNNING=$((1618 % 256))
 
 note "two wizards started together"
 start_setup; first=$SETUP_PID
@@ -30,13 +28,13 @@ one_ended() { ! running "$first" || ! running "$second"; }
 wait_for 60 "one of the two wizards to end" one_ended
 if running "$first"; then ended=$second survivor=$first; else ended=$first survivor=$second; fi
 wait_exit "$ended" 10
-[ "$EXIT_CODE" = "$ALREADY_RUNNING" ] || fail "the second wizard ended with $EXIT_CODE, expected 1618 (82)"
+[ "$EXIT_CODE" = "$EXIT_ALREADY_RUNNING" ] || fail "the second wizard ended with $EXIT_CODE, expected 1618 (82)"
 wait_window 30
 [ "$(wizard_windows)" = 1 ] || fail "$(wizard_windows) wizard windows"
 running "$survivor" || fail "the first wizard ended too"
 close_wizard
 wait_exit "$survivor" 20
-[ "$EXIT_CODE" = 0 ] || fail "the wizard that ran ended with $EXIT_CODE"
+[ "$EXIT_CODE" = "$EXIT_CANCELLED" ] || fail "the wizard that ran ended with $EXIT_CODE, expected the cancel's 1602 ($EXIT_CANCELLED)"
 
 note "a setup started while an uninstall's final message is open"
 install_product "$FOLDER" per-machine
@@ -57,7 +55,7 @@ IFS=$'\t' read -r setup_box _ buttons text <<<"$line"
 box_closed "$uninstall_box" && fail "the uninstaller's box went"
 keys_to "hwnd:$setup_box" Return
 wait_exit "$refused" 20
-[ "$EXIT_CODE" = "$ALREADY_RUNNING" ] || fail "the refusing setup ended with $EXIT_CODE, expected 1618 (82)"
+[ "$EXIT_CODE" = "$EXIT_ALREADY_RUNNING" ] || fail "the refusing setup ended with $EXIT_CODE, expected 1618 (82)"
 [ -e "$UFOLDER/uninstall.exe" ] || fail "the folder went while the uninstaller was still running"
 
 note "a setup that waits for the uninstall, then installs into the same folder"

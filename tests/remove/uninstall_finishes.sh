@@ -55,7 +55,7 @@ wine "$E2E_WROOT\\support\\remove_fake_product.exe" --hold "$FOLDER\\readme.txt"
 HOLDER_PID=$!
 E2E_PIDS+=("$HOLDER_PID")
 wait_for 20 "the file to be held" test -f "$E2E_ROOT/support/hold.ready"
-wine "$FOLDER\\uninstall.exe" --uninstall --silent
+expect_exit "$EXIT_FAILED" "the uninstall stopped by a held file" wine "$FOLDER\\uninstall.exe" --uninstall --silent
 # Stopped by the held file: what marks the folder as ours stays, and so
 # does its registration; no script was left to give up half way.
 left=$(cd "$UFOLDER" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
@@ -65,7 +65,7 @@ reg_key_exists "HKCU\\$UNINSTALL_KEY" || fail "the key went although the folder 
 kill "$HOLDER_PID"; wait "$HOLDER_PID" 2>/dev/null || true
 # The wineserver lets go of the ended holder's handle in its own time.
 wait_for 30 "the held file to be free" probe free "$FOLDER\\readme.txt"
-wine "$FOLDER\\uninstall.exe" --uninstall --silent
+expect_exit 0 "the uninstall once the file is free" wine "$FOLDER\\uninstall.exe" --uninstall --silent
 wait_removed "$UFOLDER"
 snapshot "$E2E_DIR/after-held"
 compare_state "$E2E_DIR/before" "$E2E_DIR/after-held"

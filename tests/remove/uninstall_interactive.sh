@@ -22,7 +22,7 @@ start_uninstaller "$FOLDER\\uninstall.exe" --uninstall
 expect_box 'yes,no*' "$CONFIRM"
 answer Return
 wait_exit "$UNINSTALLER_PID" 10
-[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after No"
+[ "$EXIT_CODE" = "$EXIT_CANCELLED" ] || fail "exit code $EXIT_CODE after No, expected 1602 ($EXIT_CANCELLED)"
 kill -0 "$PRODUCT_PID" || fail "the product was closed although the uninstall was declined"
 snapshot "$E2E_DIR/declined"
 compare_state "$E2E_DIR/installed" "$E2E_DIR/declined"

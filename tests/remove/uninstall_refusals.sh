@@ -34,7 +34,8 @@ for place in Desktop Downloads; do
     expect_box 'ok*' "$INVALID"
     answer Return
     wait_exit "$UNINSTALLER_PID" 10
-    wine "$wplace\\KavroInstaller.exe" --uninstall --silent --removedata
+    expect_exit "$EXIT_FAILED" "the silent uninstaller in $place" \
+        wine "$wplace\\KavroInstaller.exe" --uninstall --silent --removedata
     [[ $(cat "$uplace/kavro.exe") == "the user's own" && $(cat "$uplace/thesis.docx") == thesis &&
         -f "$uplace/KavroInstaller.exe" ]] || fail "a file in $place was touched"
     [ ! -e "$SCRIPT_FILE" ] || fail "a cleanup script was written for $place"
@@ -45,12 +46,12 @@ start_uninstaller "$E2E_EXE" --uninstall
 expect_box 'ok*' "$INVALID"
 answer Return
 wait_exit "$UNINSTALLER_PID" 10
-[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
+[ "$EXIT_CODE" = "$EXIT_FAILED" ] || fail "exit code $EXIT_CODE, expected 1603 ($EXIT_FAILED)"
 expect_files_kept
 
 start_uninstaller "$E2E_EXE" --uninstall --silent --removedata
 wait_exit "$UNINSTALLER_PID" 10
-[ "$EXIT_CODE" = 0 ] || fail "silent exit code $EXIT_CODE"
+[ "$EXIT_CODE" = "$EXIT_FAILED" ] || fail "silent exit code $EXIT_CODE, expected 1603 ($EXIT_FAILED)"
 expect_files_kept
 
 # Registered here (HKCU first, as the installed location is looked up), with a

@@ -2,7 +2,8 @@
 # When the cleanup script cannot be written (here a folder stands where its
 # file goes), the uninstall is refused with "Could not prepare the uninstall."
 # before any removal step: the shortcuts, the run value, the Path entry, the
-# product's data and the registration are all still there, asked or silent.
+# product's data and the registration are all still there, asked or silent,
+# and the uninstaller ends with 1603.
 source "$(dirname "$0")/e2e_lib.sh"
 remove_init uninstall-unprepared
 
@@ -24,11 +25,13 @@ answer Tab Return
 expect_box 'ok*' 'Could not prepare the uninstall.'
 answer Return
 wait_exit "$UNINSTALLER_PID" 10
+[ "$EXIT_CODE" = "$EXIT_FAILED" ] || fail "exit code $EXIT_CODE after 'Could not prepare', expected 1603 ($EXIT_FAILED)"
 snapshot "$E2E_DIR/asked"
 compare_state "$E2E_DIR/before" "$E2E_DIR/asked"
 
 start_uninstaller "$FOLDER\\uninstall.exe" --uninstall --silent --removedata
 wait_exit "$UNINSTALLER_PID" 20
+[ "$EXIT_CODE" = "$EXIT_FAILED" ] || fail "silent exit code $EXIT_CODE, expected 1603 ($EXIT_FAILED)"
 snapshot "$E2E_DIR/silent"
 compare_state "$E2E_DIR/before" "$E2E_DIR/silent"
 kill -0 "$PRODUCT_PID" || fail "the product was closed by a refused uninstall"
@@ -38,5 +41,6 @@ wine "$E2E_WROOT\\support\\kavro_winquery.exe" close KavroProductWnd
 wait_exit "$PRODUCT_PID" 20
 start_uninstaller "$FOLDER\\uninstall.exe" --uninstall --silent --removedata
 wait_exit "$UNINSTALLER_PID" 20
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE once the script could be written"
 wait_removed "$(unix_path "$FOLDER")"
 echo "uninstall_unprepared: ok"

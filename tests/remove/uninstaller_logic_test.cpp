@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/exit_code.h"
 #include "app/text.h"
 #include "remove/uninstaller_logic.h"
 
@@ -46,6 +47,28 @@ TEST(UninstallTexts, AreTheFixedEnglishMessages) {
     EXPECT_STREQ(UninstallText(STR_UNINSTALL_INVALID_FOLDER), L"Uninstall aborted: invalid installation directory.");
     EXPECT_STREQ(UninstallText(STR_UNINSTALL_NEEDS_ADMIN),
                  L"Uninstalling from Program Files requires administrator rights.");
+}
+
+// Only a started script is a removal; every other end of the removal,
+// with a message or without (a script path too long), fails the process
+// as well, so that a silent uninstall cannot report a failure as success.
+TEST(UninstallOutcomeFor, OnlyAStartedScriptSucceeds) {
+    const struct {
+        CleanupScriptResult result;
+        SetupOutcome outcome;
+        int code;
+    } cases[] = {
+        {CLEANUP_STARTED, OUTCOME_SUCCEEDED, 0},
+        {CLEANUP_FILE_NOT_CREATED, OUTCOME_NOT_PREPARED, 1603},
+        {CLEANUP_PATH_TOO_LONG, OUTCOME_NOT_PREPARED, 1603},
+        {CLEANUP_NOT_STARTED, OUTCOME_NOT_STARTED, 1603},
+        {CLEANUP_WRITTEN, OUTCOME_NOT_STARTED, 1603},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.result));
+        EXPECT_EQ(UninstallOutcomeFor(c.result), c.outcome);
+        EXPECT_EQ(ExitCodeFor(UninstallOutcomeFor(c.result)), c.code);
+    }
 }
 
 TEST(UninstallTexts, ConfirmationFitsTheLongestFolder) {

@@ -86,8 +86,9 @@ protected:
             SetStringValue(hive, UNINSTALL_KEY_PATH, L"InstallLocation", folder);
         SetStringValue(HKEY_CURRENT_USER, RUN_KEY_PATH, PRODUCT_NAME, L"\"" + folder + L"\\kavro.exe\"");
     }
-    static void Uninstall(const std::wstring& folder, bool removeData) {
-        RunUninstaller((folder + L"\\uninstall.exe").c_str(), true, false, removeData);
+    // The process's exit code.
+    static int Uninstall(const std::wstring& folder, bool removeData) {
+        return RunUninstaller((folder + L"\\uninstall.exe").c_str(), true, false, removeData);
     }
     // The cleanup script removes the folder and the keys, then itself; its
     // process, which holds the pending-cleanup mark, ends after that. Only
@@ -116,7 +117,7 @@ TEST_F(UninstallerTest, RefusedFolderOrOneWithoutTheProductLosesNothing) {
             for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
                 SetStringValue(hive, UNINSTALL_KEY_PATH, L"InstallLocation", shared);
         }
-        Uninstall(shared, true);
+        EXPECT_EQ(Uninstall(shared, true), 1603) << "a refused folder reported as removed";
         EXPECT_FALSE(Exists(ScriptPath())) << "a cleanup script for the shared desktop";
         EXPECT_TRUE(Exists(shared + L"\\kavro.exe"));
         EXPECT_EQ(KeyExists(HKEY_CURRENT_USER), registered);
@@ -130,7 +131,8 @@ TEST_F(UninstallerTest, RefusedFolderOrOneWithoutTheProductLosesNothing) {
             for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
                 SetStringValue(hive, UNINSTALL_KEY_PATH, L"InstallLocation", empty);
         }
-        Uninstall(empty, true);
+        // Registered, its registration is what is removed; else it is refused.
+        EXPECT_EQ(Uninstall(empty, true), registered ? 0 : 1603);
         EXPECT_FALSE(Exists(ScriptPath())) << "a cleanup script for a folder without kavro.exe";
         EXPECT_TRUE(Exists(empty + L"\\uninstall.exe"));
         EXPECT_TRUE(Exists(ownRoaming) && Exists(ownLocal)) << "data went with a folder without the product";
@@ -145,7 +147,7 @@ TEST_F(UninstallerTest, OutsideProgramFilesRemoveDataTakesTheCurrentUsersDataOnl
     ScratchFolder dir(L"kavro-uninstall");
     const std::wstring folder = dir.Child(L"KAVRO");
     Installed(folder);
-    Uninstall(folder, false);
+    EXPECT_EQ(Uninstall(folder, false), 0);
     ASSERT_TRUE(ScriptEnded());
     EXPECT_FALSE(Exists(folder));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER) || KeyExists(HKEY_LOCAL_MACHINE) || RunValueExists());
@@ -239,7 +241,7 @@ TEST_F(UninstallerTest, StartedUnderAnotherNameFromInsideTheFolderStillUninstall
                                         "file install-record.txt\r\n"));
     const std::wstring renamed = folder + L"\\uninstall (copy).exe";
     PlaceFile(renamed);
-    RunUninstaller(renamed.c_str(), true, false, false);
+    EXPECT_EQ(RunUninstaller(renamed.c_str(), true, false, false), 0);
     ASSERT_TRUE(ScriptEnded());
     EXPECT_TRUE(Exists(renamed));
     for (const wchar_t* gone : {L"\\kavro.exe", L"\\uninstall.exe", L"\\install-lang.txt", L"\\install-record.txt"})

@@ -22,7 +22,7 @@ for folder in 'C:\windows' 'C:'; do
     : > "$dir/install-lang.txt"
     echo canary > "$dir/kavro-canary.txt"
     rm -f "$SCRIPT_FILE"
-    wine "$folder\\uninstall.exe" --uninstall --silent
+    expect_exit "$EXIT_FAILED" "the uninstaller in $folder" wine "$folder\\uninstall.exe" --uninstall --silent
     [[ -f "$dir/kavro-canary.txt" && -f "$dir/kavro.exe" ]] || fail "the uninstaller in $folder deleted files there"
     [ ! -e "$SCRIPT_FILE" ] || fail "the uninstaller in $folder wrote a cleanup script"
     [ -d "$C/windows/system32" ] || fail "system32 is gone"
@@ -61,6 +61,6 @@ for target in "$E2E_WDIR\\afile\\KAVRO" 'Q:\KAVRO'; do
     wait_pixels "no launch box after a failure" "$shot_name" "36,268=$GROUND"
     key Return
     wait_exit "$SETUP_PID" 20
-    [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after Finish"
+    [ "$EXIT_CODE" = "$EXIT_FAILED" ] || fail "exit code $EXIT_CODE after Finish on the failure page, expected 1603 ($EXIT_FAILED)"
 done
 echo "faults: ok"

@@ -45,7 +45,7 @@ wait_pixels "the failure page after a full disk" full-disk "36,268=$GROUND"
 [ ! -e "$MOUNT/KAVRO/uninstall.exe" ] || fail "a partial uninstall.exe of $(stat -c %s "$MOUNT/KAVRO/uninstall.exe") bytes stayed"
 key Return
 wait_exit "$SETUP_PID" 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after Finish"
+[ "$EXIT_CODE" = "$EXIT_FAILED" ] || fail "exit code $EXIT_CODE after Finish on the failure page, expected 1603 ($EXIT_FAILED)"
 snapshot "$E2E_DIR/after"
 compare_state "$E2E_DIR/before" "$E2E_DIR/after"
 echo "full_disk: ok"

@@ -21,7 +21,7 @@ wait_for 30 "the wizard window" window_or_planted
 planted_loaded && fail "planted DLLs were loaded: $(cd "$E2E_DIR" && ls -- *.loaded)"
 # The window has painted (GDI+, DWM and the subclassed buttons are in use).
 close_wizard_confirmed "$SETUP_PID"
-[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE with planted DLLs beside the program"
+[ "$EXIT_CODE" = "$EXIT_CANCELLED" ] || fail "exit code $EXIT_CODE with planted DLLs beside the program, expected the cancel's $EXIT_CANCELLED"
 loaded=$(cd "$E2E_DIR" && ls -- *.loaded 2>/dev/null) || true
 [ -z "$loaded" ] || fail "planted DLLs were loaded: $loaded"
 echo "plant: ok"

@@ -122,5 +122,5 @@ key Escape
 wait_dialog "Anuluj instalację|Czy na pewno chcesz przerwać instalację?"
 key Return
 wait_exit "$SETUP_PID" 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after a confirmed cancel"
+[ "$EXIT_CODE" = "$EXIT_CANCELLED" ] || fail "exit code $EXIT_CODE after a confirmed cancel, expected 1602 ($EXIT_CANCELLED)"
 echo "wizard pages: ok"
