@@ -53,6 +53,12 @@ const RemovalStep PREVIOUS_VERSION_STEPS[] = {
 // processes are left alone.
 const RemovalStep REGISTRATION_ONLY_STEPS[] = {STEP_SHORTCUTS, STEP_RUN_VALUES, STEP_REGISTRATION};
 
+// Tries at deleting what a removal deletes before it gives up: the
+// recorded files in-process (STEP_FOLDER), REMOVAL_RETRY_MS apart, and
+// uninstall.exe in the cleanup script, about a second apart.
+const unsigned REMOVAL_ATTEMPTS = 40;
+const unsigned long REMOVAL_RETRY_MS = 250;
+
 // The most steps a road takes.
 const size_t MAX_REMOVAL_STEPS = 10;
 
