@@ -25,11 +25,10 @@ using namespace Gdiplus::DllExports;
 // says so. How this instance ends either way.
 static SetupOutcome RelaunchWizardElevated(int showCommand) {
     wchar_t path[PATH_CAPACITY];
-    DWORD n = GetModuleFileNameW(nullptr, path, PATH_CAPACITY);
     CommandLineOptions forwarded;
     forwarded.upgradeMode = g_state.upgradeMode;
     SetupOutcome outcome = OUTCOME_ELEVATION_FAILED;
-    if (n > 0 && n < PATH_CAPACITY) {
+    if (OwnProgramPath(path)) {
         if (RelaunchElevated(path, forwarded, showCommand)) return OUTCOME_HANDED_OVER;
         outcome = RelaunchFailureOutcome(GetLastError());
     }
@@ -45,8 +44,7 @@ static SetupOutcome RelaunchWizardElevated(int showCommand) {
 // True when the copy was started and this instance should end.
 static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showCommand) {
     wchar_t self[PATH_CAPACITY];
-    DWORD n = GetModuleFileNameW(nullptr, self, PATH_CAPACITY);
-    if (n == 0 || n >= PATH_CAPACITY) return false;
+    if (!OwnProgramPath(self)) return false;
     wchar_t location[PATH_CAPACITY];
     if (!FindInstalledLocation(location)) return false;
     size_t length = FolderLengthWithoutSeparator(location);
@@ -102,6 +100,16 @@ static void ReleaseBrandAssets() {
     g_state.fontCollection = nullptr;
 }
 
+// What the wizard took once it held the setup guard, given back in the
+// reverse order: COM (com, what joining it returned), the pictures and the
+// font, GDI+, the guard.
+static void EndWizard(HRESULT com) {
+    if (SUCCEEDED(com)) CoUninitialize();
+    ReleaseBrandAssets();
+    GdiplusShutdown(g_state.gdiplusToken);
+    ReleaseSetupGuard();
+}
+
 int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& options) {
     g_state.instance = instance;
     g_state.upgradeMode = options.upgradeMode;
@@ -139,9 +147,7 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     RegisterWizardClass(instance);
     g_state.mainWindow = CreateWizardWindow(instance);
     if (!g_state.mainWindow) {
-        if (SUCCEEDED(com)) CoUninitialize();
-        GdiplusShutdown(g_state.gdiplusToken);
-        ReleaseSetupGuard();
+        EndWizard(com);
         return ExitCodeFor(OUTCOME_NO_WINDOW);
     }
 
@@ -154,11 +160,7 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     ShowPage(FirstPage(g_state.upgradeMode));
 
     RunMessageLoop();
-    if (SUCCEEDED(com)) CoUninitialize();
-
-    ReleaseBrandAssets();
-    GdiplusShutdown(g_state.gdiplusToken);
-    ReleaseSetupGuard();
+    EndWizard(com);
     // The page the window was closed on tells how the wizard ended: a cancel
     // or a failed installation must not read as success to a script.
     return ExitCodeFor(WizardEndOutcome(g_state.currentPage == PAGE_FINISHED, g_state.installSucceeded));

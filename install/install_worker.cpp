@@ -16,11 +16,6 @@
 #include "install/registration.h"
 #include "install/shortcuts.h"
 
-static void SetResultText(StringId id) {
-    // Bounded to the field; every worker text fits.
-    BuildText(g_state.resultText, {UiText(id)});
-}
-
 static void CreateShortcutIn(int csidl, const wchar_t* targetPath, const wchar_t* workingFolder) {
     wchar_t link[PATH_CAPACITY];
     if (ShortcutFilePath(csidl, link)) CreateShortcut(link, targetPath, workingFolder);

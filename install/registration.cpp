@@ -1,12 +1,13 @@
 #include "install/registration.h"
 
+#include "app/elevation.h"
 #include "app/strings.h"
 #include "app/text.h"
 #include "install/registration_text.h"
 
 // True when hive holds the uninstall key; location then holds its
 // InstallLocation, or is empty when that value is missing or too long.
-static bool ReadInstallLocation(HKEY hive, wchar_t* location, size_t capacity) {
+static bool ReadInstallLocation(HKEY hive, wchar_t (&location)[PATH_CAPACITY]) {
     location[0] = 0;
     HKEY key = nullptr;
     if (RegOpenKeyExW(hive, UNINSTALL_KEY_PATH, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
@@ -15,20 +16,20 @@ static bool ReadInstallLocation(HKEY hive, wchar_t* location, size_t capacity) {
     if (RegQueryValueExW(key, L"InstallLocation", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &bytes) ==
         ERROR_SUCCESS) {
         value[bytes / 2] = 0;  // bytes leaves room for this terminator
-        BuildText(location, capacity, {value});
+        BuildText(location, {value});
     }
     RegCloseKey(key);
     return true;
 }
 
-bool FindInstalledLocation(wchar_t* location, size_t capacity) {
+bool FindInstalledLocation(wchar_t (&location)[PATH_CAPACITY]) {
     // HKCU first; a half-written key there (no location) does not hide a
     // real installation registered under HKLM.
-    bool user = ReadInstallLocation(HKEY_CURRENT_USER, location, capacity);
+    bool user = ReadInstallLocation(HKEY_CURRENT_USER, location);
     if (user && location[0]) return true;
     wchar_t machine[PATH_CAPACITY];
-    if (ReadInstallLocation(HKEY_LOCAL_MACHINE, machine, PATH_CAPACITY)) {
-        if (machine[0]) BuildText(location, capacity, {machine});
+    if (ReadInstallLocation(HKEY_LOCAL_MACHINE, machine)) {
+        if (machine[0]) BuildText(location, {machine});
         return true;
     }
     return user;
@@ -45,8 +46,7 @@ static void SetNumber(HKEY key, const wchar_t* name, DWORD number) {
 
 bool CopyUninstaller(const wchar_t* installFolder) {
     wchar_t self[PATH_CAPACITY];
-    DWORD length = GetModuleFileNameW(nullptr, self, PATH_CAPACITY);
-    if (length == 0 || length >= PATH_CAPACITY) return false;  // a full buffer means the path was cut
+    if (!OwnProgramPath(self)) return false;
     wchar_t uninstaller[PATH_CAPACITY];
     if (!BuildText(uninstaller, {installFolder, L"\\", UNINSTALLER_FILE_NAME})) return false;
     if (CopyFileW(self, uninstaller, FALSE)) return true;
@@ -82,7 +82,7 @@ bool RegisterUninstaller(HKEY hive, const wchar_t* installFolder) {
     SetNumber(key, L"EstimatedSize", EstimatedSizeKiB(ComputeFolderSize(installFolder)));
     SYSTEMTIME now;
     GetLocalTime(&now);
-    FormatInstallDate(now.wYear, now.wMonth, now.wDay, date, 16);
+    FormatInstallDate(now.wYear, now.wMonth, now.wDay, date);
     SetText(key, L"InstallDate", date);
     RegCloseKey(key);
     return true;
@@ -111,7 +111,7 @@ unsigned long long ComputeFolderSize(const wchar_t* folder) {
 
 bool UninstallKeyNamesFolder(HKEY hive, const wchar_t* folder) {
     wchar_t location[PATH_CAPACITY];
-    return ReadInstallLocation(hive, location, PATH_CAPACITY) && UninstallKeyBelongsTo(location, folder);
+    return ReadInstallLocation(hive, location) && UninstallKeyBelongsTo(location, folder);
 }
 
 void DeleteUninstallKeysOf(const wchar_t* folder) {

@@ -3,14 +3,12 @@
 
 #include <windows.h>
 
+#include "app/text.h"
+
 // True when the uninstall key exists under HKCU or HKLM; location holds the
 // InstallLocation of HKCU's key, else of HKLM's (a key without one does not
 // hide the other's), or is empty when neither key has a usable one.
-bool FindInstalledLocation(wchar_t* location, size_t capacity);
-template <size_t N>
-bool FindInstalledLocation(wchar_t (&location)[N]) {
-    return FindInstalledLocation(location, N);
-}
+bool FindInstalledLocation(wchar_t (&location)[PATH_CAPACITY]);
 
 // Copies the running program to installFolder\uninstall.exe. A copy that
 // fails (a full disk) is deleted again: a cut uninstaller would not start.

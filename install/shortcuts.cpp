@@ -81,7 +81,7 @@ static bool PointsInto(const wchar_t* target, const wchar_t* folder) {
 }
 
 // The target a .lnk file names; false when it cannot be read.
-static bool ShortcutTarget(const wchar_t* linkPath, wchar_t* target, int capacity) {
+static bool ShortcutTarget(const wchar_t* linkPath, wchar_t (&target)[MAX_PATH]) {
     target[0] = 0;
     IShellLinkW* link = nullptr;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
@@ -91,7 +91,7 @@ static bool ShortcutTarget(const wchar_t* linkPath, wchar_t* target, int capacit
     bool read = false;
     IPersistFile* file = nullptr;
     if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) && file) {
-        read = SUCCEEDED(file->Load(linkPath, STGM_READ)) && link->GetPath(target, capacity, nullptr, 0) == S_OK;
+        read = SUCCEEDED(file->Load(linkPath, STGM_READ)) && link->GetPath(target, MAX_PATH, nullptr, 0) == S_OK;
         file->Release();
     }
     link->Release();
@@ -104,7 +104,7 @@ void DeleteShortcutsInto(const wchar_t* folder) {
     for (int csidl : SHORTCUT_FOLDERS) {
         wchar_t link[PATH_CAPACITY];
         wchar_t target[MAX_PATH];
-        if (ShortcutFilePath(csidl, link) && ShortcutTarget(link, target, MAX_PATH) && PointsInto(target, folder))
+        if (ShortcutFilePath(csidl, link) && ShortcutTarget(link, target) && PointsInto(target, folder))
             DeleteFileW(link);
     }
     if (SUCCEEDED(com)) CoUninitialize();
@@ -120,7 +120,7 @@ void RemoveAutostartInto(HKEY hive, const wchar_t* folder) {
     if (RegQueryValueExW(key, PRODUCT_NAME, nullptr, &type, reinterpret_cast<BYTE*>(data), &bytes) == ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ)) {
         data[bytes / sizeof(wchar_t)] = 0;
-        if (RunValueProgram(data, program, 600) && PointsInto(program, folder)) RegDeleteValueW(key, PRODUCT_NAME);
+        if (RunValueProgram(data, program) && PointsInto(program, folder)) RegDeleteValueW(key, PRODUCT_NAME);
     }
     RegCloseKey(key);
 }

@@ -108,8 +108,6 @@ static bool StartThread(LPTHREAD_START_ROUTINE entry) {
     return true;
 }
 
-static void SetResultText(StringId id) { BuildText(g_state.resultText, {UiText(id)}); }
-
 void StartInstallWorker() {
     ShowPage(PAGE_INSTALLING);
     if (StartThread(InstallWorker)) return;
