@@ -23,13 +23,11 @@ using namespace Gdiplus::DllExports;
 
 // Starts the elevated copy, which does the work; when it cannot be started,
 // says so. How this instance ends either way.
-static SetupOutcome RelaunchWizardElevated(int showCommand) {
+static SetupOutcome RelaunchWizardElevated(const CommandLineOptions& options, int showCommand) {
     wchar_t path[PATH_CAPACITY];
-    CommandLineOptions forwarded;
-    forwarded.upgradeMode = g_state.upgradeMode;
     SetupOutcome outcome = OUTCOME_ELEVATION_FAILED;
     if (OwnProgramPath(path)) {
-        if (RelaunchElevated(path, forwarded, showCommand)) return OUTCOME_HANDED_OVER;
+        if (RelaunchElevated(path, WizardOptions(options), showCommand)) return OUTCOME_HANDED_OVER;
         outcome = RelaunchFailureOutcome(GetLastError());
     }
     MessageBoxW(nullptr, UiText(STR_NEEDS_ADMIN_TO_INSTALL), UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONWARNING);
@@ -58,8 +56,9 @@ static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showComm
     // and meets it.
     if (IsPathInsideFolder(copy, location, length) || !CopyFileW(self, copy, FALSE)) return false;
 
-    wchar_t commandLine[300];
-    if (!BuildText(commandLine, {L"\"", copy, L"\" ", CopyRelaunchParameters(options.elevated, options.upgradeMode)}))
+    wchar_t parameters[64];
+    wchar_t commandLine[PATH_CAPACITY + 64];
+    if (!CopyRelaunchParameters(options, parameters) || !BuildText(commandLine, {L"\"", copy, L"\" ", parameters}))
         return false;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
@@ -117,7 +116,7 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     if (RunFromTemporaryCopy(options, showCommand)) return ExitCodeFor(OUTCOME_HANDED_OVER);
 
     StartScope scope = StartScopeFor(IsProcessElevated(), options.elevated);
-    if (scope.relaunch) return ExitCodeFor(RelaunchWizardElevated(showCommand));
+    if (scope.relaunch) return ExitCodeFor(RelaunchWizardElevated(options, showCommand));
     g_state.perMachine = scope.perMachine;
 
     // Only now: an instance that relaunches itself holds nothing its
