@@ -99,7 +99,10 @@ reg_key_exists "HKLM\\$UNINSTALL_KEY" && fail "a per-user installation wrote the
 key Escape  # closing on Finished: no confirmation, and the product is not started
 wait_for 20 "the wizard to close on Finished" no_window
 
-note "Upgrade of the Polish copy: Update, Installing, Finished"
+note "Upgrade of the Polish copy: Update, Installing, Finished, the user's files kept"
+mkdir -p "$dir/saves"
+echo slot >"$dir/saves/slot1.sav"
+echo mine >"$dir/notes.txt"
 start_setup --upgrade
 wait_window 30
 wait_next "Zaktualizuj"
@@ -110,6 +113,11 @@ wait_next "Zakończ" 60
 expect "upgrade succeeded: launch box shown" eq "$(enabled 1001)" 1
 wait_pixels "launch box after the upgrade" finished-upgrade 36,268=$TEXT_COLOUR
 [[ -f "$dir/kavro.exe" && $(cat "$dir/install-lang.txt") == pl ]] || fail "upgraded copy in $LOCAL"
+[[ $(cat "$dir/saves/slot1.sav") == slot && $(cat "$dir/notes.txt") == mine ]] || fail "the upgrade lost the user's files"
+kept="Niektóre pliki w $LOCAL zostały zachowane, ponieważ nie zostały zainstalowane przez KAVRO."
+wine "$E2E_WROOT\\support\\kavro_access.exe" tree | tr -d '\r' | cut -f1,2 | grep -qxF "$(printf 'text\t%s' "$kept")" ||
+    fail "the Finished page does not say the user's files were kept: $(wine "$E2E_WROOT\\support\\kavro_access.exe" tree)"
+rm -r "$dir/saves" "$dir/notes.txt"
 product_window && fail "the product was started by closing on Finished"
 close_wizard
 wait_exit "$SETUP_PID" 20
