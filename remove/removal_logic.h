@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "install/install_steps.h"
+
 enum RemovalStep {
     // The record of what the installation made: every later step takes only
     // that. Without a record that can be read, nothing is removed.
@@ -66,3 +68,8 @@ const size_t MAX_REMOVAL_STEPS = 10;
 // entries); their number, 0 when they do not fit. removeData decides the
 // application data.
 size_t RemovalSteps(RemovalRoad road, bool removeData, RemovalStep* out, size_t capacity);
+
+// The step of road that undoes what the install step made, into undo; false
+// when road leaves it (the registration-only road touches no file) or the
+// installation removed it itself.
+bool UndoingStep(InstallStep step, RemovalRoad road, RemovalStep* undo);
