@@ -4,9 +4,9 @@
 #include "app/exit_code.h"
 #include "app/elevation.h"
 #include "app/options.h"
-#include "app/setup.h"
 #include "app/text.h"
 #include "remove/uninstaller.h"
+#include "setup/setup.h"
 
 static CommandLineOptions ReadCommandLine() {
     CommandLineOptions options;
