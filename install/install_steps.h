@@ -27,6 +27,8 @@ struct InstallStepRow {
     InstallStep step;
     bool stops;
     StringId text;  // NO_STEP_TEXT: nothing is said
+    // Said instead when the folder's volume is full; NO_STEP_TEXT: text whatever the room.
+    StringId fullDiskText;
     // False for a step whose trace the installation removes itself.
     bool lasting;
 };
@@ -36,14 +38,14 @@ const StringId NO_STEP_TEXT = static_cast<StringId>(-1);
 // installed by: a failure until the record stops the installation with
 // nothing registered; none after it does.
 const InstallStepRow INSTALL_STEPS[] = {
-    {INSTALL_PACKAGE_FILE, true, STR_INSTALL_PACKAGE_FAILED, false},
-    {INSTALL_EXTRACTION, true, STR_INSTALL_EXTRACT_FAILED, true},
-    {INSTALL_LANGUAGE_FILE, true, STR_FILES_INCOMPLETE, true},
-    {INSTALL_UNINSTALLER, true, STR_FILES_INCOMPLETE, true},
-    {INSTALL_RECORD, true, STR_FILES_INCOMPLETE, true},
-    {INSTALL_REGISTRATION, false, STR_INSTALL_UNINSTALLER_WARNING, true},
-    {INSTALL_PATH_ENTRY, false, NO_STEP_TEXT, true},
-    {INSTALL_START_MENU_SHORTCUT, false, NO_STEP_TEXT, true},
-    {INSTALL_DESKTOP_SHORTCUT, false, NO_STEP_TEXT, true},
-    {INSTALL_RUN_VALUE, false, STR_INSTALL_STARTUP_WARNING, true},
+    {INSTALL_PACKAGE_FILE, true, STR_INSTALL_PACKAGE_FAILED, NO_STEP_TEXT, false},
+    {INSTALL_EXTRACTION, true, STR_INSTALL_EXTRACT_FAILED, NO_STEP_TEXT, true},
+    {INSTALL_LANGUAGE_FILE, true, STR_FILES_NOT_COMPLETED, STR_FILES_INCOMPLETE, true},
+    {INSTALL_UNINSTALLER, true, STR_FILES_NOT_COMPLETED, STR_FILES_INCOMPLETE, true},
+    {INSTALL_RECORD, true, STR_FILES_NOT_COMPLETED, STR_FILES_INCOMPLETE, true},
+    {INSTALL_REGISTRATION, false, STR_INSTALL_UNINSTALLER_WARNING, NO_STEP_TEXT, true},
+    {INSTALL_PATH_ENTRY, false, NO_STEP_TEXT, NO_STEP_TEXT, true},
+    {INSTALL_START_MENU_SHORTCUT, false, NO_STEP_TEXT, NO_STEP_TEXT, true},
+    {INSTALL_DESKTOP_SHORTCUT, false, NO_STEP_TEXT, NO_STEP_TEXT, true},
+    {INSTALL_RUN_VALUE, false, STR_INSTALL_STARTUP_WARNING, NO_STEP_TEXT, true},
 };

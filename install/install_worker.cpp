@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include "app/elevation.h"
 #include "app/folder_path.h"
 #include "app/language_file.h"
 #include "app/single_setup.h"
@@ -10,6 +11,7 @@
 #include "app/strings.h"
 #include "app/text.h"
 #include "install/environment_path.h"
+#include "install/extraction_check.h"
 #include "install/install_record_file.h"
 #include "install/install_steps.h"
 #include "install/package.h"
@@ -32,6 +34,18 @@ static RecordPathHive PathEntryToRecord(HKEY hive, const wchar_t* folder) {
 static bool FolderIsOurs(const wchar_t* folder) {
     if (GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES || !FolderHoldsForeignEntries(folder)) return true;
     return g_state.previousFolderCreated && IsSameFolder(folder, g_state.previousLocation);
+}
+
+// True when the folder's volume has no room left for the uninstaller, a
+// copy of this program: only then does a failed write blame the disk.
+static bool DiskFullFor(const wchar_t* folder) {
+    ULARGE_INTEGER freeBytes;
+    wchar_t self[PATH_CAPACITY];
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    unsigned long long needed = 0;
+    if (OwnProgramPath(self) && GetFileAttributesExW(self, GetFileExInfoStandard, &data))
+        needed = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) + data.nFileSizeLow;
+    return GetDiskFreeSpaceExW(folder, &freeBytes, nullptr, nullptr) && DiskLooksFull(freeBytes.QuadPart, needed);
 }
 
 // The previous version's removal kept what it had not installed; said once,
@@ -98,7 +112,8 @@ static bool RunInstallStep(InstallStep step, InstallRun* run) {
 static bool RunInstallSteps(InstallRun* run) {
     for (const InstallStepRow& row : INSTALL_STEPS) {
         if (RunInstallStep(row.step, run)) continue;
-        if (row.text != NO_STEP_TEXT) SetResultText(row.text);
+        StringId text = row.fullDiskText != NO_STEP_TEXT && DiskFullFor(run->folder) ? row.fullDiskText : row.text;
+        if (text != NO_STEP_TEXT) SetResultText(text);
         if (row.stops) return false;
     }
     return true;

@@ -31,6 +31,8 @@ bool AddAutostart(const wchar_t* targetPath);
 // For one installation: KAVRO.lnk in the common and per-user Programs
 // folders and desktops, or the Run value "KAVRO" under hive, is removed
 // only when its target or its program lies inside folder; another copy's
-// stay, and so does one that cannot be read. Silent.
+// stay, and so does one that cannot be read. Silent. An empty folder (a
+// registration without InstallLocation) takes those whose target is the
+// product's main program, wherever it lies.
 void DeleteShortcutsInto(const wchar_t* folder);
 void RemoveAutostartInto(HKEY hive, const wchar_t* folder);

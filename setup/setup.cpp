@@ -34,32 +34,61 @@ static SetupOutcome RelaunchWizardElevated(const CommandLineOptions& options, in
     return outcome;
 }
 
+// True when the copy is there and a running program holds it, so that it
+// cannot be written.
+static bool CopyIsRunning(const wchar_t* copy) {
+    HANDLE file = CreateFileW(copy, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// What became of the temporary copy: none needed, started (this instance
+// ends, handing over), or none could be made (this instance ends, failed).
+enum TemporaryCopy { COPY_NOT_NEEDED, COPY_STARTED, COPY_REFUSED };
+
+static TemporaryCopy RefuseWithoutCopy() {
+    MessageBoxW(nullptr, UiText(STR_NO_TEMPORARY_COPY), UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONERROR);
+    return COPY_REFUSED;
+}
+
 // When this program lies inside the registered installation, which the
 // wizard may remove before it installs (uninstall.exe opened without
 // options, or with --upgrade), a copy in the temporary folder runs in its
 // place: the removal would otherwise fail on this program's own file.
 // Done before the elevation relaunch, so that only the copy is elevated.
-// True when the copy was started and this instance should end.
-static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showCommand) {
+// Anything but COPY_NOT_NEEDED ends this instance: the copy was started, or
+// none could be and the user was told.
+static TemporaryCopy RunFromTemporaryCopy(const CommandLineOptions& options, int showCommand) {
     wchar_t self[PATH_CAPACITY];
-    if (!OwnProgramPath(self)) return false;
+    if (!OwnProgramPath(self)) return COPY_NOT_NEEDED;
     wchar_t location[PATH_CAPACITY];
-    if (!FindInstalledLocation(location)) return false;
+    if (!FindInstalledLocation(location)) return COPY_NOT_NEEDED;
     size_t length = FolderLengthWithoutSeparator(location);
-    if (length < 3 || !IsPathInsideFolder(self, location, length)) return false;
+    if (length < 3 || !IsPathInsideFolder(self, location, length)) return COPY_NOT_NEEDED;
     wchar_t temp[PATH_CAPACITY];
     DWORD t = GetTempPathW(PATH_CAPACITY, temp);
     wchar_t copy[PATH_CAPACITY];
-    if (t == 0 || t >= PATH_CAPACITY || !BuildText(copy, {temp, L"KavroSetup.exe"})) return false;
-    // A copy inside the folder would start copies for ever. A copy that is
-    // running (a second start) cannot be replaced: this instance goes on
-    // and meets it.
-    if (IsPathInsideFolder(copy, location, length) || !CopyFileW(self, copy, FALSE)) return false;
+    // Run from inside, the removal would fail on this program's own file
+    // and leave the installation half removed: without a copy, nothing runs.
+    // A copy inside the folder would start copies for ever.
+    if (t == 0 || t >= PATH_CAPACITY || !BuildText(copy, {temp, L"KavroSetup.exe"}) ||
+        IsPathInsideFolder(copy, location, length))
+        return RefuseWithoutCopy();
+    if (!CopyFileW(self, copy, FALSE)) {
+        // A copy that is running (a second start) cannot be replaced: this
+        // instance goes on and meets it at the setup guard.
+        if (CopyIsRunning(copy)) return COPY_NOT_NEEDED;
+        return RefuseWithoutCopy();
+    }
 
     wchar_t parameters[64];
     wchar_t commandLine[PATH_CAPACITY + 64];
     if (!CopyRelaunchParameters(options, parameters) || !BuildText(commandLine, {L"\"", copy, L"\" ", parameters}))
-        return false;
+        return RefuseWithoutCopy();
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -67,10 +96,10 @@ static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showComm
     PROCESS_INFORMATION process = {};
     // Its current folder outside the installation too: it would hold it.
     if (!CreateProcessW(copy, commandLine, nullptr, nullptr, FALSE, 0, nullptr, temp, &startup, &process))
-        return false;
+        return RefuseWithoutCopy();
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return true;
+    return COPY_STARTED;
 }
 
 void PrepareUpgrade() {
@@ -113,7 +142,11 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     g_state.instance = instance;
     g_state.upgradeMode = options.upgradeMode;
 
-    if (RunFromTemporaryCopy(options, showCommand)) return ExitCodeFor(OUTCOME_HANDED_OVER);
+    switch (RunFromTemporaryCopy(options, showCommand)) {
+    case COPY_STARTED: return ExitCodeFor(OUTCOME_HANDED_OVER);
+    case COPY_REFUSED: return ExitCodeFor(OUTCOME_INSTALL_FAILED);
+    case COPY_NOT_NEEDED: break;
+    }
 
     StartScope scope = StartScopeFor(IsProcessElevated(), options.elevated);
     if (scope.relaunch) return ExitCodeFor(RelaunchWizardElevated(options, showCommand));
