@@ -54,7 +54,8 @@ static const DWORD LONGEST_PATH = 32768;
 // length: a download folder may be deeper than 260 characters. False when
 // it cannot be had whole.
 static bool OwnLongFormPath(wchar_t* out, DWORD capacity) {
-    wchar_t* self = new wchar_t[LONGEST_PATH];
+    auto* self = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, LONGEST_PATH * sizeof(wchar_t)));
+    if (!self) return false;
     DWORD length = GetModuleFileNameW(nullptr, self, LONGEST_PATH);
     bool ok = length > 0 && length < LONGEST_PATH;  // a full buffer means the path was cut
     if (ok && length >= PATH_CAPACITY && self[0] == L'\\' && self[1] == L'\\' && self[2] != L'?')
@@ -63,20 +64,20 @@ static bool OwnLongFormPath(wchar_t* out, DWORD capacity) {
         ok = BuildText(out, capacity, {L"\\\\?\\", self});
     else if (ok)
         ok = BuildText(out, capacity, {self});
-    delete[] self;
+    HeapFree(GetProcessHeap(), 0, self);
     return ok;
 }
 
 bool CopyUninstaller(const wchar_t* installFolder) {
-    wchar_t* self = new wchar_t[LONGEST_PATH + 8];
+    auto* self = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, (LONGEST_PATH + 8) * sizeof(wchar_t)));
     wchar_t uninstaller[PATH_CAPACITY];
     bool copied = false;
-    if (OwnLongFormPath(self, LONGEST_PATH + 8) &&
+    if (self && OwnLongFormPath(self, LONGEST_PATH + 8) &&
         BuildText(uninstaller, {installFolder, L"\\", UNINSTALLER_FILE_NAME})) {
         copied = CopyFileW(self, uninstaller, FALSE) != 0;
         if (!copied) DeleteFileW(uninstaller);
     }
-    delete[] self;
+    if (self) HeapFree(GetProcessHeap(), 0, self);
     return copied;
 }
 

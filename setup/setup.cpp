@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <commctrl.h>
 #include <shlobj.h>
 #include <gdiplus.h>
 
@@ -118,8 +117,6 @@ void PrepareUpgrade() {
 }
 
 static void ReleaseBrandAssets() {
-    if (g_state.pictureImage) GdipDisposeImage(g_state.pictureImage);
-    g_state.pictureImage = nullptr;
     if (g_state.wordmarkImage) GdipDisposeImage(g_state.wordmarkImage);
     g_state.wordmarkImage = nullptr;
     if (g_state.fontFamily) GdipDeleteFontFamily(g_state.fontFamily);
@@ -129,7 +126,7 @@ static void ReleaseBrandAssets() {
 }
 
 // What the wizard took once it held the setup guard, given back in the
-// reverse order: COM (com, what joining it returned), the pictures and the
+// reverse order: COM (com, what joining it returned), the wordmark and the
 // font, GDI+, the guard.
 static void EndWizard(HRESULT com) {
     if (SUCCEEDED(com)) CoUninitialize();
@@ -166,12 +163,9 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     input.GdiplusVersion = 1;
     GdiplusStartup(&g_state.gdiplusToken, &input, nullptr);
 
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&icc);
-
+    // The wordmark is decoded when a page first draws it; the picture of
+    // the resources, which no page draws, is never decoded.
     LoadBrandFont(instance);
-    g_state.pictureImage = LoadImageResource(instance, 101);
-    g_state.wordmarkImage = LoadImageResource(instance, 104);
 
     // The folder picker (BIF_NEWDIALOGSTYLE) needs an apartment on this thread,
     // and so do the accessibility objects from the window's first message.
@@ -185,11 +179,13 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
 
     SetWindowPos(g_state.mainWindow, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    ShowWindow(g_state.mainWindow, showCommand);
-    UpdateWindow(g_state.mainWindow);
-
     if (g_state.upgradeMode) PrepareUpgrade();
+    ShowWindow(g_state.mainWindow, showCommand);
+    // Painted once, with the first page chosen: a paint before ShowPage
+    // would show a frame of the Language page (in upgrade mode in the wrong
+    // language) and then paint the whole window again.
     ShowPage(FirstPage(g_state.upgradeMode));
+    UpdateWindow(g_state.mainWindow);
 
     RunMessageLoop();
     EndWizard(com);
