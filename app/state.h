@@ -24,6 +24,11 @@ struct InstallerState {
     // folder (an installation there takes the folder over as its own).
     bool previousFilesKept = false;
     bool previousFolderCreated = false;
+    // The registered location is no folder to install into (refused, not a
+    // readable folder, an odd value, or unreachable with its drive): only
+    // the registration goes, and the installation goes to the default folder.
+    bool previousRegistrationOnly = false;
+    bool previousUnreachable = false;
     wchar_t previousLocation[PATH_CAPACITY] = {};
     wchar_t installFolder[PATH_CAPACITY] = {};
     // One line on the Finished page; room for a text that names a folder.

@@ -80,6 +80,15 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"replaces. Make room in the temporary folder and run it again.",
      L"Instalator KAVRO nie mógł skopiować się do katalogu tymczasowego, a nie może działać z wnętrza instalacji, "
      L"którą zastępuje. Zwolnij miejsce w katalogu tymczasowym i uruchom go ponownie."},
+    {L"KAVRO is registered in a folder whose drive or network share is not available. Continue to remove that "
+     L"registration (the folder is not touched) and install the new version.",
+     L"KAVRO jest zarejestrowane w katalogu, którego dysk lub udział sieciowy jest niedostępny. Kontynuuj, aby usunąć "
+     L"tę rejestrację (katalog pozostanie nietknięty) i zainstalować nową wersję."},
+    // One line of the Finished page, under the folder KAVRO went into.
+    {L"The previous version's folder could not be used; only its registration was removed.",
+     L"Nie można było użyć katalogu poprzedniej wersji; usunięto tylko jej rejestrację."},
+    {L"The previous version's drive or share is missing; only its registration was removed.",
+     L"Brak dysku lub udziału poprzedniej wersji; usunięto tylko jej rejestrację."},
     // English in both languages: the wizard's caption, the administrator-
     // rights warning, the buttons' first captions (ShowPage sets the real
     // ones), the Welcome lines, the install worker's messages, the

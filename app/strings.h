@@ -64,6 +64,9 @@ enum StringId : int {
     STR_UNINSTALL_FILES_IN_USE,  // the uninstaller reads it in English
     STR_FILES_NOT_COMPLETED,
     STR_NO_TEMPORARY_COPY,
+    STR_PREVIOUS_VERSION_UNREACHABLE,
+    STR_PREVIOUS_FOLDER_NOT_USED,
+    STR_PREVIOUS_FOLDER_UNREACHABLE,
     // Shown in English whatever the language.
     STR_INSTALLER_CAPTION,
     STR_NEEDS_ADMIN_TO_INSTALL,

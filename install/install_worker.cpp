@@ -56,6 +56,13 @@ static void TellFilesKept() {
         g_state.resultText[0] = 0;
 }
 
+// Only the previous version's registration went, and this installation is
+// not where it pointed; said unless a warning of this installation follows.
+static void TellRegistrationOnly() {
+    if (g_state.previousRegistrationOnly)
+        SetResultText(g_state.previousUnreachable ? STR_PREVIOUS_FOLDER_UNREACHABLE : STR_PREVIOUS_FOLDER_NOT_USED);
+}
+
 // What the steps of one installation share.
 struct InstallRun {
     HKEY hive;
@@ -123,6 +130,7 @@ DWORD WINAPI InstallWorker(LPVOID) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     g_state.resultText[0] = 0;
     TellFilesKept();
+    TellRegistrationOnly();
     // An uninstall that ended just before this setup began may still have
     // its cleanup script at work; it would delete what is written now.
     WaitForPendingCleanup(CLEANUP_WAIT_MS);

@@ -5,21 +5,39 @@
 #include "app/text.h"
 #include "install/registration_text.h"
 
+// True for a path that names its drive or share ("X:\\...", "\\\\..."): any
+// other text would be taken from whatever the current folder is.
+static bool NamesItsRoot(const wchar_t* path) {
+    bool separator1 = path[0] == L'\\' || path[0] == L'/';
+    bool separator2 = path[1] == L'\\' || path[1] == L'/';
+    if (separator1 && separator2) return true;
+    bool letter = (path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z');
+    return letter && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+}
+
 // True when hive holds the uninstall key; location then holds its
-// InstallLocation, or is empty when that value is missing or too long.
+// InstallLocation, or is empty when that value is missing, too long, not
+// text (REG_SZ, or REG_EXPAND_SZ, expanded) or no full path.
 static bool ReadInstallLocation(HKEY hive, wchar_t (&location)[PATH_CAPACITY]) {
     location[0] = 0;
     HKEY key = nullptr;
     if (RegOpenKeyExW(hive, UNINSTALL_KEY_PATH, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     wchar_t value[PATH_CAPACITY];
     DWORD bytes = sizeof value - sizeof value[0];
-    if (RegQueryValueExW(key, L"InstallLocation", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &bytes) ==
-        ERROR_SUCCESS) {
+    DWORD type = REG_NONE;
+    if (RegQueryValueExW(key, L"InstallLocation", nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes) ==
+            ERROR_SUCCESS &&
+        (type == REG_SZ || type == REG_EXPAND_SZ)) {
         value[bytes / 2] = 0;  // bytes leaves room for this terminator
+        wchar_t expanded[PATH_CAPACITY];
+        DWORD n = type == REG_EXPAND_SZ ? ExpandEnvironmentStringsW(value, expanded, PATH_CAPACITY) : 0;
+        bool whole = type == REG_SZ || (n > 0 && n <= PATH_CAPACITY);
+        const wchar_t* path = type == REG_SZ ? value : expanded;
         // Compared with folders spelled long and full, and written so into
         // every later value: a location registered short is the same folder.
         wchar_t spelled[PATH_CAPACITY];
-        BuildText(location, {LongFullSpelling(value, spelled) ? spelled : value});
+        if (whole && NamesItsRoot(path))
+            BuildText(location, {LongFullSpelling(path, spelled) ? spelled : path});
     }
     RegCloseKey(key);
     return true;

@@ -8,24 +8,40 @@
 #include "remove/removal.h"
 #include "remove/safety_logic.h"
 
-// True when the drive or share of a missing location is not there either:
-// the folder may come back with it, so its registration must stay.
-static bool LocationUnreachable(const wchar_t* location) {
+static bool FolderListable(const wchar_t* folder) {
+    wchar_t pattern[PATH_CAPACITY];
+    if (!BuildText(pattern, {folder, L"\\*"})) return false;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+}
+
+LocationWorth RegisteredLocationWorth(const wchar_t* location) {
+    LocationFacts facts = {};
+    facts.named = location && location[0];
+    if (!facts.named) return JudgeRegisteredLocation(facts);
+    facts.refused = IsUnsafeInstallDirectory(location);
+    DWORD attributes = GetFileAttributesW(location);
+    facts.exists = attributes != INVALID_FILE_ATTRIBUTES;
+    facts.folder = facts.exists && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    facts.listable = facts.folder && FolderListable(location);
     wchar_t root[PATH_CAPACITY];
-    return location && location[0] && !PathExists(location) && PathRoot(location, root) && !PathExists(root);
+    facts.rootExists = PathRoot(location, root) && PathExists(root);
+    return JudgeRegisteredLocation(facts);
 }
 
 bool RemovePreviousInstallation(const wchar_t* location, PreviousRemovalResult* result) {
     PreviousRemovalResult ignored;
     if (!result) result = &ignored;
     *result = {};
-    if (LocationUnreachable(location)) return false;
-    // A missing, refused or foreign location is no failure: its
-    // registration goes and its files stay.
+    // A missing, unreachable, refused or foreign location is no failure: its
+    // registration goes with what points into it, and its files stay.
     RemovalRun run = {};
     run.folder = location;
     run.registered = true;
-    bool holds = HoldsInstallation(location, true);
+    bool holds = RegisteredLocationWorth(location) == LOCATION_INSTALLABLE && HoldsInstallation(location, true);
     if (holds) {
         // Whether the installation made the folder, read before its record goes.
         LoadedRecord record;

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "remove/safety_logic.h"
+
 // Thread entry for CreateThread; posts MSG_PREVIOUS_REMOVED when done.
 DWORD WINAPI PreviousRemovalWorker(LPVOID parameter);
 
@@ -23,3 +25,7 @@ const LPARAM PREVIOUS_FOLDER_CREATED = 2;
 // False when the installation is still there afterwards (a file held
 // open); result (may be null) says what was left.
 bool RemovePreviousInstallation(const wchar_t* location, PreviousRemovalResult* result = nullptr);
+
+// What the registered location is worth (JudgeRegisteredLocation), as the
+// system finds it now; location is FindInstalledLocation's.
+LocationWorth RegisteredLocationWorth(const wchar_t* location);

@@ -152,3 +152,9 @@ bool PathRoot(const wchar_t* path, wchar_t* out, size_t capacity) {
     out[end] = 0;
     return true;
 }
+
+LocationWorth JudgeRegisteredLocation(const LocationFacts& facts) {
+    if (!facts.named || facts.refused) return LOCATION_REGISTRATION_ONLY;
+    if (!facts.exists) return facts.rootExists ? LOCATION_INSTALLABLE : LOCATION_UNREACHABLE;
+    return facts.folder && facts.listable ? LOCATION_INSTALLABLE : LOCATION_REGISTRATION_ONLY;
+}

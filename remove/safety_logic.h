@@ -42,3 +42,23 @@ template <size_t N>
 bool PathRoot(const wchar_t* path, wchar_t (&out)[N]) {
     return PathRoot(path, out, N);
 }
+
+// What a registered InstallLocation is worth to a setup that finds it.
+enum LocationWorth {
+    LOCATION_INSTALLABLE,       // the installation's folder: removed and installed into again
+    LOCATION_REGISTRATION_ONLY, // no folder to install into: the registration goes, its files stay
+    LOCATION_UNREACHABLE,       // missing with its drive or share: the registration goes
+};
+// What the system says of a registered location.
+struct LocationFacts {
+    bool named;       // the value was read whole, as text (expanded), not empty
+    bool refused;     // a folder never installed into (IsUnsafeInstallDirectory)
+    bool exists;      // something is at the path
+    bool folder;      // and it is a folder
+    bool listable;    // whose entries can be read
+    bool rootExists;  // its drive or share is there
+};
+// A folder that is missing while its drive is there is installable: it is
+// made again. Anything at the path that is not a readable folder, and any
+// refused folder, is never installed into.
+LocationWorth JudgeRegisteredLocation(const LocationFacts& facts);

@@ -102,10 +102,18 @@ static TemporaryCopy RunFromTemporaryCopy(const CommandLineOptions& options, int
 }
 
 void PrepareUpgrade() {
-    if (FindInstalledLocation(g_state.previousLocation) && g_state.previousLocation[0]) {
+    bool registered = FindInstalledLocation(g_state.previousLocation);
+    JudgePreviousLocation(registered);
+    if (registered && g_state.previousLocation[0] && !g_state.previousRegistrationOnly) {
         BuildText(g_state.installFolder, {g_state.previousLocation});
         int language = g_state.language;
         if (ReadLanguageFile(g_state.previousLocation, &language)) g_state.language = language;
+        return;
+    }
+    // Never into a named location that is no installation folder: the
+    // scope's own folder then.
+    if (registered && g_state.previousLocation[0]) {
+        DefaultInstallFolder();
         return;
     }
     wchar_t programFiles[MAX_PATH];

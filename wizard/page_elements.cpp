@@ -173,6 +173,7 @@ void BuildPageElements(const PageView& view, PageElements* out) {
     case PAGE_PREVIOUS_VERSION:
         b.Message(STR_PREVIOUS_VERSION_TITLE, view.busy                    ? STR_REMOVING_PREVIOUS
                                               : view.previousRemovalFailed ? STR_PREVIOUS_REMOVAL_FAILED
+                                              : view.previousUnreachable   ? STR_PREVIOUS_VERSION_UNREACHABLE
                                                                            : STR_PREVIOUS_VERSION_FOUND);
         break;
     case PAGE_WELCOME: b.Welcome(); break;

@@ -56,7 +56,7 @@ struct PageView {
     WizardPage page;
     int language;
     int width, height;  // client size
-    bool busy, previousRemovalFailed, upgradeMode, installSucceeded, perMachine;
+    bool busy, previousRemovalFailed, previousUnreachable, upgradeMode, installSucceeded, perMachine;
     bool desktopIcon, startMenuEntry, runAtStartup, launchAfterFinish;
     const wchar_t* installFolder;
     const wchar_t* resultText;

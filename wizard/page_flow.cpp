@@ -62,6 +62,7 @@ PageView CurrentPageView() {
     v.height = client.bottom;
     v.busy = g_state.busy;
     v.previousRemovalFailed = g_state.previousRemovalFailed;
+    v.previousUnreachable = g_state.previousUnreachable;
     v.upgradeMode = g_state.upgradeMode;
     v.installSucceeded = g_state.installSucceeded;
     v.perMachine = g_state.perMachine;
@@ -103,6 +104,12 @@ bool DefaultFolderFor(bool perMachine, wchar_t (&out)[PATH_CAPACITY]) {
 void DefaultInstallFolder() {
     wchar_t folder[PATH_CAPACITY];
     if (DefaultFolderFor(g_state.perMachine, folder)) BuildText(g_state.installFolder, {folder});
+}
+
+void JudgePreviousLocation(bool registered) {
+    LocationWorth worth = registered ? RegisteredLocationWorth(g_state.previousLocation) : LOCATION_INSTALLABLE;
+    g_state.previousRegistrationOnly = worth != LOCATION_INSTALLABLE;
+    g_state.previousUnreachable = worth == LOCATION_UNREACHABLE;
 }
 
 static bool StartThread(LPTHREAD_START_ROUTINE entry) {
@@ -200,6 +207,7 @@ static void OnNext(HWND window) {
         int selection = SelectedLanguage();
         if (selection >= 0) g_state.language = selection;
         bool installed = FindInstalledLocation(g_state.previousLocation);
+        JudgePreviousLocation(installed);
         ShowPage(installed ? PAGE_PREVIOUS_VERSION : PAGE_WELCOME);
         break;
     }
@@ -215,7 +223,7 @@ static void OnNext(HWND window) {
         DestroyWindow(window);
         break;
     case PAGE_UPDATE:
-        if (g_state.previousLocation[0])
+        if (g_state.previousLocation[0] || g_state.previousRegistrationOnly)
             StartPreviousRemoval();
         else
             StartInstallWorker();

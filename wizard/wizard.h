@@ -29,6 +29,9 @@ void RestoreFocus();
 // MessageBoxW for the wizard's boxes: the focus comes back where it was.
 int AskUser(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style);
 void DefaultInstallFolder();
+// Sets what the registered location found (registered: the key is there)
+// is worth: whether only its registration goes, and why.
+void JudgePreviousLocation(bool registered);
 // The installation folder proposed for the scope: Program Files\KAVRO, or
 // the user's Programs\KAVRO. False, out empty, when it cannot be fetched.
 bool DefaultFolderFor(bool perMachine, wchar_t (&out)[PATH_CAPACITY]);

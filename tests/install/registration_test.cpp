@@ -149,7 +149,7 @@ TEST_F(Registration, FindInstalledLocationReadsHkcuFirst) {
     EXPECT_TRUE(FindInstalledLocation(location));
     EXPECT_STREQ(location, L"C:\\Program Files\\KAVRO");
 
-    std::wstring longest(258, L'p');  // 518 bytes with the terminator
+    std::wstring longest = L"C:\\" + std::wstring(255, L'p');  // 518 bytes with the terminator
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", longest);
     EXPECT_TRUE(FindInstalledLocation(location));
     EXPECT_EQ(std::wstring(location), longest);
@@ -160,6 +160,44 @@ TEST_F(Registration, FindInstalledLocationReadsHkcuFirst) {
     DeleteKeyTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
     EXPECT_TRUE(FindInstalledLocation(location));
     EXPECT_STREQ(location, L"");
+}
+
+// Only a full path given as text is a location: an expandable one is
+// expanded, and anything else counts as none, so that the key is taken for
+// a registration without a folder.
+TEST_F(Registration, FindInstalledLocationTakesOnlyFullPathsGivenAsText) {
+    wchar_t drive[MAX_PATH];
+    ASSERT_GT(GetEnvironmentVariableW(L"SystemDrive", drive, MAX_PATH), 0u);
+    const DWORD number = 1;
+    const std::wstring tooLong = L"C:\\" + std::wstring(4997, L'x');
+    struct Case { const char* what; DWORD type; std::wstring text; std::wstring found; } cases[] = {
+        {"expandable", REG_EXPAND_SZ, L"%SystemDrive%\\Apps\\KAVRO", std::wstring(drive) + L"\\Apps\\KAVRO"},
+        {"expandable, unknown variable", REG_EXPAND_SZ, L"%KAVRO_NO_SUCH%\\KAVRO", L""},
+        {"plain text", REG_SZ, L"C:\\Apps\\KAVRO", L"C:\\Apps\\KAVRO"},
+        {"a share", REG_SZ, L"\\\\server\\share\\KAVRO", L"\\\\server\\share\\KAVRO"},
+        {"5,000 characters", REG_SZ, tooLong, L""},
+        {"relative", REG_SZ, L"Apps\\KAVRO", L""},
+        {"drive-relative", REG_SZ, L"C:Apps", L""},
+        {"a number", REG_DWORD, L"", L""},
+        {"several texts", REG_MULTI_SZ, L"C:\\Apps\\KAVRO", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        if (c.type == REG_DWORD)
+            RegSetValueExW(key, L"InstallLocation", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+        else
+            RegSetValueExW(key, L"InstallLocation", 0, c.type, reinterpret_cast<const BYTE*>(c.text.c_str()),
+                           static_cast<DWORD>((c.text.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+        wchar_t location[PATH_CAPACITY];
+        EXPECT_TRUE(FindInstalledLocation(location));
+        EXPECT_EQ(std::wstring(location), c.found);
+    }
 }
 
 TEST_F(Registration, OnlyTheKeysThatNameTheFolderOrNoneGoWithIt) {

@@ -449,16 +449,39 @@ TEST_F(PreviousRemovalTest, HalfWrittenUserKeyBesideAMachineInstallation) {
     ExpectRegistrationGone();
 }
 
-// The registered folder's drive is not there (an unplugged disk during an
-// upgrade): nothing is dropped, and the removal reports failure.
-TEST_F(PreviousRemovalTest, FolderOnAnUnavailableDriveKeepsItsRegistration) {
+// The registered folder's drive is not there (an unplugged disk, a share
+// gone): the registration goes with what points into the folder, the Path
+// stays as on every registration-only road, and the removal goes on.
+TEST_F(PreviousRemovalTest, FolderOnAnUnavailableDriveLosesOnlyItsRegistration) {
     const std::wstring location = L"Q:\\Apps\\KAVRO";
     ASSERT_EQ(GetFileAttributesW(L"Q:\\"), INVALID_FILE_ATTRIBUTES) << "drive Q: is mapped in this prefix";
     Register(location);
-    EXPECT_FALSE(RemovePreviousInstallation(location.c_str()));
-    ExpectKeysKept();
-    ExpectEntryPointsKept();
+    EXPECT_EQ(RegisteredLocationWorth(location.c_str()), LOCATION_UNREACHABLE);
+    EXPECT_EQ(RunWorker(location, WORKER_END_MS), 1);
+    ExpectRegistrationGone();
     EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Environment", L"Path"), L"C:\\tools;" + location);
+}
+
+// What the system shows of a registered location decides its worth; the
+// pure judgement is tested natively, this the facts it is given.
+TEST_F(PreviousRemovalTest, RegisteredLocationWorthAsTheSystemShowsIt) {
+    ScratchFolder dir(L"kavro-previous");
+    const std::wstring file = dir.Child(L"a-file");
+    CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    wchar_t windows[MAX_PATH];
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    struct Case { std::wstring location; LocationWorth worth; } cases[] = {
+        {dir.path(), LOCATION_INSTALLABLE},
+        {dir.Child(L"deleted"), LOCATION_INSTALLABLE},
+        {L"Q:\\Apps\\KAVRO", LOCATION_UNREACHABLE},
+        {L"\\\\kavro-no-such-server\\share\\KAVRO", LOCATION_UNREACHABLE},
+        {L"", LOCATION_REGISTRATION_ONLY},
+        {file, LOCATION_REGISTRATION_ONLY},
+        {windows, LOCATION_REGISTRATION_ONLY},
+        {L"C:\\", LOCATION_REGISTRATION_ONLY},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RegisteredLocationWorth(c.location.c_str()), c.worth) << std::string(c.location.begin(), c.location.end());
 }
 
 }  // namespace

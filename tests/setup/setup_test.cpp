@@ -75,4 +75,59 @@ TEST_F(PrepareUpgradeTest, MissingLanguageFileKeepsEnglish) {
     EXPECT_EQ(g_state.language, LANGUAGE_ENGLISH);
 }
 
+std::wstring ShellFolder(int csidl) {
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, csidl, nullptr, 0, path);
+    return path;
+}
+
+// A registered location that is no folder to install into is never the
+// upgrade's folder: the scope's proposed folder is, and only the
+// registration is marked to go.
+TEST_F(PrepareUpgradeTest, LocationThatIsNoInstallationFolderGivesTheScopesFolder) {
+    ScratchFolder dir;
+    dir.WriteFile(L"a-file", "x");
+    const std::wstring documents = ShellFolder(CSIDL_PERSONAL);
+    CreateDirectoryW(documents.c_str(), nullptr);
+    HANDLE portable = CreateFileW((documents + L"\\kavro.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                                  nullptr);
+    CloseHandle(portable);
+    wchar_t windows[MAX_PATH];
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    ASSERT_EQ(GetFileAttributesW(L"Q:\\"), INVALID_FILE_ATTRIBUTES) << "drive Q: is mapped in this prefix";
+    struct Case { std::wstring location; bool unreachable; } cases[] = {
+        {documents, false}, {windows, false}, {L"C:\\", false}, {ProgramFiles(), false},
+        {dir.path() + L"\\a-file", false}, {L"Q:\\Apps\\KAVRO", true},
+    };
+    for (const Case& c : cases) {
+        for (bool perMachine : {false, true}) {
+            SCOPED_TRACE(std::string(c.location.begin(), c.location.end()) + (perMachine ? " per machine" : " per user"));
+            g_state = InstallerState();
+            g_state.perMachine = perMachine;
+            SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", c.location);
+            PrepareUpgrade();
+            std::wstring proposed = perMachine ? ProgramFiles() + L"\\KAVRO"
+                                               : ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Programs\\KAVRO";
+            EXPECT_EQ(std::wstring(g_state.installFolder), proposed);
+            EXPECT_TRUE(g_state.previousRegistrationOnly);
+            EXPECT_EQ(g_state.previousUnreachable, c.unreachable);
+        }
+    }
+    DeleteFileW((documents + L"\\kavro.exe").c_str());
+}
+
+// An expandable location is the folder it expands to.
+TEST_F(PrepareUpgradeTest, ExpandableLocationIsUpgradedInPlace) {
+    ScratchFolder dir;
+    wchar_t drive[MAX_PATH];
+    ASSERT_GT(GetEnvironmentVariableW(L"SystemDrive", drive, MAX_PATH), 0u);
+    std::wstring folder = dir.path();
+    ASSERT_EQ(folder.compare(0, 2, drive), 0);
+    SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", L"%SystemDrive%" + folder.substr(2),
+                   REG_EXPAND_SZ);
+    PrepareUpgrade();
+    EXPECT_EQ(std::wstring(g_state.installFolder), folder);
+    EXPECT_FALSE(g_state.previousRegistrationOnly);
+}
+
 }  // namespace
