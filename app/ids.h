@@ -1,5 +1,5 @@
 // Names shared across subsystems that need no Windows header: the wizard's
-// window class, pages, focus targets, control ids and the two private
+// window class, pages, focus targets, control ids and the three private
 // messages.
 #pragma once
 

@@ -9,6 +9,10 @@ const wchar_t* UiText(StringId id) {
     return UiTextFor(id, g_state.language);
 }
 
+void SetResultText(StringId id) {
+    BuildText(g_state.resultText, {UiText(id)});
+}
+
 bool WriteLanguageFile(const wchar_t* folder, int language) {
     if (language != LANGUAGE_ENGLISH && language != LANGUAGE_POLISH) return false;
     const wchar_t* code = UiTextFor(STR_LANGUAGE_CODE, language);

@@ -6,6 +6,10 @@
 
 // The wizard's UI text of id in the current language.
 const wchar_t* UiText(StringId id);
+// g_state.resultText, the text a worker or the page flow leaves for the
+// page that reports how things went, set to UiText(id). Bounded to the
+// field; every such text fits.
+void SetResultText(StringId id);
 
 // install-lang.txt in the installation folder; false when it was not written whole.
 bool WriteLanguageFile(const wchar_t* folder, int language);
