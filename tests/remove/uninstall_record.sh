@@ -33,10 +33,12 @@ cd "$SCRATCH"
 
 # uninstall_silent WINFOLDER: its uninstaller, silent, to the end of its
 # cleanup script.
+# uninstall_silent FOLDER [CODES]: the silent uninstall of FOLDER, which must
+# end with one of CODES (a regular expression; default 0).
 uninstall_silent() {
     start_uninstaller "$1\\uninstall.exe" --uninstall --silent
     wait_exit "$UNINSTALLER_PID" 30
-    [ "$EXIT_CODE" = 0 ] || fail "uninstaller of $1: exit code $EXIT_CODE"
+    [[ $EXIT_CODE =~ ^(${2:-0})$ ]] || fail "uninstaller of $1: exit code $EXIT_CODE"
     wait_script_ended
 }
 # listing UNIXFOLDER: its entries, relative and sorted, with each file's
@@ -133,7 +135,8 @@ cp -r "$UPF/$recorded_folder/." "$CANARY/same-names/"
 canary_before=$(listing "$CANARY")
 rm -rf "${UPF:?}/$recorded_folder"
 ln -s "$CANARY/same-names" "$UPF/$recorded_folder"
-uninstall_silent "$PF"
+# Removed (0) where the link can go, stopped at it (1603, 67 as Linux sees it) under Wine.
+uninstall_silent "$PF" '0|67'
 [ "$(listing "$CANARY")" = "$canary_before" ] || fail "the canary changed through a recorded link:"$'\n'"$(diff <(echo "$canary_before") <(listing "$CANARY") || true)"
 [ "$(readlink "$UPF/$recorded_folder")" = "$CANARY/same-names" ] || [ ! -L "$UPF/$recorded_folder" ] ||
     fail "the recorded link was changed"
