@@ -112,9 +112,14 @@ TEST(SetupGuard, AMutexLeftByAKilledSetupIsTakenAndLetGo) {
         ASSERT_TRUE(killed.Holds());
         EXPECT_EQ(AcquireSetupGuard(true, 300), GUARD_BUSY);
         ReleaseSetupGuard();
+        // A setup waiting meanwhile keeps the mutex in being (the last handle
+        // closed would delete it), so that it is left abandoned, not gone.
+        HANDLE waiting = CreateMutexW(nullptr, FALSE, GuardName(scope));
         killed.Kill();
-        EXPECT_EQ(AcquireSetupGuard(true, 30000), GUARD_HELD) << "an abandoned mutex kept every setup out";
+        // Free at once: no wait is needed, however short the one allowed.
+        EXPECT_EQ(AcquireSetupGuard(true, 0), GUARD_HELD) << "an abandoned mutex counted as held";
         ReleaseSetupGuard();
+        CloseHandle(waiting);
         for (SetupScope each : {SCOPE_SESSION, SCOPE_MACHINE}) {
             Holder next(GuardName(each));
             EXPECT_TRUE(next.Holds()) << "still held after the setup let go: " << each;
