@@ -12,6 +12,7 @@
 #include "app/strings.h"
 #include "remove/removal.h"
 #include "remove/uninstaller.h"
+#include "remove/uninstaller_logic.h"
 #include "tests/remove/removal_support.h"
 
 namespace {
@@ -130,6 +131,41 @@ TEST_F(UninstallerTest, TheScriptHoldsTheMarkFromBeforeItRuns) {
         ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
                                             "file install-record.txt\r\n"));
     }
+}
+
+// A file of the installation held open stops the uninstall before the
+// script is written to run: it ends as a failure, with a message for the
+// user (the silent uninstall's exit code alone would say nothing to one who
+// watches), the installation still registered.
+TEST_F(UninstallerTest, AHeldFileStopsTheUninstallWithAMessage) {
+    ScratchFolder dir(L"kavro-uninstall");
+    const std::wstring folder = dir.Child(L"KAVRO");
+    Installed(folder);
+    PlaceFile(folder + L"\\zz-data.bin");
+    ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfile zz-data.bin\r\nfile uninstall.exe\r\n"
+                                        "file install-lang.txt\r\nfile install-record.txt\r\n"));
+    HANDLE held =
+        CreateFileW((folder + L"\\zz-data.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::wstring program = folder + L"\\uninstall.exe";
+    RemovalRun run = {};
+    run.folder = folder.c_str();
+    run.keep = program.c_str();
+    run.registered = true;
+    EXPECT_FALSE(RunRemoval(ROAD_UNINSTALL, &run));
+    CloseHandle(held);
+    EXPECT_EQ(run.script, nullptr) << "a script was started";
+    EXPECT_FALSE(Exists(ScriptPath())) << "the script was left written";
+    wchar_t text[1024];
+    ASSERT_TRUE(FormatUninstallOutcome(run.scriptResult, run.kept, folder.c_str(), text)) << "nothing said";
+    EXPECT_STRNE(text, L"");
+    EXPECT_STRNE(text, CleanupOutcomeText(CLEANUP_STARTED)) << "a stopped uninstall said it was done";
+    EXPECT_EQ(ExitCodeFor(UninstallOutcomeFor(run.scriptResult)), 1603);
+    // Held to the end, the markers stay with it: the next uninstall, once the
+    // file is free, still finds the installation.
+    for (const wchar_t* marker : {L"\\uninstall.exe", L"\\install-lang.txt", L"\\install-record.txt"})
+        EXPECT_TRUE(Exists(folder + marker)) << Narrow(marker);
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER));
 }
 
 // Holds a setup mutex on a thread of its own, as another setup would.
