@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <commctrl.h>
 #include <shlobj.h>
 #include <gdiplus.h>
 
@@ -37,32 +36,61 @@ static SetupOutcome RelaunchWizardElevated(int showCommand) {
     return outcome;
 }
 
+// True when the copy is there and a running program holds it, so that it
+// cannot be written.
+static bool CopyIsRunning(const wchar_t* copy) {
+    HANDLE file = CreateFileW(copy, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// What became of the temporary copy: none needed, started (this instance
+// ends, handing over), or none could be made (this instance ends, failed).
+enum TemporaryCopy { COPY_NOT_NEEDED, COPY_STARTED, COPY_REFUSED };
+
+static TemporaryCopy RefuseWithoutCopy() {
+    MessageBoxW(nullptr, UiText(STR_NO_TEMPORARY_COPY), UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONERROR);
+    return COPY_REFUSED;
+}
+
 // When this program lies inside the registered installation, which the
 // wizard may remove before it installs (uninstall.exe opened without
 // options, or with --upgrade), a copy in the temporary folder runs in its
 // place: the removal would otherwise fail on this program's own file.
 // Done before the elevation relaunch, so that only the copy is elevated.
-// True when the copy was started and this instance should end.
-static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showCommand) {
+// Anything but COPY_NOT_NEEDED ends this instance: the copy was started, or
+// none could be and the user was told.
+static TemporaryCopy RunFromTemporaryCopy(const CommandLineOptions& options, int showCommand) {
     wchar_t self[PATH_CAPACITY];
     DWORD n = GetModuleFileNameW(nullptr, self, PATH_CAPACITY);
-    if (n == 0 || n >= PATH_CAPACITY) return false;
+    if (n == 0 || n >= PATH_CAPACITY) return COPY_NOT_NEEDED;
     wchar_t location[PATH_CAPACITY];
-    if (!FindInstalledLocation(location)) return false;
+    if (!FindInstalledLocation(location)) return COPY_NOT_NEEDED;
     size_t length = FolderLengthWithoutSeparator(location);
-    if (length < 3 || !IsPathInsideFolder(self, location, length)) return false;
+    if (length < 3 || !IsPathInsideFolder(self, location, length)) return COPY_NOT_NEEDED;
     wchar_t temp[PATH_CAPACITY];
     DWORD t = GetTempPathW(PATH_CAPACITY, temp);
     wchar_t copy[PATH_CAPACITY];
-    if (t == 0 || t >= PATH_CAPACITY || !BuildText(copy, {temp, L"KavroSetup.exe"})) return false;
-    // A copy inside the folder would start copies for ever. A copy that is
-    // running (a second start) cannot be replaced: this instance goes on
-    // and meets it.
-    if (IsPathInsideFolder(copy, location, length) || !CopyFileW(self, copy, FALSE)) return false;
+    // Run from inside, the removal would fail on this program's own file
+    // and leave the installation half removed: without a copy, nothing runs.
+    // A copy inside the folder would start copies for ever.
+    if (t == 0 || t >= PATH_CAPACITY || !BuildText(copy, {temp, L"KavroSetup.exe"}) ||
+        IsPathInsideFolder(copy, location, length))
+        return RefuseWithoutCopy();
+    if (!CopyFileW(self, copy, FALSE)) {
+        // A copy that is running (a second start) cannot be replaced: this
+        // instance goes on and meets it at the setup guard.
+        if (CopyIsRunning(copy)) return COPY_NOT_NEEDED;
+        return RefuseWithoutCopy();
+    }
 
     wchar_t commandLine[300];
     if (!BuildText(commandLine, {L"\"", copy, L"\" ", CopyRelaunchParameters(options.elevated, options.upgradeMode)}))
-        return false;
+        return RefuseWithoutCopy();
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -70,10 +98,10 @@ static bool RunFromTemporaryCopy(const CommandLineOptions& options, int showComm
     PROCESS_INFORMATION process = {};
     // Its current folder outside the installation too: it would hold it.
     if (!CreateProcessW(copy, commandLine, nullptr, nullptr, FALSE, 0, nullptr, temp, &startup, &process))
-        return false;
+        return RefuseWithoutCopy();
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return true;
+    return COPY_STARTED;
 }
 
 void PrepareUpgrade() {
@@ -92,8 +120,6 @@ void PrepareUpgrade() {
 }
 
 static void ReleaseBrandAssets() {
-    if (g_state.pictureImage) GdipDisposeImage(g_state.pictureImage);
-    g_state.pictureImage = nullptr;
     if (g_state.wordmarkImage) GdipDisposeImage(g_state.wordmarkImage);
     g_state.wordmarkImage = nullptr;
     if (g_state.fontFamily) GdipDeleteFontFamily(g_state.fontFamily);
@@ -106,7 +132,11 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     g_state.instance = instance;
     g_state.upgradeMode = options.upgradeMode;
 
-    if (RunFromTemporaryCopy(options, showCommand)) return ExitCodeFor(OUTCOME_HANDED_OVER);
+    switch (RunFromTemporaryCopy(options, showCommand)) {
+    case COPY_STARTED: return ExitCodeFor(OUTCOME_HANDED_OVER);
+    case COPY_REFUSED: return ExitCodeFor(OUTCOME_INSTALL_FAILED);
+    case COPY_NOT_NEEDED: break;
+    }
 
     StartScope scope = StartScopeFor(IsProcessElevated(), options.elevated);
     if (scope.relaunch) return ExitCodeFor(RelaunchWizardElevated(showCommand));
@@ -126,12 +156,9 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     input.GdiplusVersion = 1;
     GdiplusStartup(&g_state.gdiplusToken, &input, nullptr);
 
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&icc);
-
+    // The wordmark is decoded when a page first draws it; the picture of
+    // the resources, which no page draws, is never decoded.
     LoadBrandFont(instance);
-    g_state.pictureImage = LoadImageResource(instance, 101);
-    g_state.wordmarkImage = LoadImageResource(instance, 104);
 
     // The folder picker (BIF_NEWDIALOGSTYLE) needs an apartment on this thread,
     // and so do the accessibility objects from the window's first message.
@@ -147,11 +174,13 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
 
     SetWindowPos(g_state.mainWindow, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    ShowWindow(g_state.mainWindow, showCommand);
-    UpdateWindow(g_state.mainWindow);
-
     if (g_state.upgradeMode) PrepareUpgrade();
+    ShowWindow(g_state.mainWindow, showCommand);
+    // Painted once, with the first page chosen: a paint before ShowPage
+    // would show a frame of the Language page (in upgrade mode in the wrong
+    // language) and then paint the whole window again.
     ShowPage(FirstPage(g_state.upgradeMode));
+    UpdateWindow(g_state.mainWindow);
 
     RunMessageLoop();
     if (SUCCEEDED(com)) CoUninitialize();

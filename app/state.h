@@ -71,8 +71,8 @@ struct InstallerState {
     void* fontData = nullptr;
     Gdiplus::GpFontCollection* fontCollection = nullptr;
     Gdiplus::GpFontFamily* fontFamily = nullptr;
-    Gdiplus::GpImage* pictureImage = nullptr;
-    Gdiplus::GpImage* wordmarkImage = nullptr;
+    Gdiplus::GpImage* wordmarkImage = nullptr;  // decoded on first use (WordmarkImage)
+    bool wordmarkTried = false;
 };
 
 extern InstallerState g_state;

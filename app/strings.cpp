@@ -67,12 +67,19 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
     {L"KAVRO Setup is already running.", L"Instalator KAVRO jest już uruchomiony."},
     {L"Please enter a full path, such as C:\\Program Files\\KAVRO.",
      L"Podaj pełną ścieżkę, na przykład C:\\Program Files\\KAVRO."},
-    {L"KAVRO cannot be installed directly into %s. Choose a folder inside it, such as %s\\KAVRO.",
-     L"Nie można zainstalować KAVRO bezpośrednio w folderze %s. Wybierz folder wewnątrz niego, na przykład %s\\KAVRO."},
+    {L"KAVRO cannot be installed into %s. Choose another folder, such as %s.",
+     L"Nie można zainstalować KAVRO w katalogu %s. Wybierz inny katalog, na przykład %s."},
     {L"The folder %s already holds files that are not part of KAVRO. Choose an empty folder or a new one.",
-     L"Folder %s zawiera już pliki, które nie należą do KAVRO. Wybierz pusty lub nowy folder."},
+     L"Katalog %s zawiera już pliki, które nie należą do KAVRO. Wybierz pusty lub nowy katalog."},
     {L"Some files in %s were kept because KAVRO did not install them.",
      L"Niektóre pliki w %s zostały zachowane, ponieważ nie zostały zainstalowane przez KAVRO."},
+    {L"Some files of KAVRO are in use. Close KAVRO and run the uninstaller again.",
+     L"Niektóre pliki KAVRO są w użyciu. Zamknij KAVRO i uruchom deinstalator ponownie."},
+    {L"Installed files could not be completed.", L"Nie udało się dokończyć instalacji plików."},
+    {L"KAVRO Setup could not copy itself to the temporary folder, and it cannot run from inside the installation it "
+     L"replaces. Make room in the temporary folder and run it again.",
+     L"Instalator KAVRO nie mógł skopiować się do katalogu tymczasowego, a nie może działać z wnętrza instalacji, "
+     L"którą zastępuje. Zwolnij miejsce w katalogu tymczasowym i uruchom go ponownie."},
     // English in both languages: the wizard's caption, the administrator-
     // rights warning, the buttons' first captions (ShowPage sets the real
     // ones), the Welcome lines, the install worker's messages, the

@@ -58,9 +58,12 @@ enum StringId : int {
     STR_ACTION_PRESS,
     STR_ALREADY_RUNNING,
     STR_ERROR_FOLDER_NOT_FULL_PATH,
-    STR_ERROR_FOLDER_REFUSED,    // %s: the folder, twice
+    STR_ERROR_FOLDER_REFUSED,    // %s: the folder, then the default folder
     STR_ERROR_FOLDER_NOT_EMPTY,  // %s: the folder
     STR_FILES_KEPT,              // %s: the folder
+    STR_UNINSTALL_FILES_IN_USE,  // the uninstaller reads it in English
+    STR_FILES_NOT_COMPLETED,
+    STR_NO_TEMPORARY_COPY,
     // Shown in English whatever the language.
     STR_INSTALLER_CAPTION,
     STR_NEEDS_ADMIN_TO_INSTALL,

@@ -42,13 +42,20 @@ bool BuildText(wchar_t* out, size_t capacity, std::initializer_list<const wchar_
 }
 
 bool FormatFolderText(const wchar_t* pattern, const wchar_t* folder, wchar_t* out, size_t capacity) {
+    return FormatFoldersText(pattern, folder, folder, out, capacity);
+}
+
+bool FormatFoldersText(const wchar_t* pattern, const wchar_t* first, const wchar_t* later, wchar_t* out,
+                       size_t capacity) {
     size_t used = 0;
+    bool firstDone = false;
     for (const wchar_t* p = pattern; *p; ++p) {
         const wchar_t* part = p;
         size_t length = 1;
         if (p[0] == L'%' && p[1] == L's') {
-            part = folder;
-            length = TextLength(folder);
+            part = firstDone ? later : first;
+            firstDone = true;
+            length = TextLength(part);
             ++p;
         }
         if (used + length >= capacity) {

@@ -35,3 +35,10 @@ template <size_t N>
 bool FormatFolderText(const wchar_t* pattern, const wchar_t* folder, wchar_t (&out)[N]) {
     return FormatFolderText(pattern, folder, out, N);
 }
+// The same with the first "%s" replaced by first and every later one by later.
+bool FormatFoldersText(const wchar_t* pattern, const wchar_t* first, const wchar_t* later, wchar_t* out,
+                       size_t capacity);
+template <size_t N>
+bool FormatFoldersText(const wchar_t* pattern, const wchar_t* first, const wchar_t* later, wchar_t (&out)[N]) {
+    return FormatFoldersText(pattern, first, later, out, N);
+}

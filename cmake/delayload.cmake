@@ -2,7 +2,7 @@
 # use, through delay-import libraries. By then wWinMain has restricted the
 # DLL search to System32, so a DLL planted beside the setup program in a
 # download folder is never loaded. The .def files are made from MinGW's own
-# import libraries; comctl32's subclass functions are imported by ordinal.
+# import libraries.
 find_program(KAVRO_DLLTOOL NAMES ${TOOLCHAIN_PREFIX}-dlltool x86_64-w64-mingw32-dlltool REQUIRED)
 find_program(KAVRO_NM NAMES ${TOOLCHAIN_PREFIX}-nm x86_64-w64-mingw32-nm REQUIRED)
 set(KAVRO_DELAY_DIR ${CMAKE_BINARY_DIR}/delayload)
@@ -17,13 +17,7 @@ function(kavro_delay_library dll)
   set(lines "LIBRARY ${dll}.dll\nEXPORTS\n")
   foreach(entry ${imports})
     string(REPLACE "I __imp_" "" name ${entry})
-    if(dll STREQUAL "comctl32" AND name STREQUAL "SetWindowSubclass")
-      string(APPEND lines "SetWindowSubclass @410 NONAME\n")
-    elseif(dll STREQUAL "comctl32" AND name STREQUAL "DefSubclassProc")
-      string(APPEND lines "DefSubclassProc @413 NONAME\n")
-    else()
-      string(APPEND lines "${name}\n")
-    endif()
+    string(APPEND lines "${name}\n")
   endforeach()
   file(WRITE ${def} "${lines}")
   if(NOT EXISTS ${lib} OR ${def} IS_NEWER_THAN ${lib})
@@ -34,6 +28,6 @@ function(kavro_delay_library dll)
 endfunction()
 
 set(KAVRO_DELAY_LIBS)
-foreach(dll dwmapi comctl32 gdiplus oleacc)
+foreach(dll dwmapi gdiplus oleacc)
   kavro_delay_library(${dll})
 endforeach()

@@ -19,6 +19,11 @@ if(NOT KAVRO_SOURCE_ROOT)
   set(KAVRO_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
 endif()
 set(KAVRO_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
+# The program's own code throws nothing and asks no type at run time, so the
+# C++ runtime's exception and type-information machinery (and the demangler
+# that comes with it) stays out of the setup program. The test programs keep
+# both in their own files.
+set(KAVRO_NO_CXX_RUNTIME_FLAGS -fno-exceptions -fno-rtti)
 set_property(GLOBAL PROPERTY KAVRO_LAYERED_HEADERS "")
 
 # kavro_layer(TARGET [OVER layers...] [HEADERS headers...] [SOURCES sources...])
@@ -43,7 +48,7 @@ function(kavro_layer target)
   target_link_libraries(${target} PUBLIC ${L_OVER})
   # A function without a declaration in a header is local to its file and
   # must say so (static).
-  target_compile_options(${target} PRIVATE -Wmissing-declarations)
+  target_compile_options(${target} PRIVATE -Wmissing-declarations ${KAVRO_NO_CXX_RUNTIME_FLAGS})
 endfunction()
 
 # The pure logic each subsystem lists in its pure.cmake (KAVRO_PURE_SOURCES,

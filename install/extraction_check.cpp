@@ -25,3 +25,8 @@ bool TopLevelEntryArrived(const DestinationEntry& found, uint32_t archiveSize) {
     if (found.isDirectory) return true;
     return static_cast<uint32_t>(found.size) == archiveSize;
 }
+
+bool DiskLooksFull(uint64_t freeBytes, uint64_t needed) {
+    const uint64_t margin = 1024 * 1024;
+    return freeBytes < needed + margin;
+}

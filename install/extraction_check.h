@@ -21,6 +21,11 @@ bool TopLevelName(const wchar_t* itemPath, wchar_t (&out)[N]) {
     return TopLevelName(itemPath, out, N);
 }
 
+// True when a volume with freeBytes left cannot take needed bytes more
+// (with a margin for the file system's own): only then does a failed write
+// say that the disk is full.
+bool DiskLooksFull(uint64_t freeBytes, uint64_t needed);
+
 // What the destination holds under one of the archive's top-level names.
 struct DestinationEntry {
     bool exists;

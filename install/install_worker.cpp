@@ -10,6 +10,7 @@
 #include "app/strings.h"
 #include "app/text.h"
 #include "install/environment_path.h"
+#include "install/extraction_check.h"
 #include "install/install_record_file.h"
 #include "install/package.h"
 #include "install/path_edit.h"
@@ -54,6 +55,21 @@ static bool FolderIsOurs(const wchar_t* folder) {
 
 // The previous version's removal kept what it had not installed; said once,
 // before any warning of this installation replaces it.
+// Why the installation's own files could not be written: the disk is said
+// to be full only when it is.
+static StringId IncompleteFilesText(const wchar_t* folder) {
+    ULARGE_INTEGER freeBytes;
+    wchar_t self[PATH_CAPACITY];
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    unsigned long long needed = 0;
+    DWORD n = GetModuleFileNameW(nullptr, self, PATH_CAPACITY);
+    if (n > 0 && n < PATH_CAPACITY && GetFileAttributesExW(self, GetFileExInfoStandard, &data))
+        needed = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) + data.nFileSizeLow;
+    if (GetDiskFreeSpaceExW(folder, &freeBytes, nullptr, nullptr) && DiskLooksFull(freeBytes.QuadPart, needed))
+        return STR_FILES_INCOMPLETE;
+    return STR_FILES_NOT_COMPLETED;
+}
+
 static void TellFilesKept() {
     if (!g_state.previousFilesKept) return;
     if (!FormatFolderText(UiText(STR_FILES_KEPT), g_state.previousLocation, g_state.resultText))
@@ -98,7 +114,7 @@ DWORD WINAPI InstallWorker(LPVOID) {
     } else if (!ExtractPackage(zipPath, folder)) {
         SetResultText(STR_INSTALL_EXTRACT_FAILED);
     } else if (!CompleteFiles(hive, folder, folderCreated)) {
-        SetResultText(STR_FILES_INCOMPLETE);
+        SetResultText(IncompleteFilesText(folder));
     } else {
         FinishInstallation(hive, folder);
         succeeded = true;

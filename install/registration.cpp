@@ -1,5 +1,6 @@
 #include "install/registration.h"
 
+#include "app/folder_spelling.h"
 #include "app/strings.h"
 #include "app/text.h"
 #include "install/registration_text.h"
@@ -15,7 +16,10 @@ static bool ReadInstallLocation(HKEY hive, wchar_t* location, size_t capacity) {
     if (RegQueryValueExW(key, L"InstallLocation", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &bytes) ==
         ERROR_SUCCESS) {
         value[bytes / 2] = 0;  // bytes leaves room for this terminator
-        BuildText(location, capacity, {value});
+        // Compared with folders spelled long and full, and written so into
+        // every later value: a location registered short is the same folder.
+        wchar_t spelled[PATH_CAPACITY];
+        BuildText(location, capacity, {LongFullSpelling(value, spelled) ? spelled : value});
     }
     RegCloseKey(key);
     return true;
@@ -43,15 +47,38 @@ static void SetNumber(HKEY key, const wchar_t* name, DWORD number) {
     RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
 }
 
+// The longest path the system's wide calls take, terminator included.
+static const DWORD LONGEST_PATH = 32768;
+
+// This program's own path, spelled so that a file call opens it at any
+// length: a download folder may be deeper than 260 characters. False when
+// it cannot be had whole.
+static bool OwnLongFormPath(wchar_t* out, DWORD capacity) {
+    auto* self = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, LONGEST_PATH * sizeof(wchar_t)));
+    if (!self) return false;
+    DWORD length = GetModuleFileNameW(nullptr, self, LONGEST_PATH);
+    bool ok = length > 0 && length < LONGEST_PATH;  // a full buffer means the path was cut
+    if (ok && length >= PATH_CAPACITY && self[0] == L'\\' && self[1] == L'\\' && self[2] != L'?')
+        ok = BuildText(out, capacity, {L"\\\\?\\UNC\\", self + 2});
+    else if (ok && length >= PATH_CAPACITY && self[0] != L'\\')
+        ok = BuildText(out, capacity, {L"\\\\?\\", self});
+    else if (ok)
+        ok = BuildText(out, capacity, {self});
+    HeapFree(GetProcessHeap(), 0, self);
+    return ok;
+}
+
 bool CopyUninstaller(const wchar_t* installFolder) {
-    wchar_t self[PATH_CAPACITY];
-    DWORD length = GetModuleFileNameW(nullptr, self, PATH_CAPACITY);
-    if (length == 0 || length >= PATH_CAPACITY) return false;  // a full buffer means the path was cut
+    auto* self = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, (LONGEST_PATH + 8) * sizeof(wchar_t)));
     wchar_t uninstaller[PATH_CAPACITY];
-    if (!BuildText(uninstaller, {installFolder, L"\\", UNINSTALLER_FILE_NAME})) return false;
-    if (CopyFileW(self, uninstaller, FALSE)) return true;
-    DeleteFileW(uninstaller);
-    return false;
+    bool copied = false;
+    if (self && OwnLongFormPath(self, LONGEST_PATH + 8) &&
+        BuildText(uninstaller, {installFolder, L"\\", UNINSTALLER_FILE_NAME})) {
+        copied = CopyFileW(self, uninstaller, FALSE) != 0;
+        if (!copied) DeleteFileW(uninstaller);
+    }
+    if (self) HeapFree(GetProcessHeap(), 0, self);
+    return copied;
 }
 
 bool RegisterUninstaller(HKEY hive, const wchar_t* installFolder) {

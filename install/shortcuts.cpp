@@ -88,10 +88,21 @@ void RemoveAutostart(HKEY hive) {
     RegCloseKey(key);
 }
 
-// True when target lies inside folder (folder itself not counted).
+// True when the last name of path is the product's main program.
+static bool IsMainProgramPath(const wchar_t* path) {
+    const wchar_t* name = path;
+    for (const wchar_t* p = path; *p; ++p)
+        if (IsPathSeparator(*p)) name = p + 1;
+    return AsciiEqualNoCase(name, MAIN_EXE_NAME);
+}
+
+// True when target lies inside folder (folder itself not counted). An
+// uninstall key without InstallLocation gives no folder: then every target
+// that is the product's main program, wherever it lies, is the product's.
 static bool PointsInto(const wchar_t* target, const wchar_t* folder) {
     size_t n = folder ? FolderLengthWithoutSeparator(folder) : 0;
-    return n > 0 && IsPathInsideFolder(target, folder, n);
+    if (n == 0) return folder && IsMainProgramPath(target);
+    return IsPathInsideFolder(target, folder, n);
 }
 
 // The target a .lnk file names; false when it cannot be read.

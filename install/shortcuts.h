@@ -36,6 +36,8 @@ void RemoveAutostart(HKEY hive);
 
 // The same, for one installation: only a shortcut whose target, or a Run
 // value whose program, lies inside folder is removed; another copy's stay,
-// and so does one that cannot be read.
+// and so does one that cannot be read. An empty folder (a registration
+// without InstallLocation) takes those whose target is the product's main
+// program, wherever it lies.
 void DeleteShortcutsInto(const wchar_t* folder);
 void RemoveAutostartInto(HKEY hive, const wchar_t* folder);

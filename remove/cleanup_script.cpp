@@ -93,8 +93,21 @@ CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, bool removeFolde
     return CLEANUP_WRITTEN;
 }
 
-CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath, HANDLE* thread) {
-    *thread = nullptr;
+// A job that ends its processes when its last handle closes, which the
+// system does for a process that ends: null when none could be made.
+static HANDLE KillOnCloseJob() {
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (!job) return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) return job;
+    CloseHandle(job);
+    return nullptr;
+}
+
+CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath, CleanupScriptProcess* script) {
+    script->thread = nullptr;
+    script->job = nullptr;
     wchar_t temp[PATH_CAPACITY];
     DWORD n = GetTempPathW(PATH_CAPACITY, temp);
     if (n == 0 || n >= PATH_CAPACITY) return CLEANUP_NOT_STARTED;
@@ -112,14 +125,31 @@ CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath, HANDLE* thread
     if (!CreateProcessW(interpreter, commandLine, nullptr, nullptr, FALSE, CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr,
                         temp, &startup, &process))
         return CLEANUP_NOT_STARTED;
+    // Where the system refuses a job (the uninstaller's own job forbids
+    // one), the script runs as before, without that guard.
+    HANDLE job = KillOnCloseJob();
+    if (job && !AssignProcessToJobObject(job, process.hProcess)) {
+        CloseHandle(job);
+        job = nullptr;
+    }
     HandOverCleanupMarker(process.hProcess);
     CloseHandle(process.hProcess);
-    *thread = process.hThread;
+    script->thread = process.hThread;
+    script->job = job;
     return CLEANUP_STARTED;
 }
 
-void ResumeCleanupScript(HANDLE thread) {
-    if (!thread) return;
-    ResumeThread(thread);
-    CloseHandle(thread);
+void ResumeCleanupScript(CleanupScriptProcess* script) {
+    if (!script->thread) return;
+    if (script->job) {
+        // From now on the script must outlive this process: the job no
+        // longer ends it when its handle closes.
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        SetInformationJobObject(script->job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        CloseHandle(script->job);
+        script->job = nullptr;
+    }
+    ResumeThread(script->thread);
+    CloseHandle(script->thread);
+    script->thread = nullptr;
 }

@@ -51,6 +51,7 @@ enum CleanupScriptResult : int {
     CLEANUP_NOT_STARTED = 2,       // written, but its process could not be started
     CLEANUP_PATH_TOO_LONG = 3,     // the script's path does not fit a path buffer
     CLEANUP_WRITTEN = 4,           // written whole, not started yet
+    CLEANUP_FILES_IN_USE = 5,      // not started: a file of the installation is held open
 };
 
 // How the script text is converted into the OEM code page. The system's

@@ -4,6 +4,7 @@
 
 #include "app/state.h"
 #include "app/text.h"
+#include "install/install_worker.h"
 #include "remove/removal.h"
 #include "remove/safety_logic.h"
 
@@ -34,6 +35,13 @@ bool RemovePreviousInstallation(const wchar_t* location, PreviousRemovalResult* 
     bool removed = RunRemoval(holds ? ROAD_PREVIOUS_VERSION : ROAD_REGISTRATION_ONLY, &run);
     result->filesKept = holds && removed && run.kept;
     return removed;
+}
+
+DWORD WINAPI ClosingInstallWorker(LPVOID parameter) {
+    // A running program's files cannot be replaced: the extraction would
+    // wait for them until it gave up.
+    CloseRunningInstances(g_state.installFolder);
+    return InstallWorker(parameter);
 }
 
 DWORD WINAPI PreviousRemovalWorker(LPVOID) {

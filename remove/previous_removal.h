@@ -6,6 +6,11 @@
 // Thread entry for CreateThread; posts MSG_PREVIOUS_REMOVED when done.
 DWORD WINAPI PreviousRemovalWorker(LPVOID parameter);
 
+// Thread entry for CreateThread: closes the programs that run from the
+// installation folder (a copy there that was never registered), as the
+// previous version's removal does, then runs InstallWorker.
+DWORD WINAPI ClosingInstallWorker(LPVOID parameter);
+
 // What the removal left in the folder, for the installation after it.
 struct PreviousRemovalResult {
     bool filesKept;      // files the installation had not made are still there

@@ -41,7 +41,16 @@ static bool DeleteFilesButMarkers(RemovalRun* run) {
     run->kept = FolderHoldsOtherItems(run->folder, run->keep);
     if (done) return true;
     DeleteFileW(run->scriptPath);
-    run->scriptResult = CLEANUP_NOT_STARTED;
+    run->scriptResult = CLEANUP_FILES_IN_USE;
+    return false;
+}
+
+// A file held open would stop the removal half way, its run values,
+// shortcuts and Path entry gone: found now, nothing has been removed.
+static bool CheckFilesFree(RemovalRun* run) {
+    if (!RecordedFilesHeld(run->folder, run->record.record, run->keep)) return true;
+    DeleteFileW(run->scriptPath);
+    run->scriptResult = CLEANUP_FILES_IN_USE;
     return false;
 }
 
@@ -77,6 +86,7 @@ static bool RunStep(RemovalStep step, RemovalRun* run) {
     case STEP_READ_RECORD: return ReadRecord(run);
     case STEP_WRITE_CLEANUP_SCRIPT: return WriteScript(run);
     case STEP_CLOSE_RUNNING_COPIES: CloseRunningInstances(run->folder); return true;
+    case STEP_FILES_FREE: return CheckFilesFree(run);
     case STEP_RUN_VALUES:
         RemoveAutostartInto(HKEY_LOCAL_MACHINE, run->folder);
         RemoveAutostartInto(HKEY_CURRENT_USER, run->folder);
@@ -94,7 +104,7 @@ static bool RunStep(RemovalStep step, RemovalRun* run) {
 
 bool RunRemoval(RemovalRoad road, RemovalRun* run) {
     run->scriptPath[0] = 0;
-    run->script = nullptr;
+    run->script = {};
     run->scriptResult = CLEANUP_NOT_STARTED;
     run->kept = false;
     run->record = {};

@@ -9,6 +9,14 @@
 #include "remove/cleanup_script_logic.h"
 #include "remove/removal_logic.h"
 
+// A cleanup script started suspended: its thread, and the job that ends it
+// should the uninstaller end before resuming it (null when the system would
+// not put it in one).
+struct CleanupScriptProcess {
+    HANDLE thread;
+    HANDLE job;
+};
+
 // One removal of folder along a road (remove/removal_logic.h lists the
 // steps), and what its steps leave for the caller.
 struct RemovalRun {
@@ -20,7 +28,7 @@ struct RemovalRun {
     LoadedRecord record;  // what the installation made, read by STEP_READ_RECORD
     bool kept;            // the folder still holds what the installation did not make
     wchar_t scriptPath[PATH_CAPACITY];
-    HANDLE script;        // the started script's suspended thread, for ResumeCleanupScript
+    CleanupScriptProcess script;  // the started, suspended script, for ResumeCleanupScript
     CleanupScriptResult scriptResult;
 };
 // Runs road's steps on run in order. False when a step stopped it: the
@@ -70,6 +78,9 @@ bool DeleteRecordedItems(const wchar_t* folder, const InstallRecord& record, boo
 // True when folder holds anything but the installation's marker files and
 // keep; also when it cannot be listed.
 bool FolderHoldsOtherItems(const wchar_t* folder, const wchar_t* keep);
+// True when a recorded file of folder (keep aside) is held open by a
+// program that does not let it be deleted: its deletion would fail now.
+bool RecordedFilesHeld(const wchar_t* folder, const InstallRecord& record, const wchar_t* keep);
 // Removes folder if it is empty; true when it is gone.
 bool RemoveEmptyFolder(const wchar_t* folder);
 
@@ -81,9 +92,12 @@ bool RemoveEmptyFolder(const wchar_t* folder);
 CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, bool removeFolder,
                                          wchar_t (&scriptPath)[PATH_CAPACITY]);
 // Starts a written script hidden and suspended: CLEANUP_STARTED with its
-// thread in *thread, or CLEANUP_NOT_STARTED (*thread null). The script's
-// attempts only begin with ResumeCleanupScript, so that they all fall after
-// the uninstaller's last message has been answered.
-CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath, HANDLE* thread);
-// Lets a started script run and closes its thread handle; null is passed over.
-void ResumeCleanupScript(HANDLE thread);
+// thread and job in *script, or CLEANUP_NOT_STARTED (both null). The
+// script's attempts only begin with ResumeCleanupScript, so that they all
+// fall after the uninstaller's last message has been answered; until then
+// the job ends the script with the uninstaller, however that ends, so that
+// no suspended script holds the pending-cleanup marker for nothing.
+CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath, CleanupScriptProcess* script);
+// Lets a started script run, free to outlive the uninstaller, and closes
+// its handles; a script that was not started is passed over.
+void ResumeCleanupScript(CleanupScriptProcess* script);

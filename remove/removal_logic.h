@@ -13,6 +13,9 @@ enum RemovalStep {
     // cannot go while it runs).
     STEP_WRITE_CLEANUP_SCRIPT,
     STEP_CLOSE_RUNNING_COPIES,
+    // Every recorded file that another program holds so that it could not
+    // be deleted stops the removal here, before anything is removed.
+    STEP_FILES_FREE,
     STEP_RUN_VALUES,     // HKLM, then HKCU
     STEP_SHORTCUTS,      // Start menu, then desktop; common and per user
     STEP_PATH_ENTRIES,   // only an entry the installation added: in its hive
@@ -38,9 +41,9 @@ enum RemovalRoad {
 // changes anything and started after the last one: an uninstall that
 // cannot delete the folder's files changes nothing at all.
 const RemovalStep UNINSTALL_STEPS[] = {
-    STEP_READ_RECORD,  STEP_WRITE_CLEANUP_SCRIPT, STEP_CLOSE_RUNNING_COPIES, STEP_RUN_VALUES,
-    STEP_SHORTCUTS,    STEP_PATH_ENTRIES,         STEP_APP_DATA,             STEP_FILES_BUT_MARKERS,
-    STEP_START_CLEANUP_SCRIPT,
+    STEP_READ_RECORD,  STEP_WRITE_CLEANUP_SCRIPT, STEP_CLOSE_RUNNING_COPIES, STEP_FILES_FREE,
+    STEP_RUN_VALUES,   STEP_SHORTCUTS,            STEP_PATH_ENTRIES,         STEP_APP_DATA,
+    STEP_FILES_BUT_MARKERS, STEP_START_CLEANUP_SCRIPT,
 };
 // Before installing again: asks nothing, keeps the data, deletes the files
 // itself. The keys go only once the files have: an installation that stays

@@ -143,6 +143,36 @@ bool DeleteRecordedItems(const wchar_t* folder, const InstallRecord& record, boo
     return allGone;
 }
 
+// True when path opens for deletion beside every handle others hold: one
+// opened without FILE_SHARE_DELETE (an editor, a viewer, a running
+// program) refuses it.
+static bool HeldAgainstDeletion(const wchar_t* path) {
+    HANDLE file = CreateFileW(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+bool RecordedFilesHeld(const wchar_t* folder, const InstallRecord& record, const wchar_t* keep) {
+    wchar_t* path = NewWalkPath();
+    wchar_t* keptBuffer = keep ? NewWalkPath() : nullptr;
+    const wchar_t* kept = KeepPath(keep, keptBuffer) ? keptBuffer : nullptr;
+    bool held = false;
+    for (size_t i = 0; path && i < record.count && !held; ++i) {
+        const RecordEntry& entry = record.entries[i];
+        if (entry.kind != RECORD_FILE || IsInsideLink(folder, entry.path, path)) continue;
+        if (!ExtendedPath(folder, entry.path, path, WALK_PATH_CAPACITY)) continue;
+        if (kept && AsciiEqualNoCase(path, kept)) continue;
+        held = HeldAgainstDeletion(path);
+    }
+    FreeBlock(keptBuffer);
+    FreeBlock(path);
+    return held;
+}
+
 bool FolderHoldsOtherItems(const wchar_t* folder, const wchar_t* keep) {
     wchar_t* path = NewWalkPath();
     wchar_t* keptBuffer = keep ? NewWalkPath() : nullptr;

@@ -49,13 +49,23 @@ static void FetchKnownFolders(const GUID* ids, size_t count, wchar_t (*buffers)[
     }
 }
 
+// The user's own Programs folder, where per-user installations of many
+// vendors go side by side: a folder inside it is fine, the folder itself
+// is never one installation's. Null when it cannot be spelled.
+static const wchar_t* FetchUserPrograms(wchar_t (&buffer)[PATH_CAPACITY]) {
+    wchar_t local[PATH_CAPACITY];
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local))) return nullptr;
+    return BuildText(buffer, {local, L"\\Programs"}) ? buffer : nullptr;
+}
+
 bool IsUnsafeInstallDirectory(const wchar_t* path) {
     if (!path) return true;
-    const size_t count = CSIDL_COUNT + KNOWN_COUNT;
+    const size_t count = CSIDL_COUNT + KNOWN_COUNT + 1;
     wchar_t buffers[count][PATH_CAPACITY];
     const wchar_t* folders[count];
     FetchFolders(REFUSED_FOLDERS, CSIDL_COUNT, buffers, folders);
     FetchKnownFolders(REFUSED_KNOWN_FOLDERS, KNOWN_COUNT, buffers + CSIDL_COUNT, folders + CSIDL_COUNT);
+    folders[count - 1] = FetchUserPrograms(buffers[count - 1]);
     wchar_t tempBuffer[PATH_CAPACITY];
     DWORD n = GetTempPathW(PATH_CAPACITY, tempBuffer);
     const wchar_t* temp = (n > 0 && n < PATH_CAPACITY) ? tempBuffer : nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/elevation.h"
 #include "app/exit_code.h"
+#include "app/folder_spelling.h"
 #include "app/single_setup.h"
 #include "app/strings.h"
 #include "app/text.h"
@@ -78,11 +79,15 @@ static SetupOutcome Uninstall(const wchar_t* programPath, const wchar_t* folder,
         Tell(silent, outcome,
              run.scriptResult == CLEANUP_STARTED ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
     // The script waits for this process's end, not for the user's answer.
-    ResumeCleanupScript(run.script);
+    ResumeCleanupScript(&run.script);
     return UninstallOutcomeFor(run.scriptResult);
 }
 
-int RunUninstaller(const wchar_t* programPath, bool silent, bool elevated, bool removeData) {
+int RunUninstaller(const wchar_t* startedPath, bool silent, bool elevated, bool removeData) {
+    // Started through a short (8.3) name, the folder would not match the
+    // registered one, nor Program Files, nor what points into it.
+    wchar_t programPath[PATH_CAPACITY];
+    if (!LongFullSpelling(startedPath, programPath)) BuildText(programPath, {startedPath});
     wchar_t folder[PATH_CAPACITY];
     if (!ProgramFolder(programPath, folder)) return ExitCodeFor(OUTCOME_FOLDER_REFUSED);
 

@@ -38,6 +38,7 @@ SetupOutcome UninstallOutcomeFor(CleanupScriptResult result) {
     case CLEANUP_FILE_NOT_CREATED:
     case CLEANUP_PATH_TOO_LONG: return OUTCOME_NOT_PREPARED;
     case CLEANUP_NOT_STARTED:
+    case CLEANUP_FILES_IN_USE:  // stopped before it removed anything, as a script not started
     case CLEANUP_WRITTEN: break;
     }
     return OUTCOME_NOT_STARTED;
@@ -48,6 +49,7 @@ const wchar_t* CleanupOutcomeText(CleanupScriptResult result) {
     case CLEANUP_STARTED: return UninstallText(STR_UNINSTALL_DONE);
     case CLEANUP_FILE_NOT_CREATED: return UninstallText(STR_UNINSTALL_NOT_PREPARED);
     case CLEANUP_NOT_STARTED: return UninstallText(STR_UNINSTALL_NOT_STARTED);
+    case CLEANUP_FILES_IN_USE: return UninstallText(STR_UNINSTALL_FILES_IN_USE);
     default: return nullptr;
     }
 }

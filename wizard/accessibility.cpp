@@ -3,14 +3,15 @@
 // children named by child id; the child controls are Windows' own objects,
 // wrapped only to carry the names and roles the page gives them.
 #include <windows.h>
-#include <commctrl.h>
 #include <oleacc.h>
 
+#include <cstdlib>
 #include <new>
 
 #include "app/language_file.h"
 #include "app/state.h"
 #include "wizard/page_elements.h"
+#include "wizard/subclass.h"
 #include "wizard/wizard.h"
 
 // MinGW's import library resolves IID_IAccessible to a code thunk.
@@ -137,6 +138,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+    // From the C heap: a failed allocation is a null object, and the C++
+    // runtime's throwing operator new (with its exception machinery) stays
+    // out of the program.
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept { return malloc(size); }
+    static void operator delete(void* memory, const std::nothrow_t&) noexcept { free(memory); }
+    static void operator delete(void* memory) noexcept { free(memory); }
 
 protected:
     virtual ~AccessibleBase() = default;
@@ -473,14 +481,15 @@ LRESULT OnGetObject(HWND window, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, WM_GETOBJECT, wParam, lParam);
 }
 
-static LRESULT CALLBACK ControlObjectSubclass(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                              DWORD_PTR) {
+static SubclassChain s_exposedControls = {};
+
+static LRESULT CALLBACK ControlObjectSubclass(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETOBJECT && AsksForClient(lParam))
         return AnswerGetObject(MakeControlObject(GetDlgCtrlID(control)), wParam);
-    return DefSubclassProc(control, message, wParam, lParam);
+    return CallReplaced(&s_exposedControls, control, message, wParam, lParam);
 }
 
-void ExposeControl(HWND control) { SetWindowSubclass(control, ControlObjectSubclass, 1, 0); }
+void ExposeControl(HWND control) { Subclass(&s_exposedControls, control, ControlObjectSubclass); }
 
 void NotifyFocusTarget() {
     // A child control that takes the focus raises its own event.

@@ -11,6 +11,7 @@
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
+static const int IDR_WORDMARK = 104;
 static const int IDR_FONT = 105;
 
 // The bytes of an RCDATA resource, or null.
@@ -81,6 +82,16 @@ GpImage* LoadImageResource(HINSTANCE instance, int resourceId) {
         return nullptr;
     }
     return image;
+}
+
+GpImage* WordmarkImage() {
+    // Only the Welcome page draws it: decoding it (and loading the codecs)
+    // at start would delay the first page for nothing.
+    if (!g_state.wordmarkTried) {
+        g_state.wordmarkTried = true;
+        g_state.wordmarkImage = LoadImageResource(g_state.instance, IDR_WORDMARK);
+    }
+    return g_state.wordmarkImage;
 }
 
 GpBitmap* BrightnessToAlpha(GpBitmap* source) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/folder_path.h"
+#include "app/folder_spelling.h"
 #include "app/language_file.h"
 #include "app/state.h"
 #include "app/strings.h"
@@ -15,13 +16,17 @@
 
 // A warning box of the wizard, the folder named in it; the field keeps the
 // keyboard focus, so the user can correct the text at once.
-static void WarnAboutFolder(HWND window, StringId id, const wchar_t* folder) {
-    wchar_t text[1024];
-    if (!FormatFolderText(UiText(id), folder, text)) BuildText(text, {UiText(STR_ERROR_PATH_TOO_LONG)});
+static void ShowFolderWarning(HWND window, const wchar_t* text) {
     g_state.focusId = FOCUS_FOLDER_EDIT;
     AskUser(window, text, UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONWARNING);
     g_state.focusId = FOCUS_FOLDER_EDIT;
     RestoreFocus();
+}
+
+static void WarnAboutFolder(HWND window, StringId id, const wchar_t* folder) {
+    wchar_t text[1024];
+    if (!FormatFolderText(UiText(id), folder, text)) BuildText(text, {UiText(STR_ERROR_PATH_TOO_LONG)});
+    ShowFolderWarning(window, text);
 }
 
 bool AcceptTypedFolder(HWND window) {
@@ -36,10 +41,22 @@ bool AcceptTypedFolder(HWND window) {
     case FOLDER_NOT_FULL_PATH: WarnAboutFolder(window, STR_ERROR_FOLDER_NOT_FULL_PATH, L""); return false;
     case FOLDER_OK: break;
     }
+    // A folder typed short (C:\PROGRA~1\KAVRO) is registered, compared and
+    // shown long, as every other folder the program reads.
+    wchar_t spelled[PATH_CAPACITY];
+    if (LongFullSpelling(folder, spelled) && TextLength(spelled) <= MaxInstallFolderLength(PACKAGE_LONGEST_PATH))
+        BuildText(folder, {spelled});
     // The same predicate every removal applies: a folder installed into can
     // always be removed again.
+    // The text proposes the scope's own folder, never one inside the
+    // refused folder: inside C:\Windows or Documents is no place either.
     if (IsUnsafeInstallDirectory(folder)) {
-        WarnAboutFolder(window, STR_ERROR_FOLDER_REFUSED, folder);
+        wchar_t proposed[PATH_CAPACITY];
+        wchar_t text[1024];
+        if (!DefaultFolderFor(g_state.perMachine, proposed) ||
+            !FormatFoldersText(UiText(STR_ERROR_FOLDER_REFUSED), folder, proposed, text))
+            BuildText(text, {UiText(STR_ERROR_PATH_TOO_LONG)});
+        ShowFolderWarning(window, text);
         return false;
     }
     // The files the removed previous version left there are the user's own,

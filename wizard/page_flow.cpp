@@ -91,14 +91,18 @@ bool ToggleOption(FocusId focus) {
     return true;
 }
 
-void DefaultInstallFolder() {
+bool DefaultFolderFor(bool perMachine, wchar_t (&out)[PATH_CAPACITY]) {
+    out[0] = 0;
     wchar_t folder[MAX_PATH];
-    int csidl = g_state.perMachine ? CSIDL_PROGRAM_FILES : CSIDL_LOCAL_APPDATA;
-    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder))) return;
-    if (g_state.perMachine)
-        BuildText(g_state.installFolder, {folder, L"\\", PRODUCT_NAME});
-    else
-        BuildText(g_state.installFolder, {folder, L"\\Programs\\", PRODUCT_NAME});
+    int csidl = perMachine ? CSIDL_PROGRAM_FILES : CSIDL_LOCAL_APPDATA;
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder))) return false;
+    if (perMachine) return BuildText(out, {folder, L"\\", PRODUCT_NAME});
+    return BuildText(out, {folder, L"\\Programs\\", PRODUCT_NAME});
+}
+
+void DefaultInstallFolder() {
+    wchar_t folder[PATH_CAPACITY];
+    if (DefaultFolderFor(g_state.perMachine, folder)) BuildText(g_state.installFolder, {folder});
 }
 
 static bool StartThread(LPTHREAD_START_ROUTINE entry) {
@@ -112,7 +116,7 @@ static void SetResultText(StringId id) { BuildText(g_state.resultText, {UiText(i
 
 void StartInstallWorker() {
     ShowPage(PAGE_INSTALLING);
-    if (StartThread(InstallWorker)) return;
+    if (StartThread(ClosingInstallWorker)) return;
     g_state.installSucceeded = false;
     SetResultText(STR_ERROR_START_FAILED);
     ShowPage(PAGE_FINISHED);

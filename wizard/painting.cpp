@@ -5,6 +5,7 @@
 #include "app/state.h"
 #include "app/strings.h"
 #include "app/text.h"
+#include "wizard/brand_assets.h"
 #include "wizard/drawing.h"
 #include "wizard/layout.h"
 #include "wizard/page_elements.h"
@@ -194,7 +195,7 @@ static void DrawElement(GpCanvas* g, const PageElement& e, const PageTools& k) {
         break;
     case ELEMENT_PROGRESS: DrawProgress(g, e); break;
     case ELEMENT_GRAPHIC: {
-        GpImage* image = e.picture == PICTURE_LOGO ? g_state.logoBitmap : g_state.wordmarkImage;
+        GpImage* image = e.picture == PICTURE_LOGO ? g_state.logoBitmap : WordmarkImage();
         if (image)
             DrawBitmapInto(g, image, static_cast<int>(e.layout.x), static_cast<int>(e.layout.y),
                            static_cast<int>(e.layout.width), static_cast<int>(e.layout.height));

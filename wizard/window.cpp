@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <commctrl.h>
 #include <dwmapi.h>
 #include <gdiplus.h>
 
@@ -8,6 +7,7 @@
 #include "app/strings.h"
 #include "wizard/brand_assets.h"
 #include "wizard/layout.h"
+#include "wizard/subclass.h"
 #include "app/palette.h"
 #include "wizard/wizard.h"
 
@@ -55,8 +55,9 @@ static HWND MakeChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWOR
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), g_state.instance, nullptr);
 }
 
-static LRESULT CALLBACK NavButtonSubclassProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                              DWORD_PTR) {
+static SubclassChain s_navButtons = {};
+
+static LRESULT CALLBACK NavButtonSubclassProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
@@ -75,7 +76,7 @@ static LRESULT CALLBACK NavButtonSubclassProc(HWND button, UINT message, WPARAM 
         }
         break;
     }
-    return DefSubclassProc(button, message, wParam, lParam);
+    return CallReplaced(&s_navButtons, button, message, wParam, lParam);
 }
 
 static void MakeLogo() {
@@ -95,10 +96,13 @@ static void OnCreate(HWND window) {
     g_state.buttonFont = MakeFont(15, 600);
     RefreshPalette();
 
-    g_state.licenseEdit = MakeChild(window, L"EDIT", UiText(STR_LICENSE),
+    // The font before the text: the edit lays its long text out again
+    // whenever the font changes, so this way it does so once less.
+    g_state.licenseEdit = MakeChild(window, L"EDIT", L"",
                                     WS_CHILD | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY,
                                     ID_LICENSE_TEXT);
     SendMessageW(g_state.licenseEdit, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.licenseFont), 0);
+    SetWindowTextW(g_state.licenseEdit, UiText(STR_LICENSE));
 
     DefaultInstallFolder();
     g_state.folderEdit = MakeChild(window, L"EDIT", g_state.installFolder, WS_CHILD | ES_AUTOHSCROLL, ID_FOLDER_EDIT);
@@ -119,8 +123,8 @@ static void OnCreate(HWND window) {
                                    WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, ID_NEXT);
     g_state.backButton = MakeChild(window, L"BUTTON", UiText(STR_INITIAL_BACK_CAPTION), WS_CHILD | BS_OWNERDRAW,
                                    ID_BACK);
-    SetWindowSubclass(g_state.nextButton, NavButtonSubclassProc, 0, 0);
-    SetWindowSubclass(g_state.backButton, NavButtonSubclassProc, 0, 0);
+    Subclass(&s_navButtons, g_state.nextButton, NavButtonSubclassProc);
+    Subclass(&s_navButtons, g_state.backButton, NavButtonSubclassProc);
     HWND controls[] = {g_state.nextButton, g_state.backButton, g_state.licenseEdit, g_state.folderEdit,
                        g_state.languageList};
     for (HWND control : controls) ExposeControl(control);

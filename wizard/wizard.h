@@ -5,6 +5,7 @@
 
 #include "app/ids.h"
 #include "app/palette.h"
+#include "app/text.h"
 #include "wizard/page_elements.h"
 
 void RegisterWizardClass(HINSTANCE instance);
@@ -28,6 +29,9 @@ void RestoreFocus();
 // MessageBoxW for the wizard's boxes: the focus comes back where it was.
 int AskUser(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style);
 void DefaultInstallFolder();
+// The installation folder proposed for the scope: Program Files\KAVRO, or
+// the user's Programs\KAVRO. False, out empty, when it cannot be fetched.
+bool DefaultFolderFor(bool perMachine, wchar_t (&out)[PATH_CAPACITY]);
 // What the current page's element list depends on, from the state record.
 PageView CurrentPageView();
 void CurrentPageElements(PageElements* out);

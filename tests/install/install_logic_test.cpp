@@ -236,3 +236,21 @@ TEST(RegistrationText, RunValueProgramAndKeyOwnership) {
 
 }  // namespace
 
+
+// A failed write blames the disk only when the disk has no room for what
+// was being written, with a megabyte to spare for the file system's own.
+TEST(DiskLooksFull, OnlyWhenTheVolumeCannotTakeTheFile) {
+    const uint64_t MiB = 1024 * 1024;
+    struct Case {
+        uint64_t freeBytes, needed;
+        bool full;
+    } cases[] = {
+        {0, 0, true},
+        {MiB - 1, 0, true},
+        {MiB, 0, false},
+        {3 * MiB, 2 * MiB + 1, true},
+        {3 * MiB, 2 * MiB, false},
+        {500ull * 1024 * MiB, 4 * MiB, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DiskLooksFull(c.freeBytes, c.needed), c.full) << c.freeBytes << " " << c.needed;
+}

@@ -263,7 +263,8 @@ TEST_F(Installation, IncompleteFilesFailAndRegisterNothing) {
         Run();
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
         EXPECT_EQ(window_.outcome, 0u);
-        EXPECT_STREQ(g_state.resultText, UiTextFor(STR_FILES_INCOMPLETE, c.language));
+        // Not for want of space: the text does not blame the disk.
+        EXPECT_STREQ(g_state.resultText, UiTextFor(STR_FILES_NOT_COMPLETED, c.language));
         EXPECT_TRUE(Exists(folder_ + L"\\kavro.exe"));
         EXPECT_EQ(Exists(folder_ + L"\\uninstall.exe"), c.uninstallerStays);
         EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName").exists);

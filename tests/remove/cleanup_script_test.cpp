@@ -18,10 +18,10 @@ namespace {
 // cleanup, a mark that then lasts exactly as long as the script's process.
 CleanupScriptResult StartMarkedScript(const wchar_t* scriptPath) {
     MarkCleanupPending(false);
-    HANDLE thread = nullptr;
-    CleanupScriptResult started = StartCleanupScript(scriptPath, &thread);
+    CleanupScriptProcess script;
+    CleanupScriptResult started = StartCleanupScript(scriptPath, &script);
     ReleaseCleanupMarker();
-    ResumeCleanupScript(thread);
+    ResumeCleanupScript(&script);
     return started;
 }
 

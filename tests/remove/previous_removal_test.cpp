@@ -202,6 +202,20 @@ TEST_F(PreviousRemovalTest, MissingFolderRemovesTheRegistrationAndSucceeds) {
     EXPECT_TRUE(RemovePreviousInstallation(L""));
 }
 
+// An uninstall key without InstallLocation names no folder: the shortcuts
+// and Run values of the product's main program go with it, wherever they
+// point; the Path is left alone.
+TEST_F(PreviousRemovalTest, KeyWithoutLocationTakesTheProductsShortcutsAndRunValues) {
+    ScratchFolder dir(L"kavro-previous");
+    const std::wstring location = dir.Child(L"somewhere");
+    Register(location);
+    for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        ASSERT_EQ(RegDeleteKeyValueW(hive, UNINSTALL_KEY_PATH, L"InstallLocation"), ERROR_SUCCESS);
+    EXPECT_TRUE(RemovePreviousInstallation(L""));
+    ExpectRegistrationGone();
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Environment", L"Path"), L"C:\\tools;" + location);
+}
+
 TEST_F(PreviousRemovalTest, FolderWithoutTheProductKeepsItsFilesAndTheWorkerReportsSuccess) {
     ScratchFolder dir(L"kavro-previous");
     const std::wstring location = dir.Child(L"foreign");

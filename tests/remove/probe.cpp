@@ -12,6 +12,7 @@
 //                                running, 1 (and the marker's name) while one is
 //   remove_probe free FILE    -> exit 0 when FILE opens for reading and deletion with no
 //                                sharing: no other process has it open
+//   remove_probe short PATH   -> the system's short (8.3) spelling of PATH
 //   remove_probe catch PART SECONDS -> "watching", then as soon as a process whose command
 //                                line holds PART appears: "PID<TAB>ELEVATED<TAB>COMMAND LINE"
 //                                (exit 0); exit 1 when none did within SECONDS
@@ -129,6 +130,14 @@ static int Catch(const wchar_t* part, DWORD seconds) {
     return 1;
 }
 
+static int Short(const wchar_t* path) {
+    wchar_t shortPath[MAX_PATH];
+    DWORD n = GetShortPathNameW(path, shortPath, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return 1;
+    wprintf(L"%ls\n", shortPath);
+    return 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
     if ((argc == 2 || argc == 3) && std::wstring(argv[1]) == L"box") return Box(argc == 3 ? argv[2] : L"KAVRO Uninstall");
     if (argc == 3 && std::wstring(argv[1]) == L"pids") return Pids(argv[2]);
@@ -136,8 +145,9 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 4 && std::wstring(argv[1]) == L"kill") return Kill(wcstoul(argv[2], nullptr, 10), argv[3]);
     if (argc == 2 && std::wstring(argv[1]) == L"cleanup") return Cleanup();
     if (argc == 3 && std::wstring(argv[1]) == L"free") return Free(argv[2]);
+    if (argc == 3 && std::wstring(argv[1]) == L"short") return Short(argv[2]);
     if (argc == 4 && std::wstring(argv[1]) == L"catch") return Catch(argv[2], wcstoul(argv[3], nullptr, 10));
     fwprintf(stderr, L"usage: remove_probe box [CAPTION] | pids NAME | windows CLASS | kill PID NAME | cleanup"
-                     L" | free FILE | catch PART SECONDS\n");
+                     L" | free FILE | catch PART SECONDS | short PATH\n");
     return 2;
 }

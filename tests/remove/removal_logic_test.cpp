@@ -57,6 +57,24 @@ TEST(RemovalSteps, TheUninstallWritesItsScriptBeforeAnyChangeAndStartsItLast) {
     }
 }
 
+// A file held open is found after the running copies are closed (their
+// own files are then free) and before anything is removed: the uninstall
+// it stops leaves the run values, shortcuts, Path entry and data in place.
+TEST(RemovalSteps, TheUninstallLooksForHeldFilesBeforeItRemovesAnything) {
+    for (bool removeData : {false, true}) {
+        std::vector<RemovalStep> steps = StepsOf(ROAD_UNINSTALL, removeData);
+        size_t check = IndexOf(steps, STEP_FILES_FREE);
+        ASSERT_LT(check, steps.size());
+        EXPECT_LT(IndexOf(steps, STEP_CLOSE_RUNNING_COPIES), check);
+        for (RemovalStep removes : {STEP_RUN_VALUES, STEP_SHORTCUTS, STEP_PATH_ENTRIES, STEP_APP_DATA,
+                                    STEP_FILES_BUT_MARKERS}) {
+            if (Takes(steps, removes)) {
+                EXPECT_LT(check, IndexOf(steps, removes)) << removes;
+            }
+        }
+    }
+}
+
 // Before installing again the data always stays, running copies are closed
 // before the files go, and the keys go only once the files have: an
 // installation that stays is found again next time.

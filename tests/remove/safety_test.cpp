@@ -29,6 +29,8 @@ TEST(IsUnsafeInstallDirectory, RefusesTheShellFoldersAndTheTemporaryFolderAsTheS
                       CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_MYPICTURES, CSIDL_MYMUSIC, CSIDL_MYVIDEO,
                       CSIDL_FAVORITES, CSIDL_STARTMENU, CSIDL_PROGRAMS, CSIDL_STARTUP, CSIDL_COMMON_DOCUMENTS})
         folders.push_back(ShellFolder(csidl));
+    // The user's Programs folder, where other vendors' per-user programs live.
+    folders.push_back(ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Programs");
     wchar_t* downloads = nullptr;
     ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &downloads)));
     folders.push_back(downloads);

@@ -64,5 +64,29 @@ key Escape
 wait_for 20 "the wizard to close" no_window
 expect_installed "after the upgrade"
 
+note "no temporary copy can be made: a true refusal, never the wizard from inside"
+# A folder where the copy goes, which no file can replace.
+UCOPY=$(unix_path "$COPY")
+no_copy_running() { [ -z "$(probe pids KavroSetup.exe)" ]; }
+wait_for 30 "the last copy to end" no_copy_running
+rm -f "$UCOPY"
+mkdir "$UCOPY"
+installer_box() { probe box 'KAVRO Installer' >/dev/null; }
+wine "$FOLDER\\uninstall.exe" &
+refused=$!
+E2E_PIDS+=("$refused")
+wait_for 30 "the refusal" installer_box
+IFS=$'\t' read -r box _ buttons text <<<"$(probe box 'KAVRO Installer')"
+[ "$buttons|$text" = "ok*|KAVRO Setup could not copy itself to the temporary folder, and it cannot run from inside the installation it replaces. Make room in the temporary folder and run it again." ] ||
+    fail "the refusal: $buttons|$text"
+[ "$(probe windows KavroInstallerWnd)" = 0 ] || fail "a wizard window opened without a copy"
+keys_to "hwnd:$box" Return
+wait_exit "$refused" 20
+# Refused is failed (1603, 67 as Linux sees it), never a hand-over.
+[ "$EXIT_CODE" = 67 ] || fail "the refusal ended with $EXIT_CODE"
+[ "$(probe windows KavroInstallerWnd)" = 0 ] || fail "a wizard window opened after the refusal"
+rmdir "$UCOPY"
+expect_installed "after the refusal"
+
 uninstall_silently "$FOLDER" HKLM
 echo "setup_inside: ok"

@@ -5,8 +5,8 @@
 #    would have run out): the folder and both keys still go once it is
 #    answered, for the script only starts then;
 #  - a file of the installation held open during the uninstall stops it
-#    with what marks the folder as ours, and its key, still there: the next
-#    uninstall, once the file is free, removes it all;
+#    before anything is removed, saying so: the next uninstall, once the
+#    file is free, removes it all;
 #  - the uninstaller of a copy of the folder elsewhere removes the copy, and
 #    the real installation keeps its key, shortcuts, Run value and Path entry.
 source "$(dirname "$0")/e2e_lib.sh"
@@ -50,16 +50,31 @@ compare_state "$E2E_DIR/before" "$E2E_DIR/after-late"
 
 note "A file held open during the uninstall, then released"
 install_product "$FOLDER" per-user
+snapshot "$E2E_DIR/installed-held"
 rm -f "$E2E_ROOT/support/hold.ready"
 wine "$E2E_WROOT\\support\\remove_fake_product.exe" --hold "$FOLDER\\readme.txt" &
 HOLDER_PID=$!
 E2E_PIDS+=("$HOLDER_PID")
 wait_for 20 "the file to be held" test -f "$E2E_ROOT/support/hold.ready"
+# Asked, it says why, having removed nothing: no run value, shortcut or
+# Path entry went before the held file was met.
+start_uninstaller "$FOLDER\\uninstall.exe" --uninstall
+expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
+answer Tab Return
+expect_box 'yes,no*' 'Also remove KAVRO application data and settings?\n\nThis deletes AppData\Roaming\KAVRO and AppData\Local\KAVRO and cannot be undone.'
+answer Return
+expect_box 'ok*' 'Some files of KAVRO are in use. Close KAVRO and run the uninstaller again.'
+answer Return
+wait_exit "$UNINSTALLER_PID" 10
+[ "$EXIT_CODE" = "$EXIT_FAILED" ] || fail "the uninstall stopped by a held file ended with $EXIT_CODE"
+snapshot "$E2E_DIR/held-asked"
+compare_state "$E2E_DIR/installed-held" "$E2E_DIR/held-asked"
 expect_exit "$EXIT_FAILED" "the uninstall stopped by a held file" wine "$FOLDER\\uninstall.exe" --uninstall --silent
-# Stopped by the held file: what marks the folder as ours stays, and so
-# does its registration; no script was left to give up half way.
-left=$(cd "$UFOLDER" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
-[ "$left" = "./install-lang.txt ./install-record.txt ./readme.txt ./uninstall.exe " ] || fail "left after the held file: $left"
+# Stopped by the held file before it removed anything: the installation
+# stays whole, and so does its registration; no script was left to give
+# up half way.
+snapshot "$E2E_DIR/held-silent"
+compare_state "$E2E_DIR/installed-held" "$E2E_DIR/held-silent"
 [ ! -e "$SCRIPT_FILE" ] || fail "a cleanup script was left for the stopped uninstall"
 reg_key_exists "HKCU\\$UNINSTALL_KEY" || fail "the key went although the folder stayed"
 kill "$HOLDER_PID"; wait "$HOLDER_PID" 2>/dev/null || true

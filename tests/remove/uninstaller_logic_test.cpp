@@ -42,6 +42,8 @@ TEST(UninstallTexts, AreTheFixedEnglishMessages) {
     EXPECT_STREQ(CleanupOutcomeText(CLEANUP_STARTED), L"KAVRO has been uninstalled.");
     EXPECT_STREQ(CleanupOutcomeText(CLEANUP_FILE_NOT_CREATED), L"Could not prepare the uninstall.");
     EXPECT_STREQ(CleanupOutcomeText(CLEANUP_NOT_STARTED), L"Could not start the uninstall.");
+    EXPECT_STREQ(CleanupOutcomeText(CLEANUP_FILES_IN_USE),
+                 L"Some files of KAVRO are in use. Close KAVRO and run the uninstaller again.");
     EXPECT_EQ(CleanupOutcomeText(CLEANUP_PATH_TOO_LONG), nullptr);
     EXPECT_STREQ(UninstallText(STR_UNINSTALL_CAPTION), L"KAVRO Uninstall");
     EXPECT_STREQ(UninstallText(STR_UNINSTALL_INVALID_FOLDER), L"Uninstall aborted: invalid installation directory.");

@@ -17,10 +17,17 @@ for dll in $imports; do
 done
 # The delay-loaded ones must still be there (or the calls would be missing).
 names=$(strings -a "$exe" | tr '[:upper:]' '[:lower:]')
-for dll in gdiplus comctl32 oleacc; do
+for dll in gdiplus oleacc; do
     case "$names" in
         *"$dll.dll"*) echo "delay-loaded: $dll" ;;
         *) echo "FAIL: no delay import of $dll.dll"; bad=1 ;;
     esac
 done
+# The common controls serve nothing here (the controls are USER32's own, the
+# push buttons subclassed with SetWindowLongPtrW): loading them would only
+# cost start-up time and memory.
+case "$names" in
+    *comctl32*) echo "FAIL: the program imports comctl32.dll"; bad=1 ;;
+    *) echo "not imported: comctl32" ;;
+esac
 exit $bad

@@ -36,7 +36,8 @@ to_options() {
 }
 
 note "Refused folders, each with its warning"
-REFUSED="KAVRO cannot be installed directly into %s. Choose a folder inside it, such as %s\\KAVRO."
+# Each refusal proposes the scope's own folder, never one inside the refused one.
+REFUSED="KAVRO cannot be installed into %s. Choose another folder, such as C:\\Program Files\\KAVRO."
 to_options
 while IFS='|' read -r typed text; do
     type_folder "$typed"
@@ -53,7 +54,9 @@ $WORK|The folder %s already holds files that are not part of KAVRO. Choose an em
 $PROFILE\\Documents|$REFUSED
 $PROFILE\\Desktop\\|$REFUSED
 $PROFILE\\Downloads|$REFUSED
-C:\\|KAVRO cannot be installed directly into C:. Choose a folder inside it, such as C:\\KAVRO.
+$PROFILE\\AppData\\Local\\Programs|$REFUSED
+C:\\windows|$REFUSED
+C:\\|KAVRO cannot be installed into C:\\. Choose another folder, such as C:\\Program Files\\KAVRO.
 Apps\\KAVRO|Please enter a full path, such as C:\\Program Files\\KAVRO.
    |Please enter an installation folder.
 ${LONGEST}L|The installation path is too long. Choose a shorter location.

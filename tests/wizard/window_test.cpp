@@ -132,6 +132,7 @@ TEST_F(WizardWindow, ChildControlsHaveTheirStylesTextsAndPlaces) {
     }
     EXPECT_EQ(Text(g_state.folderEdit), L"C:\\Program Files\\KAVRO");
     EXPECT_EQ(Text(g_state.licenseEdit).substr(0, 26), L"END-USER LICENSE AGREEMENT");
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(g_state.licenseEdit, WM_GETFONT, 0, 0)), g_state.licenseFont);
     RECT r = ChildRect(g_state.licenseEdit);
     EXPECT_EQ(r.left, 30); EXPECT_EQ(r.top, 102); EXPECT_EQ(r.right, 770); EXPECT_EQ(r.bottom, 484);
     r = ChildRect(g_state.folderEdit);
@@ -319,6 +320,52 @@ public:
         GdiFlush();
     }
 };
+
+// The first page needs neither the wordmark nor the common controls: the
+// wordmark is decoded when a page first draws it, and then kept; nothing
+// loads the common controls.
+TEST_F(WizardWindow, WhatOnlyLaterPagesShowIsMadeWhenFirstShown) {
+    EXPECT_EQ(GetModuleHandleW(L"comctl32.dll"), nullptr);
+    { Frame f; }  // the Language page painted
+    EXPECT_FALSE(g_state.wordmarkTried);
+
+    ShowPage(PAGE_WELCOME);
+    {
+        Frame f;
+        ASSERT_NE(g_state.wordmarkImage, nullptr);
+        // Its 224 by 56 box (content y 214) holds more than the ground.
+        bool drawn = false;
+        for (int y = 246; y < 302; ++y)
+            for (int x = 288; x < 512; ++x) drawn = drawn || f.At(x, y) != f.At(288, 246);
+        EXPECT_TRUE(drawn);
+    }
+    Gdiplus::GpImage* wordmark = g_state.wordmarkImage;
+    { Frame f; }
+    EXPECT_EQ(g_state.wordmarkImage, wordmark);  // decoded once
+
+    ShowPage(PAGE_LICENSE);
+    ShowPage(PAGE_OPTIONS);
+    EXPECT_EQ(GetModuleHandleW(L"comctl32.dll"), nullptr);
+}
+
+// The push buttons' hover, through their subclass: a move over a button
+// makes it the hovered one, leaving it (or moving onto the other) ends that.
+TEST_F(WizardWindow, PushButtonsTrackTheirHover) {
+    ShowPage(PAGE_WELCOME);
+    struct Step { HWND button; UINT message; HWND hovered; };
+    const Step steps[] = {
+        {g_state.nextButton, WM_MOUSEMOVE, g_state.nextButton},
+        {g_state.nextButton, WM_MOUSEMOVE, g_state.nextButton},
+        {g_state.backButton, WM_MOUSELEAVE, g_state.nextButton},  // not the hovered one: nothing changes
+        {g_state.backButton, WM_MOUSEMOVE, g_state.backButton},
+        {g_state.backButton, WM_MOUSELEAVE, nullptr},
+    };
+    for (const Step& step : steps) {
+        SendMessageW(step.button, step.message, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(g_state.hoveredNavButton, step.hovered) << step.message;
+    }
+    EXPECT_EQ(SendMessageW(g_state.nextButton, WM_ERASEBKGND, 0, 0), 1);
+}
 
 TEST_F(WizardWindow, FramesShowTheFixedRectanglesAndColours) {
     {

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# An uninstaller ended from outside while its final message is open (the
+# user ends it in the task manager, the session logs off): its cleanup
+# script, still suspended, ends with it and releases the pending-cleanup
+# marker, so that a later setup need not wait for it; the installation's
+# markers and key are still there, and the next uninstall finishes it.
+source "$(dirname "$0")/e2e_lib.sh"
+remove_init uninstall-killed
+
+USER_NAME=$(id -un)
+FOLDER="C:\\users\\$USER_NAME\\AppData\\Local\\Programs\\KAVRO"
+UFOLDER=$(unix_path "$FOLDER")
+
+install_product "$FOLDER" per-user
+start_uninstaller "$FOLDER\\uninstall.exe" --uninstall
+expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
+answer Tab Return
+expect_box 'yes,no*' 'Also remove KAVRO application data and settings?\n\nThis deletes AppData\Roaming\KAVRO and AppData\Local\KAVRO and cannot be undone.'
+answer Return
+expect_box 'ok*' 'KAVRO has been uninstalled.'
+no_cleanup_pending && fail "no cleanup script is marked while the final message is open"
+probe kill "$BOX_PID" uninstall.exe >/dev/null || fail "could not end the uninstaller"
+wait_exit "$UNINSTALLER_PID" 20
+wait_for 60 "the suspended cleanup script to end with its uninstaller" no_cleanup_pending
+[ ! -e "$UFOLDER/kavro.exe" ] || fail "the product's files stayed"
+[ -e "$UFOLDER/uninstall.exe" ] || fail "uninstall.exe went although no script ran"
+[ "$(reg_value "HKCU\\$UNINSTALL_KEY" InstallLocation)" = "$FOLDER" ] || fail "the key went although no script ran"
+
+note "the next uninstall finishes the removal"
+start_uninstaller "$FOLDER\\uninstall.exe" --uninstall --silent
+wait_exit "$UNINSTALLER_PID" 30
+[ "$EXIT_CODE" = 0 ] || fail "the second uninstall ended with $EXIT_CODE"
+wait_removed "$UFOLDER"
+[ -z "$(reg_value "HKCU\\$UNINSTALL_KEY" InstallLocation)" ] || fail "the key stayed"
+echo "uninstall_killed: ok"
