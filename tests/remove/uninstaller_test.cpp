@@ -125,7 +125,7 @@ TEST_F(UninstallerTest, TheScriptHoldsTheMarkFromBeforeItRuns) {
         ASSERT_TRUE(RunRemoval(ROAD_UNINSTALL, &run));
         ASSERT_EQ(run.scriptResult, CLEANUP_STARTED);
         EXPECT_FALSE(WaitForPendingCleanup(0)) << "the started script holds no mark";
-        ResumeCleanupScript(run.script);
+        ResumeCleanupScript(&run.script);
         ASSERT_TRUE(ScriptEnded());
         Installed(folder);
         ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
@@ -154,7 +154,7 @@ TEST_F(UninstallerTest, AHeldFileStopsTheUninstallWithAMessage) {
     run.registered = true;
     EXPECT_FALSE(RunRemoval(ROAD_UNINSTALL, &run));
     CloseHandle(held);
-    EXPECT_EQ(run.script, nullptr) << "a script was started";
+    EXPECT_EQ(run.script.thread, nullptr) << "a script was started";
     EXPECT_FALSE(Exists(ScriptPath())) << "the script was left written";
     wchar_t text[1024];
     ASSERT_TRUE(FormatUninstallOutcome(run.scriptResult, run.kept, folder.c_str(), text)) << "nothing said";
