@@ -2,6 +2,7 @@
 // installation keeps it in.
 #pragma once
 
+#include "app/file_write.h"
 #include "app/strings.h"
 
 // The wizard's UI text of id in the current language.
@@ -12,6 +13,6 @@ const wchar_t* UiText(StringId id);
 void SetResultText(StringId id);
 
 // install-lang.txt in the installation folder; false when it was not written whole.
-bool WriteLanguageFile(const wchar_t* folder, int language);
+bool WriteLanguageFile(const wchar_t* folder, int language, const FileCalls& calls = SystemFileCalls());
 // Returns false when the file cannot be opened (language is then untouched).
 bool ReadLanguageFile(const wchar_t* folder, int* language);

@@ -114,8 +114,7 @@ static void DrawPageShapes(GpCanvas* g, int W, int C) {
     GpPath* path = nullptr;
     GdipCreatePath(FillModeAlternate, &path);
     AddRightRoundedRect(path, w - 130, 125, 100, 32, 10);
-    FillPathColor(g, path,
-                  g_state.browsePressed ? c.browsePressed : g_state.browseHover ? c.browseHover : c.browseFace);
+    FillPathColor(g, path, BrowseColours(c, g_state.browseHover, g_state.browsePressed).face);
     AddRightRoundedRect(path, 30.5f, 125.5f, w - 61, 31, 10);
     GpPen* pen = nullptr;
     GdipCreatePen1(c.fieldLine, 1, UnitWorld, &pen);
@@ -164,7 +163,7 @@ static void DrawBrowseCaption(GpCanvas* g, const PageElement& e) {
     GpFont* font = CreateBrandFont(15, FontStyleRegular);
     GpStringFormat* format = CenteredFormat(true, true);
     const Palette& c = g_state.palette;
-    GpBrush* brush = MakeBrush(g_state.browseHover || g_state.browsePressed ? c.browseTextHot : c.browseText);
+    GpBrush* brush = MakeBrush(BrowseColours(c, g_state.browseHover, g_state.browsePressed).text);
     DrawTextAt(g, e.name, font, brush, e.layout.x, e.layout.y, e.layout.width, e.layout.height, format);
     DeleteBrush(brush);
     if (format) GdipDeleteStringFormat(format);
