@@ -14,6 +14,13 @@ bool IsProcessElevated() {
     return elevated;
 }
 
+bool OwnProgramPath(wchar_t (&path)[PATH_CAPACITY]) {
+    DWORD n = GetModuleFileNameW(nullptr, path, PATH_CAPACITY);
+    if (n > 0 && n < PATH_CAPACITY) return true;
+    path[0] = 0;
+    return false;
+}
+
 bool RelaunchElevated(const wchar_t* programPath, const CommandLineOptions& forwarded, int showCommand) {
     wchar_t parameters[64];
     if (!ElevatedRelaunchParameters(forwarded, parameters)) {

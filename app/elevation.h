@@ -1,8 +1,14 @@
-// The process's elevation and the elevated relaunch, shared by the wizard's
-// start and the uninstaller.
+// The process's elevation, its own program's path and the elevated
+// relaunch, shared by the wizard's start, the installation and the
+// uninstaller.
 #pragma once
 
 #include "app/options.h"
+#include "app/text.h"
+
+// The running program's full path; false when it does not fit (a full
+// buffer means a cut path).
+bool OwnProgramPath(wchar_t (&path)[PATH_CAPACITY]);
 
 bool IsProcessElevated();
 

@@ -9,22 +9,19 @@ const wchar_t* UiText(StringId id) {
     return UiTextFor(id, g_state.model.language);
 }
 
-bool WriteLanguageFile(const wchar_t* folder, int language) {
+void SetResultText(StringId id) {
+    BuildText(g_state.model.resultText, {UiText(id)});
+}
+
+bool WriteLanguageFile(const wchar_t* folder, int language, const FileCalls& calls) {
     if (language != LANGUAGE_ENGLISH && language != LANGUAGE_POLISH) return false;
     const wchar_t* code = UiTextFor(STR_LANGUAGE_CODE, language);
     if (!code[0]) return false;
     wchar_t path[PATH_CAPACITY];
     if (!LanguageFilePath(folder, path)) return false;
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
     char bytes[16];
     int n = WideCharToMultiByte(CP_UTF8, 0, code, -1, bytes, sizeof bytes, nullptr, nullptr);
-    DWORD written = 0;
-    bool ok = n > 1 && WriteFile(file, bytes, static_cast<DWORD>(n - 1), &written, nullptr) &&
-              written == static_cast<DWORD>(n - 1);
-    // On a full disk the data may fail only when the file is closed.
-    ok = CloseHandle(file) && ok;
-    return ok;
+    return n > 1 && WriteWholeFile(path, bytes, static_cast<DWORD>(n - 1), calls);
 }
 
 bool ReadLanguageFile(const wchar_t* folder, int* language) {

@@ -4,21 +4,39 @@
 
 CommandLineOptions ParseOptions(int argc, const wchar_t* const* argv) {
     CommandLineOptions o;
-    for (int i = 1; i < argc; ++i) {
-        const wchar_t* a = argv[i];
-        if (AsciiEqualNoCase(a, L"--uninstall")) o.uninstall = true;
-        else if (AsciiEqualNoCase(a, L"--silent")) o.silent = true;
-        else if (AsciiEqualNoCase(a, L"--elevated")) o.elevated = true;
-        else if (AsciiEqualNoCase(a, L"--removedata")) o.removeData = true;
-        else if (AsciiEqualNoCase(a, L"--upgrade")) o.upgradeMode = true;
-    }
+    for (int i = 1; i < argc; ++i)
+        for (const CommandLineOption& row : COMMAND_LINE_OPTIONS)
+            if (AsciiEqualNoCase(argv[i], row.text)) o.*row.field = true;
     return o;
 }
 
+CommandLineOptions WizardOptions(const CommandLineOptions& options) {
+    CommandLineOptions wizard;
+    for (const CommandLineOption& row : COMMAND_LINE_OPTIONS)
+        if (row.wizard) wizard.*row.field = options.*row.field;
+    return wizard;
+}
+
+// The options set in options, space-separated in the rows' order.
+static bool JoinOptions(const CommandLineOptions& options, wchar_t* out, size_t capacity) {
+    if (capacity == 0) return false;
+    out[0] = 0;
+    size_t used = 0;
+    for (const CommandLineOption& row : COMMAND_LINE_OPTIONS) {
+        if (!(options.*row.field)) continue;
+        if (!BuildText(out + used, capacity - used, {used ? L" " : L"", row.text})) {
+            out[0] = 0;
+            return false;
+        }
+        used += TextLength(out + used);
+    }
+    return true;
+}
+
 bool ElevatedRelaunchParameters(const CommandLineOptions& forwarded, wchar_t* out, size_t capacity) {
-    return BuildText(out, capacity, {forwarded.uninstall ? L"--uninstall " : L"", L"--elevated",
-                                     forwarded.silent ? L" --silent" : L"", forwarded.removeData ? L" --removedata" : L"",
-                                     forwarded.upgradeMode ? L" --upgrade" : L""});
+    CommandLineOptions carried = forwarded;
+    carried.elevated = true;
+    return JoinOptions(carried, out, capacity);
 }
 
 StartScope StartScopeFor(bool processElevated, bool elevatedOption) {
@@ -28,10 +46,6 @@ StartScope StartScopeFor(bool processElevated, bool elevatedOption) {
     return scope;
 }
 
-const wchar_t* CopyRelaunchParameters(bool elevated, bool upgradeMode) {
-    static const wchar_t* const parameters[2][2] = {
-        {L"", L"--upgrade"},
-        {L"--elevated", L"--elevated --upgrade"},
-    };
-    return parameters[elevated ? 1 : 0][upgradeMode ? 1 : 0];
+bool CopyRelaunchParameters(const CommandLineOptions& options, wchar_t* out, size_t capacity) {
+    return JoinOptions(WizardOptions(options), out, capacity);
 }

@@ -100,3 +100,10 @@ Argb ArgbFromColorref(unsigned long c) {
 }
 
 unsigned long ColorrefFromArgb(Argb a) { return ((a >> 16) & 0xFF) | (a & 0xFF00) | ((a & 0xFF) << 16); }
+
+ButtonColours BrowseColours(const Palette& p, bool hover, bool pressed) {
+    ButtonColours c;
+    c.face = pressed ? p.browsePressed : hover ? p.browseHover : p.browseFace;
+    c.text = hover || pressed ? p.browseTextHot : p.browseText;
+    return c;
+}

@@ -30,6 +30,13 @@ struct SystemColours {
 };
 
 Palette DarkPalette();
+
+// Browse's face and caption for the pointer's state: held down it shows the
+// pressed face whether or not the pointer is still on it.
+struct ButtonColours {
+    Argb face, text;
+};
+ButtonColours BrowseColours(const Palette& p, bool hover, bool pressed);
 Palette HighContrastPalette(const SystemColours& system);
 Palette PaletteFor(bool highContrast, const SystemColours& system);
 

@@ -1,11 +1,7 @@
 #include "app/single_setup.h"
 
 #include "app/ids.h"
-
-static const wchar_t* const GUARD_NAMES[2] = {L"Local\\KavroSetup.{6E1B7C3A-2F4D-4B8E-9A51-0C7D3E9F2A64}",
-                                              L"Global\\KavroSetup.{6E1B7C3A-2F4D-4B8E-9A51-0C7D3E9F2A64}"};
-static const wchar_t* const CLEANUP_NAMES[2] = {L"Local\\KavroCleanup.{6E1B7C3A-2F4D-4B8E-9A51-0C7D3E9F2A64}",
-                                                L"Global\\KavroCleanup.{6E1B7C3A-2F4D-4B8E-9A51-0C7D3E9F2A64}"};
+#include "app/single_setup_logic.h"
 
 static HANDLE g_guards[2];
 static bool g_owned[2];
@@ -23,11 +19,14 @@ static void BringToFront(HWND window) {
 
 SetupGuardResult AcquireSetupGuard(bool machineWide, DWORD waitMs) {
     DWORD start = GetTickCount();
-    for (int i = 0; i < (machineWide ? 2 : 1); ++i) {
+    SetupScope scopes[2];
+    size_t count = GuardScopes(machineWide, scopes);
+    for (size_t k = 0; k < count; ++k) {
+        int i = scopes[k];
         for (;;) {
             // No handle while another's mutex is out of this token's reach:
             // the name then opens once that setup has ended.
-            if (!g_guards[i]) g_guards[i] = CreateMutexW(nullptr, FALSE, GUARD_NAMES[i]);
+            if (!g_guards[i]) g_guards[i] = CreateMutexW(nullptr, FALSE, GuardName(scopes[k]));
             if (g_guards[i] && Take(g_guards[i], 0)) break;
             SetupGuardResult other = GUARD_BUSY;
             HWND window = FindWindowW(WIZARD_CLASS_NAME, nullptr);
@@ -59,7 +58,7 @@ void ReleaseSetupGuard() {
 static HANDLE g_cleanupMarker;
 
 void MarkCleanupPending(bool machineWide) {
-    if (!g_cleanupMarker) g_cleanupMarker = CreateEventW(nullptr, TRUE, FALSE, CLEANUP_NAMES[machineWide ? 1 : 0]);
+    if (!g_cleanupMarker) g_cleanupMarker = CreateEventW(nullptr, TRUE, FALSE, CleanupMarkerName(CleanupScope(machineWide)));
 }
 
 void HandOverCleanupMarker(HANDLE scriptProcess) {
@@ -76,8 +75,9 @@ void ReleaseCleanupMarker() {
 }
 
 static bool CleanupMarked() {
-    for (const wchar_t* name : CLEANUP_NAMES) {
-        HANDLE marker = OpenEventW(SYNCHRONIZE, FALSE, name);
+    const SetupScope scopes[] = {SCOPE_SESSION, SCOPE_MACHINE};
+    for (SetupScope scope : scopes) {
+        HANDLE marker = OpenEventW(SYNCHRONIZE, FALSE, CleanupMarkerName(scope));
         if (marker) {
             CloseHandle(marker);
             return true;

@@ -68,3 +68,19 @@ bool FormatFoldersText(const wchar_t* pattern, const wchar_t* first, const wchar
     out[used] = 0;
     return true;
 }
+
+bool DecimalText(unsigned value, wchar_t* out, size_t capacity) {
+    wchar_t reversed[12];
+    size_t n = 0;
+    do {
+        reversed[n++] = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value);
+    if (n >= capacity) {
+        if (capacity) out[0] = 0;
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+    out[n] = 0;
+    return true;
+}

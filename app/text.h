@@ -29,6 +29,13 @@ bool BuildText(wchar_t (&out)[N], std::initializer_list<const wchar_t*> parts) {
     return BuildText(out, N, parts);
 }
 
+// value in decimal digits, no sign or padding; false (out empty) when it does not fit.
+bool DecimalText(unsigned value, wchar_t* out, size_t capacity);
+template <size_t N>
+bool DecimalText(unsigned value, wchar_t (&out)[N]) {
+    return DecimalText(value, out, N);
+}
+
 // pattern with every "%s" replaced by folder; false (out empty) when it does not fit.
 bool FormatFolderText(const wchar_t* pattern, const wchar_t* folder, wchar_t* out, size_t capacity);
 template <size_t N>

@@ -1,19 +1,21 @@
 # The layers of the setup program, each a static library:
 #
 #   kavro_pure_app < kavro_pure_install < kavro_pure_remove < kavro_pure_wizard   the pure logic
-#   kavro_app        app/'s shared pieces (state record, one setup at a time, elevation, language)
+#   kavro_app        app/'s shared pieces (state record, one setup at a time, elevation, language),
+#                    the floor every layer stands on: it includes nothing above it
 #   kavro_install    the installation's Win32 side
 #   kavro_remove     the removal's (it undoes install/'s steps, so it is built over it)
 #   kavro_wizard     the window, its pages and the message loop
-#   kavro_setup      the wizard's start (app/setup.cpp); the executable is built over it
+#   kavro_setup      setup/: the start of the program (the wizard's start,
+#                    setup.cpp); the executable (setup/main.cpp) is built over it
 #
 # A layer's headers are reachable only through an include root of its own in
 # the build tree (layers/<target>/<folder>/<name>.h, a link to the source), and
 # a layer is given only its own root and those of the layers it is built over
 # (OVER, passed on through the link). The source root is no include folder:
 # an #include that reaches up or sideways (install/ to wizard/ or remove/, app/
-# to wizard/) finds no file and fails to compile.
-# KAVRO_SOURCE_ROOT: the folder that holds app/, install/, remove/ and wizard/
+# to anything but app/) finds no file and fails to compile.
+# KAVRO_SOURCE_ROOT: the folder that holds app/, install/, remove/, wizard/ and setup/
 # (tests/native sets it; the setup program's build is there itself).
 if(NOT KAVRO_SOURCE_ROOT)
   set(KAVRO_SOURCE_ROOT ${CMAKE_SOURCE_DIR})

@@ -65,14 +65,7 @@ size_t FormatInstallRecord(bool folderCreated, RecordPathHive pathHive, const Re
     for (size_t i = 0; i < count; ++i)
         if (!IsRecordablePath(entries[i].path)) return 0;
     wchar_t version[12];
-    size_t digits = 0;
-    for (int v = RECORD_VERSION; v > 0 || digits == 0; v /= 10) version[digits++] = static_cast<wchar_t>(L'0' + v % 10);
-    for (size_t i = 0; i < digits / 2; ++i) {
-        wchar_t c = version[i];
-        version[i] = version[digits - 1 - i];
-        version[digits - 1 - i] = c;
-    }
-    version[digits] = 0;
+    DecimalText(static_cast<unsigned>(RECORD_VERSION), version);
 
     size_t used = 0;
     bool fits = true;

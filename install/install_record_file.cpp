@@ -34,19 +34,7 @@ static bool RecordFilePath(const wchar_t* folder, wchar_t (&path)[PATH_CAPACITY]
     return BuildText(path, {folder, L"\\", RECORD_FILE_NAME});
 }
 
-static bool WriteBytes(const wchar_t* path, const char* bytes, DWORD length) {
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes, length, &written, nullptr) && written == length;
-    // A full disk may show only when the data is flushed or the file closed.
-    ok = FlushFileBuffers(file) && ok;
-    ok = CloseHandle(file) && ok;
-    if (!ok) DeleteFileW(path);
-    return ok;
-}
-
-bool WriteInstallRecord(const wchar_t* folder, bool folderCreated, RecordPathHive pathHive) {
+bool WriteInstallRecord(const wchar_t* folder, bool folderCreated, RecordPathHive pathHive, const FileCalls& calls) {
     wchar_t path[PATH_CAPACITY];
     if (!RecordFilePath(folder, path)) return false;
     size_t count = 0;
@@ -59,7 +47,7 @@ bool WriteInstallRecord(const wchar_t* folder, bool folderCreated, RecordPathHiv
         int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
         char* utf8 = bytes > 1 ? static_cast<char*>(Allocate(static_cast<size_t>(bytes))) : nullptr;
         if (utf8 && WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, utf8, bytes, nullptr, nullptr) == bytes)
-            ok = WriteBytes(path, utf8, static_cast<DWORD>(bytes - 1));
+            ok = WriteWholeFile(path, utf8, static_cast<DWORD>(bytes - 1), calls);
         Free(utf8);
     }
     Free(text);

@@ -2,13 +2,15 @@
 // every removal.
 #pragma once
 
+#include "app/file_write.h"
 #include "install/install_record.h"
 
 // Writes folder\install-record.txt listing the package's tree, uninstall.exe,
 // the language file and the record itself. True only when every byte has
 // reached the disk (a record that fails only when closed counts as failed);
 // a failed record is deleted again.
-bool WriteInstallRecord(const wchar_t* folder, bool folderCreated, RecordPathHive pathHive);
+bool WriteInstallRecord(const wchar_t* folder, bool folderCreated, RecordPathHive pathHive,
+                        const FileCalls& calls = SystemFileCalls());
 
 // A record read into memory, with the storage its entries point into.
 struct LoadedRecord {

@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include "app/elevation.h"
 #include "app/folder_path.h"
 #include "app/language_file.h"
 #include "app/single_setup.h"
@@ -12,35 +13,17 @@
 #include "install/environment_path.h"
 #include "install/extraction_check.h"
 #include "install/install_record_file.h"
+#include "install/install_steps.h"
 #include "install/package.h"
 #include "install/path_edit.h"
 #include "install/registration.h"
 #include "install/shortcuts.h"
-
-static void SetResultText(StringId id) {
-    // Bounded to the field; every worker text fits.
-    BuildText(g_state.model.resultText, {UiText(id)});
-}
-
-static void CreateShortcutIn(int csidl, const wchar_t* targetPath, const wchar_t* workingFolder) {
-    wchar_t link[PATH_CAPACITY];
-    if (ShortcutFilePath(csidl, link)) CreateShortcut(link, targetPath, workingFolder);
-}
 
 // The hive whose Path entry this installation will add: none when an equal
 // entry is there already (the user's own, which a removal must leave).
 static RecordPathHive PathEntryToRecord(HKEY hive, const wchar_t* folder) {
     if (!IsPathEntryText(folder) || PathEntryIn(hive, folder) != PATH_ENTRY_ABSENT) return RECORD_PATH_NONE;
     return hive == HKEY_LOCAL_MACHINE ? RECORD_PATH_MACHINE : RECORD_PATH_USER;
-}
-
-// The installation's own files beside the product's, its record of what it
-// made last. Written before anything is registered: a product without its
-// uninstaller or its record is not installed, and a failure here leaves
-// nothing to undo but the files.
-static bool CompleteFiles(HKEY hive, const wchar_t* folder, bool folderCreated) {
-    return WriteLanguageFile(folder, g_state.model.language) && CopyUninstaller(folder) &&
-           WriteInstallRecord(folder, folderCreated, PathEntryToRecord(hive, folder));
 }
 
 // True when the folder may go with the installation once empty: the
@@ -53,23 +36,20 @@ static bool FolderIsOurs(const wchar_t* folder) {
     return g_state.model.previousFolderCreated && IsSameFolder(folder, g_state.model.previousLocation);
 }
 
-// The previous version's removal kept what it had not installed; said once,
-// before any warning of this installation replaces it.
-// Why the installation's own files could not be written: the disk is said
-// to be full only when it is.
-static StringId IncompleteFilesText(const wchar_t* folder) {
+// True when the folder's volume has no room left for the uninstaller, a
+// copy of this program: only then does a failed write blame the disk.
+static bool DiskFullFor(const wchar_t* folder) {
     ULARGE_INTEGER freeBytes;
     wchar_t self[PATH_CAPACITY];
     WIN32_FILE_ATTRIBUTE_DATA data;
     unsigned long long needed = 0;
-    DWORD n = GetModuleFileNameW(nullptr, self, PATH_CAPACITY);
-    if (n > 0 && n < PATH_CAPACITY && GetFileAttributesExW(self, GetFileExInfoStandard, &data))
+    if (OwnProgramPath(self) && GetFileAttributesExW(self, GetFileExInfoStandard, &data))
         needed = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) + data.nFileSizeLow;
-    if (GetDiskFreeSpaceExW(folder, &freeBytes, nullptr, nullptr) && DiskLooksFull(freeBytes.QuadPart, needed))
-        return STR_FILES_INCOMPLETE;
-    return STR_FILES_NOT_COMPLETED;
+    return GetDiskFreeSpaceExW(folder, &freeBytes, nullptr, nullptr) && DiskLooksFull(freeBytes.QuadPart, needed);
 }
 
+// The previous version's removal kept what it had not installed; said once,
+// before any warning of this installation replaces it.
 static void TellFilesKept() {
     if (!g_state.model.previousFilesKept) return;
     if (!FormatFolderText(UiText(STR_FILES_KEPT), g_state.model.previousLocation, g_state.model.resultText))
@@ -83,52 +63,86 @@ static void TellRegistrationOnly() {
         SetResultText(g_state.model.previousUnreachable ? STR_PREVIOUS_FOLDER_UNREACHABLE : STR_PREVIOUS_FOLDER_NOT_USED);
 }
 
-// The steps after the files are in place; none of them fails the installation.
-static void FinishInstallation(HKEY hive, const wchar_t* folder) {
-    if (!RegisterUninstaller(hive, folder)) SetResultText(STR_INSTALL_UNINSTALLER_WARNING);
-    AddToPath(hive, folder);
+// What the steps of one installation share.
+struct InstallRun {
+    HKEY hive;
+    const wchar_t* folder;
+    bool folderCreated;
+    wchar_t zipPath[PATH_CAPACITY];
+    bool havePath;
+    wchar_t target[PATH_CAPACITY];  // the main program, once looked for
+    bool targetLooked;
+};
 
-    wchar_t mainProgram[PATH_CAPACITY];
-    if (!FindMainExecutable(folder, mainProgram)) BuildText(mainProgram, {MAIN_EXE_NAME});
-    wchar_t targetPath[PATH_CAPACITY];
-    if (!BuildText(targetPath, {folder, L"\\", mainProgram})) return;
+// The program the shortcuts and the run value start; false when its path
+// does not fit (they are then left out).
+static bool Target(InstallRun* run) {
+    if (!run->targetLooked) {
+        run->targetLooked = true;
+        wchar_t mainProgram[PATH_CAPACITY];
+        if (!FindMainExecutable(run->folder, mainProgram)) BuildText(mainProgram, {MAIN_EXE_NAME});
+        if (!BuildText(run->target, {run->folder, L"\\", mainProgram})) run->target[0] = 0;
+    }
+    return run->target[0] != 0;
+}
 
-    if (g_state.model.options.startMenuEntry)
-        CreateShortcutIn(g_state.model.perMachine ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS, targetPath, folder);
-    if (g_state.model.options.desktopIcon)
-        CreateShortcutIn(g_state.model.perMachine ? CSIDL_COMMON_DESKTOPDIRECTORY : CSIDL_DESKTOPDIRECTORY, targetPath,
-                         folder);
-    // A later warning replaces an earlier one.
-    if (g_state.model.options.runAtStartup && !AddAutostart(targetPath)) SetResultText(STR_INSTALL_STARTUP_WARNING);
+static void CreateShortcutIn(InstallRun* run, int csidl) {
+    wchar_t link[PATH_CAPACITY];
+    if (Target(run) && ShortcutFilePath(csidl, link)) CreateShortcut(link, run->target, run->folder);
+}
+
+// One step; false when it failed.
+static bool RunInstallStep(InstallStep step, InstallRun* run) {
+    bool perMachine = run->hive == HKEY_LOCAL_MACHINE;
+    switch (step) {
+    case INSTALL_PACKAGE_FILE: return run->havePath && WritePackageFile(run->zipPath);
+    case INSTALL_EXTRACTION: return ExtractPackage(run->zipPath, run->folder);
+    case INSTALL_LANGUAGE_FILE: return WriteLanguageFile(run->folder, g_state.model.language);
+    case INSTALL_UNINSTALLER: return CopyUninstaller(run->folder);
+    case INSTALL_RECORD:
+        return WriteInstallRecord(run->folder, run->folderCreated, PathEntryToRecord(run->hive, run->folder));
+    case INSTALL_REGISTRATION: return RegisterUninstaller(run->hive, run->folder);
+    case INSTALL_PATH_ENTRY: AddToPath(run->hive, run->folder); return true;
+    case INSTALL_START_MENU_SHORTCUT:
+        if (g_state.model.options.startMenuEntry) CreateShortcutIn(run, perMachine ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS);
+        return true;
+    case INSTALL_DESKTOP_SHORTCUT:
+        if (g_state.model.options.desktopIcon)
+            CreateShortcutIn(run, perMachine ? CSIDL_COMMON_DESKTOPDIRECTORY : CSIDL_DESKTOPDIRECTORY);
+        return true;
+    case INSTALL_RUN_VALUE: return !g_state.model.options.runAtStartup || !Target(run) || AddAutostart(run->target);
+    }
+    return false;
+}
+
+// The steps in their order; true when none stopped the installation.
+static bool RunInstallSteps(InstallRun* run) {
+    for (const InstallStepRow& row : INSTALL_STEPS) {
+        if (RunInstallStep(row.step, run)) continue;
+        StringId text = row.fullDiskText != NO_STEP_TEXT && DiskFullFor(run->folder) ? row.fullDiskText : row.text;
+        if (text != NO_STEP_TEXT) SetResultText(text);
+        if (row.stops) return false;
+    }
+    return true;
 }
 
 DWORD WINAPI InstallWorker(LPVOID) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    HKEY hive = g_state.model.perMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
     g_state.model.resultText[0] = 0;
     TellFilesKept();
     TellRegistrationOnly();
-    const wchar_t* folder = g_state.model.installFolder;
     // An uninstall that ended just before this setup began may still have
     // its cleanup script at work; it would delete what is written now.
     WaitForPendingCleanup(CLEANUP_WAIT_MS);
 
-    bool succeeded = false;
-    wchar_t zipPath[PATH_CAPACITY];
-    bool havePath = PackageFilePath(zipPath);
-    bool folderCreated = FolderIsOurs(folder);
-    if (!havePath || !WritePackageFile(zipPath)) {
-        SetResultText(STR_INSTALL_PACKAGE_FAILED);
-    } else if (!ExtractPackage(zipPath, folder)) {
-        SetResultText(STR_INSTALL_EXTRACT_FAILED);
-    } else if (!CompleteFiles(hive, folder, folderCreated)) {
-        SetResultText(IncompleteFilesText(folder));
-    } else {
-        FinishInstallation(hive, folder);
-        succeeded = true;
-    }
+    InstallRun run = {};
+    run.hive = g_state.model.perMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    run.folder = g_state.model.installFolder;
+    run.havePath = PackageFilePath(run.zipPath);
+    run.folderCreated = FolderIsOurs(run.folder);
+    bool succeeded = RunInstallSteps(&run);
 
-    if (havePath) DeleteFileW(zipPath);  // also when it was never created
+    if (run.havePath) DeleteFileW(run.zipPath);  // also when it was never created
     CoUninitialize();
     PostMessageW(g_state.ui.mainWindow, MSG_INSTALL_FINISHED, succeeded ? 1 : 0, 0);
     return 0;

@@ -18,7 +18,7 @@ static bool NamesItsRoot(const wchar_t* path) {
 // True when hive holds the uninstall key; location then holds its
 // InstallLocation, or is empty when that value is missing, too long, not
 // text (REG_SZ, or REG_EXPAND_SZ, expanded) or no full path.
-static bool ReadInstallLocation(HKEY hive, wchar_t* location, size_t capacity) {
+static bool ReadInstallLocation(HKEY hive, wchar_t (&location)[PATH_CAPACITY]) {
     location[0] = 0;
     HKEY key = nullptr;
     if (RegOpenKeyExW(hive, UNINSTALL_KEY_PATH, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
@@ -37,20 +37,20 @@ static bool ReadInstallLocation(HKEY hive, wchar_t* location, size_t capacity) {
         // every later value: a location registered short is the same folder.
         wchar_t spelled[PATH_CAPACITY];
         if (whole && NamesItsRoot(path))
-            BuildText(location, capacity, {LongFullSpelling(path, spelled) ? spelled : path});
+            BuildText(location, {LongFullSpelling(path, spelled) ? spelled : path});
     }
     RegCloseKey(key);
     return true;
 }
 
-bool FindInstalledLocation(wchar_t* location, size_t capacity) {
+bool FindInstalledLocation(wchar_t (&location)[PATH_CAPACITY]) {
     // HKCU first; a half-written key there (no location) does not hide a
     // real installation registered under HKLM.
-    bool user = ReadInstallLocation(HKEY_CURRENT_USER, location, capacity);
+    bool user = ReadInstallLocation(HKEY_CURRENT_USER, location);
     if (user && location[0]) return true;
     wchar_t machine[PATH_CAPACITY];
-    if (ReadInstallLocation(HKEY_LOCAL_MACHINE, machine, PATH_CAPACITY)) {
-        if (machine[0]) BuildText(location, capacity, {machine});
+    if (ReadInstallLocation(HKEY_LOCAL_MACHINE, machine)) {
+        if (machine[0]) BuildText(location, {machine});
         return true;
     }
     return user;
@@ -127,7 +127,7 @@ bool RegisterUninstaller(HKEY hive, const wchar_t* installFolder) {
     SetNumber(key, L"EstimatedSize", EstimatedSizeKiB(ComputeFolderSize(installFolder)));
     SYSTEMTIME now;
     GetLocalTime(&now);
-    FormatInstallDate(now.wYear, now.wMonth, now.wDay, date, 16);
+    FormatInstallDate(now.wYear, now.wMonth, now.wDay, date);
     SetText(key, L"InstallDate", date);
     RegCloseKey(key);
     return true;
@@ -154,14 +154,9 @@ unsigned long long ComputeFolderSize(const wchar_t* folder) {
     return total;
 }
 
-void DeleteUninstallKey() {
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
-    RegDeleteTreeW(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
-}
-
 bool UninstallKeyNamesFolder(HKEY hive, const wchar_t* folder) {
     wchar_t location[PATH_CAPACITY];
-    return ReadInstallLocation(hive, location, PATH_CAPACITY) && UninstallKeyBelongsTo(location, folder);
+    return ReadInstallLocation(hive, location) && UninstallKeyBelongsTo(location, folder);
 }
 
 void DeleteUninstallKeysOf(const wchar_t* folder) {

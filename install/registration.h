@@ -3,14 +3,12 @@
 
 #include <windows.h>
 
+#include "app/text.h"
+
 // True when the uninstall key exists under HKCU or HKLM; location holds the
 // InstallLocation of HKCU's key, else of HKLM's (a key without one does not
 // hide the other's), or is empty when neither key has a usable one.
-bool FindInstalledLocation(wchar_t* location, size_t capacity);
-template <size_t N>
-bool FindInstalledLocation(wchar_t (&location)[N]) {
-    return FindInstalledLocation(location, N);
-}
+bool FindInstalledLocation(wchar_t (&location)[PATH_CAPACITY]);
 
 // Copies the running program to installFolder\uninstall.exe. A copy that
 // fails (a full disk) is deleted again: a cut uninstaller would not start.
@@ -24,9 +22,6 @@ bool RegisterUninstaller(HKEY hive, const wchar_t* installFolder);
 
 // Bytes of all files under folder, sub-folders included; 0 when unlistable.
 unsigned long long ComputeFolderSize(const wchar_t* folder);
-
-// Deletes the uninstall key with everything under it from HKLM, then HKCU.
-void DeleteUninstallKey();
 
 // True when hive's uninstall key exists and a removal of folder may delete
 // it: its InstallLocation names folder, or it has none.

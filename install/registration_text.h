@@ -7,6 +7,10 @@
 
 // "%04d%02d%02d": eight digits for years 0-9999. out holds at least 9 characters.
 void FormatInstallDate(int year, int month, int day, wchar_t* out, size_t capacity);
+template <size_t N>
+void FormatInstallDate(int year, int month, int day, wchar_t (&out)[N]) {
+    FormatInstallDate(year, month, day, out, N);
+}
 
 // EstimatedSize: the byte total in KiB, rounded down, low 32 bits.
 uint32_t EstimatedSizeKiB(uint64_t bytes);
@@ -15,6 +19,10 @@ uint32_t EstimatedSizeKiB(uint64_t bytes);
 // quotes, or the whole text when it does not begin with one. False (out
 // empty) when that is empty or does not fit.
 bool RunValueProgram(const wchar_t* data, wchar_t* out, size_t capacity);
+template <size_t N>
+bool RunValueProgram(const wchar_t* data, wchar_t (&out)[N]) {
+    return RunValueProgram(data, out, N);
+}
 
 // True when a removal of folder may delete an uninstall key whose
 // InstallLocation is location (empty when the value is missing): the key

@@ -74,20 +74,6 @@ bool AddAutostart(const wchar_t* targetPath) {
 static const int SHORTCUT_FOLDERS[] = {CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, CSIDL_COMMON_DESKTOPDIRECTORY,
                                        CSIDL_DESKTOPDIRECTORY};
 
-void DeleteShortcuts() {
-    for (int csidl : SHORTCUT_FOLDERS) {
-        wchar_t link[PATH_CAPACITY];
-        if (ShortcutFilePath(csidl, link)) DeleteFileW(link);
-    }
-}
-
-void RemoveAutostart(HKEY hive) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(hive, RUN_KEY_PATH, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-    RegDeleteValueW(key, PRODUCT_NAME);
-    RegCloseKey(key);
-}
-
 // True when the last name of path is the product's main program.
 static bool IsMainProgramPath(const wchar_t* path) {
     const wchar_t* name = path;
@@ -106,7 +92,7 @@ static bool PointsInto(const wchar_t* target, const wchar_t* folder) {
 }
 
 // The target a .lnk file names; false when it cannot be read.
-static bool ShortcutTarget(const wchar_t* linkPath, wchar_t* target, int capacity) {
+static bool ShortcutTarget(const wchar_t* linkPath, wchar_t (&target)[MAX_PATH]) {
     target[0] = 0;
     IShellLinkW* link = nullptr;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
@@ -116,7 +102,7 @@ static bool ShortcutTarget(const wchar_t* linkPath, wchar_t* target, int capacit
     bool read = false;
     IPersistFile* file = nullptr;
     if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) && file) {
-        read = SUCCEEDED(file->Load(linkPath, STGM_READ)) && link->GetPath(target, capacity, nullptr, 0) == S_OK;
+        read = SUCCEEDED(file->Load(linkPath, STGM_READ)) && link->GetPath(target, MAX_PATH, nullptr, 0) == S_OK;
         file->Release();
     }
     link->Release();
@@ -129,7 +115,7 @@ void DeleteShortcutsInto(const wchar_t* folder) {
     for (int csidl : SHORTCUT_FOLDERS) {
         wchar_t link[PATH_CAPACITY];
         wchar_t target[MAX_PATH];
-        if (ShortcutFilePath(csidl, link) && ShortcutTarget(link, target, MAX_PATH) && PointsInto(target, folder))
+        if (ShortcutFilePath(csidl, link) && ShortcutTarget(link, target) && PointsInto(target, folder))
             DeleteFileW(link);
     }
     if (SUCCEEDED(com)) CoUninitialize();
@@ -145,7 +131,7 @@ void RemoveAutostartInto(HKEY hive, const wchar_t* folder) {
     if (RegQueryValueExW(key, PRODUCT_NAME, nullptr, &type, reinterpret_cast<BYTE*>(data), &bytes) == ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ)) {
         data[bytes / sizeof(wchar_t)] = 0;
-        if (RunValueProgram(data, program, 600) && PointsInto(program, folder)) RegDeleteValueW(key, PRODUCT_NAME);
+        if (RunValueProgram(data, program) && PointsInto(program, folder)) RegDeleteValueW(key, PRODUCT_NAME);
     }
     RegCloseKey(key);
 }

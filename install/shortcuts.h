@@ -28,16 +28,11 @@ bool ShortcutFilePath(int csidl, wchar_t (&out)[PATH_CAPACITY]);
 // is not created when missing.
 bool AddAutostart(const wchar_t* targetPath);
 
-// Deletes KAVRO.lnk from the common and per-user Programs folders, then the
-// common and per-user desktops. Never reports anything.
-void DeleteShortcuts();
-// Deletes the Run value "KAVRO" under hive; silent.
-void RemoveAutostart(HKEY hive);
-
-// The same, for one installation: only a shortcut whose target, or a Run
-// value whose program, lies inside folder is removed; another copy's stay,
-// and so does one that cannot be read. An empty folder (a registration
-// without InstallLocation) takes those whose target is the product's main
-// program, wherever it lies.
+// For one installation: KAVRO.lnk in the common and per-user Programs
+// folders and desktops, or the Run value "KAVRO" under hive, is removed
+// only when its target or its program lies inside folder; another copy's
+// stay, and so does one that cannot be read. Silent. An empty folder (a
+// registration without InstallLocation) takes those whose target is the
+// product's main program, wherever it lies.
 void DeleteShortcutsInto(const wchar_t* folder);
 void RemoveAutostartInto(HKEY hive, const wchar_t* folder);

@@ -2,6 +2,7 @@
 
 #include "app/strings.h"
 #include "app/text.h"
+#include "remove/removal_logic.h"
 
 static bool Contains(const wchar_t* text, wchar_t c) {
     for (; *text; ++text)
@@ -52,6 +53,8 @@ bool BuildCleanupScript(const CleanupScriptFacts& facts, wchar_t* out, size_t ca
     const wchar_t* f = e.folder;
     const wchar_t* k = e.key;
     const wchar_t* sys = e.system;
+    wchar_t attempts[12];
+    DecimalText(REMOVAL_ATTEMPTS, attempts);
     // No delayed expansion: '!' in a folder name stays a '!'. The counter is
     // read afresh each time the loop's goto parses its line again.
     return BuildText(out, capacity,
@@ -61,7 +64,7 @@ bool BuildCleanupScript(const CleanupScriptFacts& facts, wchar_t* out, size_t ca
                       L"del /f /q \"", f, L"\\", UNINSTALLER_FILE_NAME, L"\" >nul 2>&1\r\n",
                       L"if not exist \"", f, L"\\", UNINSTALLER_FILE_NAME, L"\" goto gone\r\n",
                       L"set /a _n+=1\r\n",
-                      L"if %_n% lss 40 ( \"", sys, L"\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n",
+                      L"if %_n% lss ", attempts, L" ( \"", sys, L"\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n",
                       L"goto finish\r\n",
                       L":gone\r\n",
                       L"del /f /q \"", f, L"\\", RECORD_FILE_NAME, L"\" >nul 2>&1\r\n",

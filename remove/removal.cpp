@@ -8,10 +8,6 @@
 #include "install/shortcuts.h"
 #include "remove/removal.h"
 
-// Deletion attempts of the recorded files, and the pause after each failed one.
-static const int FOLDER_ATTEMPTS = 40;
-static const DWORD FOLDER_RETRY_MS = 250;
-
 static bool ReadRecord(RemovalRun* run) {
     if (ReadInstallationRecord(run->folder, run->registered, &run->record)) return true;
     run->scriptResult = CLEANUP_FILE_NOT_CREATED;
@@ -67,14 +63,14 @@ static void StartScript(RemovalRun* run) {
 // when the installation made it and nothing else is left in it.
 static bool DeleteFolder(RemovalRun* run) {
     const InstallRecord& record = run->record.record;
-    for (int attempt = 0; attempt < FOLDER_ATTEMPTS; ++attempt) {
+    for (unsigned attempt = 0; attempt < REMOVAL_ATTEMPTS; ++attempt) {
         if (DeleteRecordedItems(run->folder, record, false, nullptr) &&
             DeleteRecordedItems(run->folder, record, true, nullptr)) {
             run->kept = FolderHoldsOtherItems(run->folder, nullptr);
             if (!run->kept && record.folderCreated) RemoveEmptyFolder(run->folder);
             return true;
         }
-        Sleep(FOLDER_RETRY_MS);
+        Sleep(REMOVAL_RETRY_MS);
     }
     return false;
 }

@@ -30,3 +30,26 @@ size_t RemovalSteps(RemovalRoad road, bool removeData, RemovalStep* out, size_t 
     }
     return count;
 }
+
+// The files the installation keeps as its own: the uninstaller leaves them
+// to its cleanup script, the previous version's removal deletes them last.
+static RemovalStep MarkerUndo(RemovalRoad road) {
+    return road == ROAD_UNINSTALL ? STEP_START_CLEANUP_SCRIPT : STEP_FOLDER;
+}
+
+bool UndoingStep(InstallStep step, RemovalRoad road, RemovalStep* undo) {
+    bool files = road != ROAD_REGISTRATION_ONLY;
+    switch (step) {
+    case INSTALL_PACKAGE_FILE: return false;
+    case INSTALL_EXTRACTION: *undo = road == ROAD_UNINSTALL ? STEP_FILES_BUT_MARKERS : STEP_FOLDER; return files;
+    case INSTALL_LANGUAGE_FILE:
+    case INSTALL_UNINSTALLER:
+    case INSTALL_RECORD: *undo = MarkerUndo(road); return files;
+    case INSTALL_REGISTRATION: *undo = road == ROAD_UNINSTALL ? STEP_START_CLEANUP_SCRIPT : STEP_REGISTRATION; return true;
+    case INSTALL_PATH_ENTRY: *undo = STEP_PATH_ENTRIES; return files;
+    case INSTALL_START_MENU_SHORTCUT:
+    case INSTALL_DESKTOP_SHORTCUT: *undo = STEP_SHORTCUTS; return true;
+    case INSTALL_RUN_VALUE: *undo = STEP_RUN_VALUES; return true;
+    }
+    return false;
+}

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "install/install_steps.h"
+
 enum RemovalStep {
     // The record of what the installation made: every later step takes only
     // that. Without a record that can be read, nothing is removed.
@@ -56,6 +58,12 @@ const RemovalStep PREVIOUS_VERSION_STEPS[] = {
 // processes are left alone.
 const RemovalStep REGISTRATION_ONLY_STEPS[] = {STEP_SHORTCUTS, STEP_RUN_VALUES, STEP_REGISTRATION};
 
+// Tries at deleting what a removal deletes before it gives up: the
+// recorded files in-process (STEP_FOLDER), REMOVAL_RETRY_MS apart, and
+// uninstall.exe in the cleanup script, about a second apart.
+const unsigned REMOVAL_ATTEMPTS = 40;
+const unsigned long REMOVAL_RETRY_MS = 250;
+
 // The most steps a road takes.
 const size_t MAX_REMOVAL_STEPS = 10;
 
@@ -63,3 +71,8 @@ const size_t MAX_REMOVAL_STEPS = 10;
 // entries); their number, 0 when they do not fit. removeData decides the
 // application data.
 size_t RemovalSteps(RemovalRoad road, bool removeData, RemovalStep* out, size_t capacity);
+
+// The step of road that undoes what the install step made, into undo; false
+// when road leaves it (the registration-only road touches no file) or the
+// installation removed it itself.
+bool UndoingStep(InstallStep step, RemovalRoad road, RemovalStep* undo);

@@ -52,9 +52,8 @@ static IDispatch* MakeWindowObject();
 // What a simple element or a control says of itself through the window's
 // object; the controls' own objects say the same.
 static const wchar_t* DefaultActionOf(const PageElement& e) {
-    if (e.role == ELEMENT_CHECK_BOX) return UiText(e.checked ? STR_ACTION_UNCHECK : STR_ACTION_CHECK);
-    if (e.role == ELEMENT_BUTTON) return UiText(STR_ACTION_PRESS);
-    return nullptr;
+    StringId name;
+    return DefaultActionName(e, &name) ? UiText(name) : nullptr;
 }
 
 static long ControlState(HWND w) {

@@ -193,3 +193,10 @@ long AccessibleState(const PageElement& e, bool focused) {
 }
 
 bool HasDefaultAction(const PageElement& e) { return e.role == ELEMENT_CHECK_BOX || e.role == ELEMENT_BUTTON; }
+
+bool DefaultActionName(const PageElement& e, StringId* name) {
+    if (e.role == ELEMENT_CHECK_BOX) *name = e.checked ? STR_ACTION_UNCHECK : STR_ACTION_CHECK;
+    else if (e.role == ELEMENT_BUTTON) *name = STR_ACTION_PRESS;
+    else return false;
+    return true;
+}

@@ -119,3 +119,7 @@ long AccessibleState(const PageElement& e, bool focused);
 // Whether the accessible default action of a role acts on a check box
 // ("Check" / "Uncheck") or presses a button; false for the rest.
 bool HasDefaultAction(const PageElement& e);
+// The name of that action, which says what doing it would do: "Uncheck"
+// for a checked box, "Check" for a clear one, "Press" for a button. False
+// for an element without one.
+bool DefaultActionName(const PageElement& e, StringId* name);

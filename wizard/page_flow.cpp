@@ -99,8 +99,6 @@ static bool StartThread(LPTHREAD_START_ROUTINE entry) {
     return true;
 }
 
-static void SetResultText(StringId id) { BuildText(g_state.model.resultText, {UiText(id)}); }
-
 void StartInstallWorker() {
     ShowPage(PAGE_INSTALLING);
     if (StartThread(ClosingInstallWorker)) return;

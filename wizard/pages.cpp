@@ -68,13 +68,16 @@ void Finished(ElementBuilder& b) {
     b.AddTitle(STR_FINISHED_TITLE);
     if (!view.installSucceeded) {
         b.AddText(b.Text(STR_INSTALL_FAILED), STYLE_FAILURE, 30, 110);
-        b.AddText(view.resultText, STYLE_BODY, 30, 160);
+        // Wrapped within the page: a reason may name a long folder.
+        b.AddText(view.resultText, STYLE_BODY, 30, 160, static_cast<float>(view.width - 60));
         return;
     }
     b.AddText(b.Text(STR_INSTALL_SUCCEEDED), STYLE_LARGE, 30, 110);
     if (!BuildText(b.out->location, {b.Text(STR_LOCATION_PREFIX), view.installFolder})) b.out->location[0] = 0;
     b.AddText(b.out->location, STYLE_SECONDARY, 30, 160);
-    if (view.resultText[0]) b.AddText(view.resultText, STYLE_WARNING, 30, 195);
+    // Wrapped within the page: the note of kept files names a folder, and a
+    // second line still ends above the launch row.
+    if (view.resultText[0]) b.AddText(view.resultText, STYLE_WARNING, 30, 195, static_cast<float>(view.width - 60));
     b.AddOptionBoxes();
 }
 

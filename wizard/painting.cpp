@@ -117,8 +117,7 @@ static void DrawFolderField(GpCanvas* g, const PageElement& browse) {
     GpPath* path = nullptr;
     GdipCreatePath(FillModeAlternate, &path);
     AddRightRoundedRect(path, right - 130, 125, 100, 32, 10);
-    FillPathColor(g, path,
-                  g_state.pointer.browsePressed ? c.browsePressed : g_state.pointer.browseHover ? c.browseHover : c.browseFace);
+    FillPathColor(g, path, BrowseColours(c, g_state.pointer.browseHover, g_state.pointer.browsePressed).face);
     AddRightRoundedRect(path, 30.5f, 125.5f, right - 61, 31, 10);
     GpPen* pen = nullptr;
     GdipCreatePen1(c.fieldLine, 1, UnitWorld, &pen);
@@ -167,7 +166,7 @@ static void DrawBrowseCaption(GpCanvas* g, const PageElement& e) {
     GpFont* font = CreateBrandFont(15, FontStyleRegular);
     GpStringFormat* format = CenteredFormat(true, true);
     const Palette& c = g_state.ui.palette;
-    GpBrush* brush = MakeBrush(g_state.pointer.browseHover || g_state.pointer.browsePressed ? c.browseTextHot : c.browseText);
+    GpBrush* brush = MakeBrush(BrowseColours(c, g_state.pointer.browseHover, g_state.pointer.browsePressed).text);
     DrawTextAt(g, e.name, font, brush, e.layout.x, e.layout.y, e.layout.width, e.layout.height, format);
     DeleteBrush(brush);
     if (format) GdipDeleteStringFormat(format);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -116,10 +117,87 @@ TEST(ElevatedRelaunch, RefusesABufferTooSmall) {
 }
 
 TEST(CopyRelaunch, ForwardsWhatTheWizardWasGiven) {
-    EXPECT_STREQ(CopyRelaunchParameters(false, false), L"");
-    EXPECT_STREQ(CopyRelaunchParameters(false, true), L"--upgrade");
-    EXPECT_STREQ(CopyRelaunchParameters(true, false), L"--elevated");
-    EXPECT_STREQ(CopyRelaunchParameters(true, true), L"--elevated --upgrade");
+    struct Case { bool elevated, upgrade; const wchar_t* parameters; } cases[] = {
+        {false, false, L""},
+        {false, true, L"--upgrade"},
+        {true, false, L"--elevated"},
+        {true, true, L"--elevated --upgrade"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.parameters)));
+        CommandLineOptions options;
+        options.elevated = c.elevated;
+        options.upgradeMode = c.upgrade;
+        // The uninstaller's options never reach the wizard's copy.
+        options.silent = options.removeData = true;
+        wchar_t parameters[64] = L"junk";
+        EXPECT_TRUE(CopyRelaunchParameters(options, parameters));
+        EXPECT_STREQ(parameters, c.parameters);
+    }
+    CommandLineOptions both;
+    both.elevated = both.upgradeMode = true;
+    wchar_t tooSmall[20] = L"junk";
+    EXPECT_FALSE(CopyRelaunchParameters(both, tooSmall));
+    EXPECT_STREQ(tooSmall, L"");
+}
+
+// The options as a bit set, in the rows' order.
+CommandLineOptions OptionsOf(unsigned bits) {
+    CommandLineOptions o;
+    for (size_t i = 0; i < std::size(COMMAND_LINE_OPTIONS); ++i)
+        if (bits & (1u << i)) o.*COMMAND_LINE_OPTIONS[i].field = true;
+    return o;
+}
+
+// Splits parameters at spaces, behind a program path, and parses them.
+CommandLineOptions Reparse(const wchar_t* parameters) {
+    std::vector<std::wstring> words(1, L"C:\\Temp\\KavroSetup.exe");
+    std::wstring word;
+    for (const wchar_t* p = parameters;; ++p) {
+        if (*p == L' ' || *p == 0) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+            if (*p == 0) break;
+        } else {
+            word += *p;
+        }
+    }
+    std::vector<const wchar_t*> argv;
+    for (const std::wstring& w : words) argv.push_back(w.c_str());
+    return ParseOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+void ExpectSameOptions(const CommandLineOptions& a, const CommandLineOptions& b) {
+    for (const CommandLineOption& row : COMMAND_LINE_OPTIONS) EXPECT_EQ(a.*row.field, b.*row.field) << testing::PrintToString(std::wstring(row.text));
+}
+
+TEST(CommandLineOptionTable, EveryRelaunchIsParsedBackToWhatItCarries) {
+    const unsigned all = 1u << std::size(COMMAND_LINE_OPTIONS);
+    for (unsigned bits = 0; bits < all; ++bits) {
+        SCOPED_TRACE(bits);
+        CommandLineOptions given = OptionsOf(bits);
+        wchar_t parameters[128];
+        ASSERT_TRUE(ElevatedRelaunchParameters(given, parameters));
+        CommandLineOptions elevated = given;
+        elevated.elevated = true;
+        ExpectSameOptions(Reparse(parameters), elevated);
+        ASSERT_TRUE(CopyRelaunchParameters(given, parameters));
+        ExpectSameOptions(Reparse(parameters), WizardOptions(given));
+    }
+}
+
+TEST(CommandLineOptionTable, EachOptionIsSpelledOnceAndSetsItsOwnField) {
+    for (const CommandLineOption& row : COMMAND_LINE_OPTIONS) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row.text)));
+        CommandLineOptions only;
+        only.*row.field = true;
+        ExpectSameOptions(Parse({row.text}), only);
+        for (const CommandLineOption& other : COMMAND_LINE_OPTIONS)
+            if (&other != &row) {
+                EXPECT_NE(std::wstring(other.text), std::wstring(row.text));
+                EXPECT_NE(other.field, row.field);
+            }
+    }
 }
 
 }  // namespace

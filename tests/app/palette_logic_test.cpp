@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "app/palette.h"
 
 namespace {
@@ -48,6 +51,35 @@ TEST(Palette, OffIsTheFixedDarkPalette) {
     EXPECT_EQ(p.text, 0xFFF2F1EDu);
     EXPECT_EQ(p.ring, 0xEB00ADEEu);
     EXPECT_EQ(p.primary, 0xFF00ADEEu);
+}
+
+// Each pointer state of Browse shows on its face: at rest, under the
+// pointer, and held down (with the pointer on it or dragged off).
+TEST(Palette, BrowseShowsEachPointerState) {
+    for (bool high : {false, true}) {
+        SCOPED_TRACE(high ? "high contrast" : "dark");
+        Palette p = PaletteFor(high, SYSTEM);
+        const struct {
+            bool hover, pressed;
+            Argb face, text;
+        } cases[] = {
+            {false, false, p.browseFace, p.browseText},
+            {true, false, p.browseHover, p.browseTextHot},
+            {true, true, p.browsePressed, p.browseTextHot},
+            {false, true, p.browsePressed, p.browseTextHot},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.hover ? "hover " : "") + (c.pressed ? "pressed" : ""));
+            ButtonColours shown = BrowseColours(p, c.hover, c.pressed);
+            EXPECT_EQ(shown.face, c.face);
+            EXPECT_EQ(shown.text, c.text);
+        }
+    }
+    // In the dark palette the three faces can be told apart.
+    Palette dark = DarkPalette();
+    std::set<Argb> faces = {BrowseColours(dark, false, false).face, BrowseColours(dark, true, false).face,
+                            BrowseColours(dark, true, true).face};
+    EXPECT_EQ(faces.size(), 3u);
 }
 
 TEST(Palette, ColorrefConversionsSwapRedAndBlue) {

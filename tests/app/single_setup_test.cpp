@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+
 #include "app/single_setup.h"
+#include "app/single_setup_logic.h"
 
 namespace {
 
@@ -40,6 +43,88 @@ TEST(CleanupMarker, LastsUntilTheScriptsProcessEnds) {
     MarkCleanupPending(false);
     ReleaseCleanupMarker();
     EXPECT_TRUE(WaitForPendingCleanup(0));
+}
+
+// Another setup's process holding one mutex: app_guard_holder, beside
+// this test.
+class Holder {
+public:
+    explicit Holder(const wchar_t* mutexName) {
+        std::wstring ready = L"Local\\KavroTestHolder." + std::to_wstring(GetCurrentProcessId()) + L"." +
+                             std::to_wstring(counter_++);
+        ready_ = CreateEventW(nullptr, TRUE, FALSE, ready.c_str());
+        wchar_t self[MAX_PATH];
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring program = self;
+        program = program.substr(0, program.find_last_of(L'\\') + 1) + L"app_guard_holder.exe";
+        std::wstring command = L"\"" + program + L"\" \"" + mutexName + L"\" " + ready;
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        started_ = CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                                  nullptr, &startup, &process_) != FALSE;
+    }
+    ~Holder() {
+        Kill();
+        if (ready_) CloseHandle(ready_);
+    }
+    // True once it holds the mutex; a generous bound, for a loaded machine.
+    bool Holds() {
+        if (!started_) return false;
+        HANDLE both[2] = {ready_, process_.hProcess};
+        return WaitForMultipleObjects(2, both, FALSE, 30000) == WAIT_OBJECT_0;
+    }
+    // Ended without releasing the mutex, as a setup that crashed or was ended.
+    void Kill() {
+        if (!started_) return;
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, INFINITE);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+        started_ = false;
+    }
+
+private:
+    static int counter_;
+    HANDLE ready_ = nullptr;
+    PROCESS_INFORMATION process_ = {};
+    bool started_ = false;
+};
+int Holder::counter_ = 0;
+
+// A per-machine setup in another session holds only the machine's mutex
+// (the session's is that session's own). A per-machine setup here must meet
+// it; a per-user one, which touches only its user's installation, does not.
+TEST(SetupGuard, APerMachineSetupMeetsOneOfAnotherSession) {
+    Holder other(GuardName(SCOPE_MACHINE));
+    ASSERT_TRUE(other.Holds());
+    EXPECT_EQ(AcquireSetupGuard(true, 300), GUARD_BUSY) << "two per-machine setups ran together";
+    ReleaseSetupGuard();
+    EXPECT_EQ(AcquireSetupGuard(false, 300), GUARD_HELD);
+    ReleaseSetupGuard();
+}
+
+// A setup that was ended leaves its mutex abandoned: the next setup takes
+// it, and lets go of it whole, so that the one after that runs too.
+TEST(SetupGuard, AMutexLeftByAKilledSetupIsTakenAndLetGo) {
+    for (SetupScope scope : {SCOPE_SESSION, SCOPE_MACHINE}) {
+        SCOPED_TRACE(scope == SCOPE_MACHINE ? "machine" : "session");
+        Holder killed(GuardName(scope));
+        ASSERT_TRUE(killed.Holds());
+        EXPECT_EQ(AcquireSetupGuard(true, 300), GUARD_BUSY);
+        ReleaseSetupGuard();
+        // A setup waiting meanwhile keeps the mutex in being (the last handle
+        // closed would delete it), so that it is left abandoned, not gone.
+        HANDLE waiting = CreateMutexW(nullptr, FALSE, GuardName(scope));
+        killed.Kill();
+        // Free at once: no wait is needed, however short the one allowed.
+        EXPECT_EQ(AcquireSetupGuard(true, 0), GUARD_HELD) << "an abandoned mutex counted as held";
+        ReleaseSetupGuard();
+        CloseHandle(waiting);
+        for (SetupScope each : {SCOPE_SESSION, SCOPE_MACHINE}) {
+            Holder next(GuardName(each));
+            EXPECT_TRUE(next.Holds()) << "still held after the setup let go: " << each;
+        }
+    }
 }
 
 }  // namespace

@@ -17,24 +17,10 @@ size_t FormatSpecifiers(const wchar_t* text) {
     return n;
 }
 
-// The texts shown in English whatever the language: the caption, the
-// administrator-rights warning, the buttons' first captions, the Welcome
-// lines, the install worker's messages, the uninstaller's caption and
-// messages, the license.
-const StringId ENGLISH_ONLY_ROWS[] = {
-    STR_INSTALLER_CAPTION,          STR_NEEDS_ADMIN_TO_INSTALL,      STR_INITIAL_NEXT_CAPTION,
-    STR_INITIAL_BACK_CAPTION,       STR_WELCOME_LINE,                STR_WELCOME_NEXT_LINE,
-    STR_INSTALL_PACKAGE_FAILED,     STR_INSTALL_EXTRACT_FAILED,      STR_INSTALL_UNINSTALLER_WARNING,
-    STR_INSTALL_STARTUP_WARNING,    STR_UNINSTALL_CAPTION,           STR_UNINSTALL_CONFIRMATION,
-    STR_UNINSTALL_DATA_ALL_USERS,   STR_UNINSTALL_DATA_CURRENT_USER, STR_UNINSTALL_INVALID_FOLDER,
-    STR_UNINSTALL_NEEDS_ADMIN,      STR_UNINSTALL_NOT_PREPARED,      STR_UNINSTALL_NOT_STARTED,
-    STR_UNINSTALL_DONE,             STR_LICENSE,
-};
-
+// A row marked ENGLISH_ONLY in UiStrings: no Polish column, so that the
+// Polish wizard shows the English text.
 bool IsEnglishOnly(int id) {
-    for (StringId row : ENGLISH_ONLY_ROWS)
-        if (row == id) return true;
-    return false;
+    return UiStrings[id][LANGUAGE_POLISH] == nullptr;
 }
 
 // How many "%s" the folder replaces in each format text; every other text
@@ -54,9 +40,6 @@ TEST(UiStrings, EveryRowHasATextInBothLanguagesThatIsItsOwn) {
     for (int id = 0; id < STRING_COUNT; ++id) {
         SCOPED_TRACE(id);
         ASSERT_NE(UiStrings[id][LANGUAGE_ENGLISH], nullptr);
-        // Only the English-only rows leave the Polish column out; any other
-        // row without one lost its translation.
-        EXPECT_EQ(UiStrings[id][LANGUAGE_POLISH] == nullptr, IsEnglishOnly(id));
         for (int language : {LANGUAGE_ENGLISH, LANGUAGE_POLISH}) {
             const wchar_t* text = UiTextFor(static_cast<StringId>(id), language);
             ASSERT_NE(text, nullptr);

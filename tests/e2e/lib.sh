@@ -60,6 +60,40 @@ e2e_init() {
     cp "$KAVRO_BUILD"/support/*.exe "$KAVRO_BUILD/tests/remove/remove_probe.exe" "$E2E_ROOT/support/"
     E2E_EXE="$E2E_WDIR\\KavroInstaller.exe"
     trap e2e_cleanup EXIT
+    reset_state
+}
+
+MACHINE_ENV='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
+RUN_KEY='Software\Microsoft\Windows\CurrentVersion\Run'
+# The user's desktop: a real folder of the prefix (tools/wine-prefix).
+USER_DESKTOP="$WINEPREFIX/drive_c/users/$(id -un)/Desktop"
+STAND_IN_KEY='HKCU\Software\KavroTestSupport\ShellZip'
+
+# Takes away whatever an earlier script, failed or not, may have left of the
+# product: each script starts from this state (a registration left behind
+# would show the next script's wizard the Previous version page), with the
+# extraction stand-in at its full speed. A cleanup script still at work
+# would delete what this one installs: it is waited for first.
+reset_state() {
+    wait_for 60 "an earlier cleanup script to end" no_cleanup_pending
+    local user c
+    user=$(id -un)
+    c="$WINEPREFIX/drive_c"
+    rm -rf "$c/Program Files/KAVRO" "$c/users/$user/AppData/Local/Programs/KAVRO" \
+           "$c/users/$user/AppData/Roaming/KAVRO" "$c/users/$user/AppData/Local/KAVRO" \
+           "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$c/users/Public/Desktop/KAVRO.lnk" \
+           "$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$USER_DESKTOP/KAVRO.lnk" \
+           "$SCRIPT_FILE"
+    local key
+    for key in "HKLM\\$UNINSTALL_KEY" "HKCU\\$UNINSTALL_KEY"; do kreg delete "$key"; done
+    for key in "HKLM\\$RUN_KEY" "HKCU\\$RUN_KEY"; do kreg delete "$key" KAVRO; done
+    local path
+    path=$(reg_value "$MACHINE_ENV" PATH)
+    case "$path" in
+        *KAVRO*) kreg add "$MACHINE_ENV" PATH REG_EXPAND_SZ "$(tr ';' '\n' <<<"$path" | grep -v KAVRO | paste -sd';')" ;;
+    esac
+    kreg delete 'HKCU\Environment' Path
+    kreg delete "$STAND_IN_KEY"
 }
 
 # Ends what this script started, by its Unix pid.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/single_setup.h"
 #include "app/state.h"
 #include "app/strings.h"
 #include "app/text.h"
@@ -80,6 +81,30 @@ protected:
     SavedValue userPath_{HKEY_CURRENT_USER, USER_ENVIRONMENT, L"Path"};
     SavedValue machinePath_{HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path"};
 };
+
+// An uninstall's cleanup script deletes its folder after the uninstaller
+// has ended: an installation begun meanwhile, into that folder say, waits
+// until no script of either scope is marked before it writes anything.
+TEST_F(Installation, WaitsForAMarkedCleanupBeforeWritingAnything) {
+    ASSERT_TRUE(WaitForPendingCleanup(CLEANUP_WAIT_MS)) << "a cleanup marked before the test did not end";
+    for (bool machineWide : {false, true}) {
+        SCOPED_TRACE(machineWide ? "machine's mark" : "session's mark");
+        window_.finished = false;
+        BuildFolder(dir_.Child(machineWide ? L"Machine\\KAVRO" : L"User\\KAVRO"));
+        MarkCleanupPending(machineWide);
+        HANDLE thread = CreateThread(nullptr, 0, InstallWorker, nullptr, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        // However long it is watched, nothing happens while the mark lasts.
+        EXPECT_FALSE(window_.WaitFinished(2000)) << "the installation did not wait for the cleanup";
+        EXPECT_FALSE(Exists(folder_ + L"\\kavro.exe")) << "written while a cleanup was marked";
+        ReleaseCleanupMarker();
+        EXPECT_TRUE(window_.WaitFinished(60000)) << "no MSG_INSTALL_FINISHED once the cleanup was done";
+        EXPECT_EQ(window_.outcome, 1u);
+        EXPECT_TRUE(TestWindow::WaitThreadEnd(thread, 60000));
+        CloseHandle(thread);
+        EXPECT_TRUE(Exists(folder_ + L"\\kavro.exe"));
+    }
+}
 
 TEST_F(Installation, PerUserWithEveryOptionInstallsEverythingUnderHkcu) {
     g_state.model.language = LANGUAGE_POLISH;

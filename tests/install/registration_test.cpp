@@ -200,20 +200,46 @@ TEST_F(Registration, FindInstalledLocationTakesOnlyFullPathsGivenAsText) {
     }
 }
 
-TEST_F(Registration, DeleteUninstallKeyClearsBothHivesAndPassesOverMissingOnes) {
-    ScratchFolder dir;
+TEST_F(Registration, OnlyTheKeysThatNameTheFolderOrNoneGoWithIt) {
+    ScratchFolder dir, other;
+    const std::wstring sub = std::wstring(UNINSTALL_KEY_PATH) + L"\\Sub";
+    struct Case {
+        const char* name;
+        const wchar_t* machineLocation;  // nullptr: no key; L"": a key without InstallLocation
+        const wchar_t* userLocation;
+        bool machineGoes, userGoes;
+    } cases[] = {
+        {"both hives name it", L"dir", L"dir", true, true},
+        {"only HKCU holds a key", nullptr, L"dir", false, true},
+        {"HKLM's names another copy", L"other", L"dir", false, true},
+        {"a half-written key names no folder", L"", L"other", true, false},
+        {"neither names it", L"other", L"other", false, false},
+        {"no key at all", nullptr, nullptr, false, false},
+    };
+    auto folderOf = [&](const wchar_t* which) {
+        return std::wstring(which) == L"dir" ? dir.path() : std::wstring(which) == L"other" ? other.path() : L"";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clean();
+        const wchar_t* locations[] = {c.machineLocation, c.userLocation};
+        HKEY hives[] = {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER};
+        for (int i = 0; i < 2; ++i) {
+            if (!locations[i]) continue;
+            // With a subkey: the key goes with everything under it.
+            SetStringValue(hives[i], sub.c_str(), L"x", L"y");
+            if (locations[i][0])
+                SetStringValue(hives[i], UNINSTALL_KEY_PATH, L"InstallLocation", folderOf(locations[i]));
+        }
+        DeleteUninstallKeysOf(dir.path().c_str());
+        EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE), c.machineLocation && !c.machineGoes);
+        EXPECT_EQ(KeyExists(HKEY_CURRENT_USER), c.userLocation && !c.userGoes);
+    }
+    // A key written by the installation itself goes with its folder, also spelled with a separator.
+    Clean();
     ASSERT_TRUE(RegisterUninstaller(HKEY_CURRENT_USER, dir.path().c_str()));
-    SetStringValue(HKEY_CURRENT_USER, (std::wstring(UNINSTALL_KEY_PATH) + L"\\Sub").c_str(), L"x", L"y");
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
-    DeleteUninstallKey();
+    DeleteUninstallKeysOf((dir.path() + L"\\").c_str());
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER));
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
-
-    ASSERT_TRUE(RegisterUninstaller(HKEY_LOCAL_MACHINE, dir.path().c_str()));
-    ASSERT_TRUE(RegisterUninstaller(HKEY_CURRENT_USER, dir.path().c_str()));
-    DeleteUninstallKey();
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER));
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
     wchar_t location[PATH_CAPACITY];
     EXPECT_FALSE(FindInstalledLocation(location));
 }

@@ -49,7 +49,7 @@ TEST(FindMainExecutable, PrefersKavroExeAsStoredThenTheFirstOtherProgram) {
     EXPECT_STREQ(name, L"kavro.exe");
 }
 
-TEST(Shortcuts, CreatedLinkReadsBackAndDeleteShortcutsClearsAllFour) {
+TEST(Shortcuts, CreatedLinkReadsBackAndOnlyTheLinksIntoTheFolderAreDeleted) {
     Apartment apartment;
     DeleteAllShortcutFiles();
     ScratchFolder dir;
@@ -66,15 +66,30 @@ TEST(Shortcuts, CreatedLinkReadsBackAndDeleteShortcutsClearsAllFour) {
         EXPECT_EQ(fields.iconIndex, 0);
         EXPECT_EQ(fields.description, L"KAVRO");
     }
-    // Replaced, not refused, when it exists.
+    // Replaced, not refused, when it exists: the first now names another copy.
     std::wstring first = AllShortcutFiles()[0];
-    dir.WriteFile(L"other.exe", "MZ");
-    CreateShortcut(first.c_str(), dir.Child(L"other.exe").c_str(), dir.path().c_str());
-    EXPECT_EQ(ShortcutTarget(first), dir.Child(L"other.exe"));
+    ScratchFolder elsewhere;
+    elsewhere.WriteFile(L"kavro.exe", "MZ");
+    CreateShortcut(first.c_str(), elsewhere.Child(L"kavro.exe").c_str(), elsewhere.path().c_str());
+    EXPECT_EQ(ShortcutTarget(first), elsewhere.Child(L"kavro.exe"));
+    // A file that is no link cannot be read, and stays.
+    std::wstring unreadable = AllShortcutFiles()[1];
+    HANDLE file = CreateFileW(unreadable.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "not a link", 10, &written, nullptr);
+    CloseHandle(file);
 
-    DeleteShortcuts();
-    for (const std::wstring& link : AllShortcutFiles()) EXPECT_FALSE(Exists(link));
-    DeleteShortcuts();  // nothing left: passes over
+    DeleteShortcutsInto(dir.path().c_str());
+    EXPECT_TRUE(Exists(first));
+    EXPECT_TRUE(Exists(unreadable));
+    for (size_t i = 2; i < AllShortcutFiles().size(); ++i) EXPECT_FALSE(Exists(AllShortcutFiles()[i]));
+    DeleteShortcutsInto(dir.path().c_str());  // nothing of its own left: passes over
+    EXPECT_TRUE(Exists(first));
+    DeleteShortcutsInto(elsewhere.path().c_str());
+    EXPECT_FALSE(Exists(first));
+    EXPECT_TRUE(Exists(unreadable));
+    DeleteFileW(unreadable.c_str());
 }
 
 TEST(Shortcuts, LinkPathIsTheProductNameInTheShellFolder) {
@@ -96,14 +111,17 @@ TEST(Autostart, RunValueIsTheQuotedTargetUnderHkcuAndRemovalPerHive) {
     EXPECT_EQ(v.data.size(), (v.Text().size() + 1) * sizeof(wchar_t));
     EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, RUN_KEY_PATH, L"KAVRO").exists);
 
-    RemoveAutostart(HKEY_LOCAL_MACHINE);  // only HKCU holds it: nothing changes
+    // Only a value whose program lies inside the folder goes, and only in the hive asked for.
+    RemoveAutostartInto(HKEY_LOCAL_MACHINE, L"C:\\Program Files\\KAVRO");  // only HKCU holds it
     EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists);
-    SetStringValue(HKEY_LOCAL_MACHINE, RUN_KEY_PATH, L"KAVRO", L"\"x\"");
-    RemoveAutostart(HKEY_LOCAL_MACHINE);
+    RemoveAutostartInto(HKEY_CURRENT_USER, L"C:\\Program Files\\KAVRO2");  // another copy's folder
+    EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists);
+    SetStringValue(HKEY_LOCAL_MACHINE, RUN_KEY_PATH, L"KAVRO", L"\"C:\\Program Files\\KAVRO\\kavro.exe\" /min");
+    RemoveAutostartInto(HKEY_LOCAL_MACHINE, L"C:\\Program Files\\KAVRO\\");
     EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, RUN_KEY_PATH, L"KAVRO").exists);
-    RemoveAutostart(HKEY_CURRENT_USER);
+    RemoveAutostartInto(HKEY_CURRENT_USER, L"c:\\program files\\kavro");
     EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists);
-    RemoveAutostart(HKEY_CURRENT_USER);  // already gone: passes over
+    RemoveAutostartInto(HKEY_CURRENT_USER, L"C:\\Program Files\\KAVRO");  // already gone: passes over
 }
 
 TEST(Autostart, MissingRunKeyIsNotCreated) {

@@ -4,6 +4,7 @@
 
 #include "app/strings.h"
 #include "remove/cleanup_script_logic.h"
+#include "remove/removal_logic.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ std::wstring Expected(const std::wstring& folder) {
            L"del /f /q \"" + folder + L"\\uninstall.exe\" >nul 2>&1\r\n"
            L"if not exist \"" + folder + L"\\uninstall.exe\" goto gone\r\n"
            L"set /a _n+=1\r\n"
-           L"if %_n% lss 40 ( \"C:\\Windows\\system32\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n"
+           L"if %_n% lss " + std::to_wstring(REMOVAL_ATTEMPTS) + L" ( \"C:\\Windows\\system32\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n"
            L"goto finish\r\n"
            L":gone\r\n"
            L"del /f /q \"" + folder + L"\\install-record.txt\" >nul 2>&1\r\n"

@@ -76,7 +76,7 @@ std::string ExpectedBytes(const std::string& folder) {
            "del /f /q \"" + folder + "\\uninstall.exe\" >nul 2>&1\r\n"
            "if not exist \"" + folder + "\\uninstall.exe\" goto gone\r\n"
            "set /a _n+=1\r\n"
-           "if %_n% lss 40 ( \"" + system + "\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n"
+           "if %_n% lss " + std::to_string(REMOVAL_ATTEMPTS) + " ( \"" + system + "\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n"
            "goto finish\r\n"
            ":gone\r\n"
            "del /f /q \"" + folder + "\\install-record.txt\" >nul 2>&1\r\n"
@@ -178,7 +178,7 @@ TEST_F(CleanupScriptTest, FolderHeldForTheWholeLoopKeepsTheKeysAndTheScriptStill
     CloseHandle(old);
 
     ASSERT_EQ(WriteCleanupScript(folder.c_str()), CLEANUP_STARTED);
-    // The loop lasts about 40 s, so the file can be read meanwhile: it was
+    // The loop lasts about a second an attempt, so the file can be read meanwhile: it was
     // replaced whole, in the OEM code page, without a terminating zero.
     std::string bytes = ReadBytes(ScriptPath());
     EXPECT_EQ(bytes, ExpectedBytes(Narrow(folder)));
@@ -199,7 +199,7 @@ TEST_F(CleanupScriptTest, FolderHeldForTheWholeLoopKeepsTheKeysAndTheScriptStill
     // The running script holds the mark a later setup waits on.
     EXPECT_FALSE(WaitForPendingCleanup(0)) << "no cleanup is marked while the script runs";
 
-    // 40 attempts about a second apart; a loaded machine stretches each one.
+    // REMOVAL_ATTEMPTS attempts about a second apart; a loaded machine stretches each one.
     EXPECT_TRUE(WaitForScriptEnd(110000));
     EXPECT_TRUE(Exists(folder + L"\\uninstall.exe"));
     EXPECT_TRUE(Exists(folder + L"\\install-record.txt"));

@@ -5,40 +5,13 @@
 # shellcheck source=../e2e/lib.sh
 source "$KAVRO_SOURCE/tests/e2e/lib.sh"
 
-MACHINE_ENV='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
-RUN_KEY='Software\Microsoft\Windows\CurrentVersion\Run'
 REMOVE_WIN_PIDS=()
-# The user's desktop: a real folder of the prefix (tools/wine-prefix).
-USER_DESKTOP="$WINEPREFIX/drive_c/users/$(id -un)/Desktop"
-
-# remove_init NAME: e2e_init plus this folder's support programs, from a
-# prefix without any trace of the product.
+# remove_init NAME: e2e_init (from a prefix without any trace of the
+# product) plus this folder's support programs.
 remove_init() {
     e2e_init "$1"
     cp "$KAVRO_BUILD/tests/remove/remove_install_driver.exe" "$E2E_ROOT/support/"
     trap remove_cleanup EXIT
-    reset_state
-}
-
-# Takes away whatever an earlier, failed script may have left of the product.
-reset_state() {
-    local user c
-    user=$(id -un)
-    c="$WINEPREFIX/drive_c"
-    rm -rf "$c/Program Files/KAVRO" "$c/users/$user/AppData/Local/Programs/KAVRO" \
-           "$c/users/$user/AppData/Roaming/KAVRO" "$c/users/$user/AppData/Local/KAVRO" \
-           "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$c/users/Public/Desktop/KAVRO.lnk" \
-           "$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$USER_DESKTOP/KAVRO.lnk" \
-           "$SCRIPT_FILE"
-    local key
-    for key in "HKLM\\$UNINSTALL_KEY" "HKCU\\$UNINSTALL_KEY"; do kreg delete "$key"; done
-    for key in "HKLM\\$RUN_KEY" "HKCU\\$RUN_KEY"; do kreg delete "$key" KAVRO; done
-    local path
-    path=$(reg_value "$MACHINE_ENV" PATH)
-    case "$path" in
-        *KAVRO*) kreg add "$MACHINE_ENV" PATH REG_EXPAND_SZ "$(tr ';' '\n' <<<"$path" | grep -v KAVRO | paste -sd';')" ;;
-    esac
-    kreg delete 'HKCU\Environment' Path
 }
 
 # remove_cleanup [STATUS]: the script's exit status, when a trap ran

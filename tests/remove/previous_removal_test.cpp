@@ -371,8 +371,8 @@ TEST_F(PreviousRemovalTest, FileLockedForTheWholeLoopFailsAndKeepsTheKeys) {
     Register(location);
     HANDLE held = CreateFileW((location + L"\\data.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    // The close request's grace period, then 40 attempts 250 ms apart.
-    const int LOOP_MS = static_cast<int>(CLOSE_GRACE_MS) + 40 * 250;
+    // The close request's grace period, then every attempt and the pause after it.
+    const int LOOP_MS = static_cast<int>(CLOSE_GRACE_MS + REMOVAL_ATTEMPTS * REMOVAL_RETRY_MS);
     auto start = std::chrono::steady_clock::now();
     int result = RunWorker(location, LOOP_MS + 60000);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();

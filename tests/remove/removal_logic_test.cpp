@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "remove/removal_logic.h"
@@ -106,6 +107,54 @@ TEST(RemovalSteps, TooSmallABufferGetsNone) {
     EXPECT_EQ(RemovalSteps(ROAD_REGISTRATION_ONLY, false, steps, 3), 3u);
     EXPECT_EQ(RemovalSteps(ROAD_REGISTRATION_ONLY, false, steps, 2), 0u);
     EXPECT_EQ(RemovalSteps(ROAD_UNINSTALL, true, steps, 0), 0u);
+}
+
+size_t InstallIndexOf(InstallStep step) {
+    for (size_t i = 0; i < std::size(INSTALL_STEPS); ++i)
+        if (INSTALL_STEPS[i].step == step) return i;
+    return std::size(INSTALL_STEPS);
+}
+
+// What an installation leaves behind, a removal takes: every lasting install
+// step has its undoing step on the uninstaller's road and on the previous
+// version's, whether or not the data goes; the registration-only road
+// undoes only what points into the folder.
+TEST(InstallSteps, EveryLastingStepIsUndoneOnTheRoadsThatRemoveAnInstallation) {
+    for (const InstallStepRow& row : INSTALL_STEPS) {
+        SCOPED_TRACE(row.step);
+        for (RemovalRoad road : {ROAD_UNINSTALL, ROAD_PREVIOUS_VERSION, ROAD_REGISTRATION_ONLY}) {
+            SCOPED_TRACE(road);
+            RemovalStep undo = STEP_READ_RECORD;
+            bool undone = UndoingStep(row.step, road, &undo);
+            if (!row.lasting) {
+                EXPECT_FALSE(undone);
+                continue;
+            }
+            if (road != ROAD_REGISTRATION_ONLY) {
+                EXPECT_TRUE(undone);
+            }
+            if (!undone) continue;
+            for (bool removeData : {false, true}) EXPECT_TRUE(Takes(StepsOf(road, removeData), undo));
+            EXPECT_TRUE(Changes(undo));
+        }
+    }
+}
+
+// Each step is listed once; the record is written after every file of the
+// folder and before the registration, and every failure that stops the
+// installation comes before anything outside the folder is changed.
+TEST(InstallSteps, TheRecordGoesBeforeTheRegistrationAndFailuresBeforeEither) {
+    for (const InstallStepRow& row : INSTALL_STEPS) {
+        SCOPED_TRACE(row.step);
+        EXPECT_EQ(&INSTALL_STEPS[InstallIndexOf(row.step)], &row);
+        if (row.stops) {
+            EXPECT_NE(row.text, NO_STEP_TEXT);
+            EXPECT_LE(InstallIndexOf(row.step), InstallIndexOf(INSTALL_RECORD));
+        }
+    }
+    for (InstallStep file : {INSTALL_EXTRACTION, INSTALL_LANGUAGE_FILE, INSTALL_UNINSTALLER})
+        EXPECT_LT(InstallIndexOf(file), InstallIndexOf(INSTALL_RECORD));
+    EXPECT_LT(InstallIndexOf(INSTALL_RECORD), InstallIndexOf(INSTALL_REGISTRATION));
 }
 
 }  // namespace

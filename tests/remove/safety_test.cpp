@@ -97,4 +97,50 @@ TEST(IsUnderProgramFiles, TellsProgramFilesFoldersApart) {
     EXPECT_FALSE(IsUnderProgramFiles((ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\KAVRO").c_str()));
 }
 
+// The one test of "this folder holds an installation", by what the folder
+// holds: a record always; without one, only for the registered folder, the
+// language file beside kavro.exe or uninstall.exe (an older build's). An
+// unregistered folder holding those two files is a download folder or a
+// copy, never an installation to delete from.
+TEST(HoldsInstallation, ARecordOrForTheRegisteredFolderAnOlderBuildsFiles) {
+    const struct {
+        const char* name;
+        std::vector<const wchar_t*> files;
+        bool record;
+        bool unregistered, registered;
+    } cases[] = {
+        {"record", {L"kavro.exe"}, true, true, true},
+        {"record alone", {}, true, true, true},
+        {"language file and uninstall.exe", {L"uninstall.exe", L"install-lang.txt"}, false, false, true},
+        {"language file and kavro.exe", {L"kavro.exe", L"install-lang.txt"}, false, false, true},
+        {"kavro.exe and uninstall.exe", {L"kavro.exe", L"uninstall.exe"}, false, false, false},
+        {"kavro.exe alone", {L"kavro.exe"}, false, false, false},
+        {"uninstall.exe alone", {L"uninstall.exe"}, false, false, false},
+        {"language file alone", {L"install-lang.txt"}, false, false, false},
+        {"nothing", {}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder dir(L"kavro-holds");
+        for (const wchar_t* file : c.files) ASSERT_TRUE(WriteBytesTo(dir.Child(file), "x"));
+        if (c.record) ASSERT_TRUE(WriteFakeRecord(dir.path(), "file kavro.exe\r\n"));
+        EXPECT_EQ(HoldsInstallation(dir.path().c_str(), false), c.unregistered) << "not registered";
+        EXPECT_EQ(HoldsInstallation(dir.path().c_str(), true), c.registered) << "registered";
+    }
+    ScratchFolder dir(L"kavro-holds");
+    EXPECT_FALSE(HoldsInstallation(dir.Child(L"missing").c_str(), true)) << "a folder that is not there";
+    ASSERT_TRUE(WriteBytesTo(dir.Child(L"install-record.txt"), "not a record\r\n"));
+    ASSERT_TRUE(WriteBytesTo(dir.Child(L"kavro.exe"), "x"));
+    EXPECT_FALSE(HoldsInstallation(dir.path().c_str(), false)) << "a record of another format";
+}
+
+// A refused folder never holds one, whatever it holds.
+TEST(HoldsInstallation, NeverARefusedFolder) {
+    const std::wstring shared = ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
+    ASSERT_TRUE(WriteFakeRecord(shared, "file kavro.exe\r\n"));
+    EXPECT_FALSE(HoldsInstallation(shared.c_str(), false));
+    EXPECT_FALSE(HoldsInstallation(shared.c_str(), true));
+    DeleteFileW((shared + L"\\install-record.txt").c_str());
+}
+
 }  // namespace

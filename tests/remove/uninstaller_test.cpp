@@ -6,10 +6,13 @@
 
 #include <string>
 
+#include "app/ids.h"
 #include "app/single_setup.h"
+#include "app/single_setup_logic.h"
 #include "app/strings.h"
 #include "remove/removal.h"
 #include "remove/uninstaller.h"
+#include "remove/uninstaller_logic.h"
 #include "tests/remove/removal_support.h"
 
 namespace {
@@ -100,6 +103,131 @@ protected:
         return unmarked;
     }
 };
+
+// The road leaves the script suspended, the uninstaller's own hold on the
+// mark already gone: the script's process alone holds it, before the first
+// of its lines runs, so that no setup can begin in between.
+TEST_F(UninstallerTest, TheScriptHoldsTheMarkFromBeforeItRuns) {
+    ASSERT_TRUE(WaitForPendingCleanup(CLEANUP_WAIT_MS)) << "a cleanup marked before the test did not end";
+    ScratchFolder dir(L"kavro-uninstall");
+    const std::wstring folder = dir.Child(L"KAVRO");
+    Installed(folder);
+    ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
+                                        "file install-record.txt\r\n"));
+    const std::wstring program = folder + L"\\uninstall.exe";
+    for (bool allUsers : {false, true}) {
+        SCOPED_TRACE(allUsers ? "per machine" : "per user");
+        RemovalRun run = {};
+        run.folder = folder.c_str();
+        run.keep = program.c_str();
+        run.registered = true;
+        run.allUsers = allUsers;
+        ASSERT_TRUE(RunRemoval(ROAD_UNINSTALL, &run));
+        ASSERT_EQ(run.scriptResult, CLEANUP_STARTED);
+        EXPECT_FALSE(WaitForPendingCleanup(0)) << "the started script holds no mark";
+        ResumeCleanupScript(&run.script);
+        ASSERT_TRUE(ScriptEnded());
+        Installed(folder);
+        ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
+                                            "file install-record.txt\r\n"));
+    }
+}
+
+// A file of the installation held open stops the uninstall before the
+// script is written to run: it ends as a failure, with a message for the
+// user (the silent uninstall's exit code alone would say nothing to one who
+// watches), the installation still registered.
+TEST_F(UninstallerTest, AHeldFileStopsTheUninstallWithAMessage) {
+    ScratchFolder dir(L"kavro-uninstall");
+    const std::wstring folder = dir.Child(L"KAVRO");
+    Installed(folder);
+    PlaceFile(folder + L"\\zz-data.bin");
+    ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfile zz-data.bin\r\nfile uninstall.exe\r\n"
+                                        "file install-lang.txt\r\nfile install-record.txt\r\n"));
+    HANDLE held =
+        CreateFileW((folder + L"\\zz-data.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::wstring program = folder + L"\\uninstall.exe";
+    RemovalRun run = {};
+    run.folder = folder.c_str();
+    run.keep = program.c_str();
+    run.registered = true;
+    EXPECT_FALSE(RunRemoval(ROAD_UNINSTALL, &run));
+    CloseHandle(held);
+    EXPECT_EQ(run.script.thread, nullptr) << "a script was started";
+    EXPECT_FALSE(Exists(ScriptPath())) << "the script was left written";
+    wchar_t text[1024];
+    ASSERT_TRUE(FormatUninstallOutcome(run.scriptResult, run.kept, folder.c_str(), text)) << "nothing said";
+    EXPECT_STRNE(text, L"");
+    EXPECT_STRNE(text, CleanupOutcomeText(CLEANUP_STARTED)) << "a stopped uninstall said it was done";
+    EXPECT_EQ(ExitCodeFor(UninstallOutcomeFor(run.scriptResult)), 1603);
+    // Held to the end, the markers stay with it: the next uninstall, once the
+    // file is free, still finds the installation.
+    for (const wchar_t* marker : {L"\\uninstall.exe", L"\\install-lang.txt", L"\\install-record.txt"})
+        EXPECT_TRUE(Exists(folder + marker)) << Narrow(marker);
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER));
+}
+
+// Holds a setup mutex on a thread of its own, as another setup would.
+class OtherSetup {
+public:
+    explicit OtherSetup(SetupScope scope) : scope_(scope) {
+        held_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        done_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, Hold, this, 0, nullptr);
+    }
+    ~OtherSetup() {
+        SetEvent(done_);
+        WaitForSingleObject(thread_, INFINITE);
+        for (HANDLE h : {thread_, held_, done_}) CloseHandle(h);
+    }
+    bool Holds() const { return WaitForSingleObject(held_, 30000) == WAIT_OBJECT_0; }
+
+private:
+    static DWORD WINAPI Hold(LPVOID self) {
+        OtherSetup* me = static_cast<OtherSetup*>(self);
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, GuardName(me->scope_));
+        WaitForSingleObject(mutex, INFINITE);
+        SetEvent(me->held_);
+        WaitForSingleObject(me->done_, INFINITE);
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+        return 0;
+    }
+    SetupScope scope_;
+    HANDLE held_, done_, thread_;
+};
+
+// Another setup at work, with its window or without one: the uninstaller
+// removes nothing and says so with ERROR_INSTALL_ALREADY_RUNNING, which a
+// deployment tool reads as "try again later", never as success.
+TEST_F(UninstallerTest, MeetingAnotherSetupEndsWith1618AndRemovesNothing) {
+    ScratchFolder dir(L"kavro-uninstall");
+    const std::wstring folder = dir.Child(L"KAVRO");
+    Installed(folder);
+    ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
+                                        "file install-record.txt\r\n"));
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = WIZARD_CLASS_NAME;
+    RegisterClassW(&wc);
+    for (bool withWindow : {true, false}) {
+        SCOPED_TRACE(withWindow ? "its window open" : "without a window");
+        OtherSetup other(SCOPE_SESSION);
+        ASSERT_TRUE(other.Holds());
+        HWND window = withWindow ? CreateWindowExW(0, WIZARD_CLASS_NAME, L"another setup", WS_POPUP, 0, 0, 10, 10,
+                                                   nullptr, nullptr, wc.hInstance, nullptr)
+                                 : nullptr;
+        EXPECT_EQ(Uninstall(folder, true), 1618);
+        if (window) DestroyWindow(window);
+        EXPECT_FALSE(Exists(ScriptPath())) << "a cleanup script was written";
+        EXPECT_TRUE(Exists(folder + L"\\kavro.exe"));
+        EXPECT_TRUE(Exists(ownRoaming)) << "the data went";
+        EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER));
+    }
+    UnregisterClassW(WIZARD_CLASS_NAME, wc.hInstance);
+}
 
 TEST_F(UninstallerTest, RefusedFolderOrOneWithoutTheProductLosesNothing) {
     // A system folder that happens to hold a kavro.exe, an unregistered one

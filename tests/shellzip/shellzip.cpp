@@ -16,7 +16,10 @@
 //
 // For tests: the DWORD "ExtractDelayMs" under HKCU\Software\KavroTestSupport\ShellZip,
 // read at each CopyHere, slows the extraction by that many milliseconds in
-// all (spread over the top-level entries).
+// all (spread over the top-level entries). The string "ExtractHoldFile"
+// beside it, a path, holds the extraction after its first top-level entry
+// until a file at that path exists: a test keeps the Installing page for as
+// long as its checks take, and lets it go when they are done.
 #include <windows.h>
 #include <shldisp.h>
 #include <zlib.h>
@@ -29,6 +32,7 @@ namespace {
 
 const wchar_t DELAY_KEY[] = L"Software\\KavroTestSupport\\ShellZip";
 const wchar_t DELAY_VALUE[] = L"ExtractDelayMs";
+const wchar_t HOLD_VALUE[] = L"ExtractHoldFile";
 
 // {5B0E3C1A-7F7E-4C53-9A43-2D4B1E6F0A11}: lets CopyHere recognise its own item lists.
 const IID IID_ArchiveItems = {0x5b0e3c1a, 0x7f7e, 0x4c53, {0x9a, 0x43, 0x2d, 0x4b, 0x1e, 0x6f, 0x0a, 0x11}};
@@ -216,12 +220,19 @@ struct ExtractJob {
     std::vector<std::wstring> topNames;
     std::wstring destination;
     DWORD delayMs;
+    std::wstring holdFile;  // empty: no hold
 };
+
+void WaitForRelease(const std::wstring& file) {
+    while (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(50);
+}
 
 DWORD WINAPI ExtractThread(LPVOID parameter) {
     std::unique_ptr<ExtractJob> job(static_cast<ExtractJob*>(parameter));
     DWORD slice = job->topNames.empty() ? 0 : job->delayMs / static_cast<DWORD>(job->topNames.size());
-    for (const std::wstring& top : job->topNames) {
+    for (size_t i = 0; i < job->topNames.size(); ++i) {
+        const std::wstring& top = job->topNames[i];
+        if (i == 1 && !job->holdFile.empty()) WaitForRelease(job->holdFile);
         if (slice) Sleep(slice);
         for (const ZipEntry& entry : job->archive->entries) {
             bool inside = _wcsnicmp(entry.name.c_str(), top.c_str(), top.size()) == 0 &&
@@ -246,6 +257,14 @@ DWORD ReadDelay() {
         ERROR_SUCCESS)
         return 0;
     return delay;
+}
+
+std::wstring ReadHoldFile() {
+    wchar_t path[MAX_PATH] = {};
+    DWORD size = sizeof path;
+    if (RegGetValueW(HKEY_CURRENT_USER, DELAY_KEY, HOLD_VALUE, RRF_RT_REG_SZ, nullptr, path, &size) != ERROR_SUCCESS)
+        return std::wstring();
+    return path;
 }
 
 // ------------------------------------------------------------ COM objects
@@ -397,7 +416,7 @@ public:
         class Items* items = nullptr;
         if (FAILED(what.pdispVal->QueryInterface(IID_ArchiveItems, reinterpret_cast<void**>(&items))))
             return E_NOTIMPL;
-        ExtractJob* job = new ExtractJob{items->archive(), {}, path_, ReadDelay()};
+        ExtractJob* job = new ExtractJob{items->archive(), {}, path_, ReadDelay(), ReadHoldFile()};
         for (const Listed& entry : items->listed()) job->topNames.push_back(entry.name);
         items->Release();
         HANDLE thread = CreateThread(nullptr, 0, ExtractThread, job, 0, nullptr);

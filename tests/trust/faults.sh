@@ -32,7 +32,8 @@ done
 note "an installation killed during extraction"
 KILLED='C:\kavro-e2e\faults\Killed KAVRO'
 killed_dir=$(unix_path "$KILLED")
-set_extract_delay 4000
+# Held after its first entry: the kill lands inside the extraction.
+hold_extraction
 wine "$E2E_WROOT\\support\\remove_install_driver.exe" "$KILLED" per-machine >/dev/null &
 driver=$!
 E2E_PIDS+=("$driver")
@@ -41,7 +42,7 @@ wait_for 30 "the extraction to begin" has_entries
 kill -KILL "$driver"
 wait "$driver" 2>/dev/null || true
 reg_key_exists "HKLM\\$UNINSTALL_KEY" && fail "the killed installation registered itself"
-set_extract_delay 0
+end_extraction_hold
 install_product "$KILLED" per-machine
 [[ -f "$killed_dir/kavro.exe" && -f "$killed_dir/bin/kavro-helper.exe" ]] || fail "reinstallation incomplete"
 reg_key_exists "HKLM\\$UNINSTALL_KEY" || fail "reinstallation not registered"

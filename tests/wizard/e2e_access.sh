@@ -36,8 +36,9 @@ wait_for_quietly() {
 state_of() { access tree | awk -F'\t' -v n="$1" '$2 == n { print $3; exit }'; }
 state_is() { [ "$(state_of "$1")" = "$2" ]; }
 
-set_extract_delay 3000
-trap 'set_extract_delay 0 >/dev/null 2>&1 || true; e2e_cleanup' EXIT
+# Each installation stays on its Installing page until its tree is read.
+hold_extraction
+trap 'end_extraction_hold >/dev/null 2>&1 || true; e2e_cleanup' EXIT
 
 note "English: every page of an installation"
 start_setup
@@ -107,6 +108,7 @@ wait_next "Installing…"
 wait_for 10 "the page's reorder event" has_event reorder "client~KAVRO Installer~"
 kill "$HOOK" 2>/dev/null || true
 expect_tree en Installing
+release_extraction
 wait_next "Finish" 60
 expect_tree en Finished
 [ ! -f "$COMMON_PROGRAMS/KAVRO.lnk" ] || fail "the Start-menu entry was made although its box was unchecked"
@@ -133,6 +135,7 @@ close_wizard
 wait_exit "$SETUP_PID" 20
 
 note "Polish: every page, removing the English copy on the way"
+hold_extraction
 start_setup
 wait_window 30
 wait_next "Next  ›"
@@ -155,6 +158,7 @@ expect_tree pl Options
 key Return
 wait_next "Instalowanie…"
 expect_tree pl Installing
+end_extraction_hold
 wait_next "Zakończ" 60
 expect_tree pl Finished
 access 'do' "Uruchom KAVRO teraz" || fail "accDoDefaultAction on the Polish launch box"

@@ -12,10 +12,10 @@ COMMON_PROGRAMS="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Pr
 USER_PROGRAMS="$WINEPREFIX/drive_c/users/$USER_NAME/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 product_window() { wine "$E2E_WROOT\\support\\kavro_winquery.exe" find KavroProductWnd >/dev/null 2>&1; }
 
-# Holds the Installing page for a few seconds (the stand-in spreads the
-# delay over the archive's entries).
-set_extract_delay 6000
-trap 'set_extract_delay 0 >/dev/null 2>&1 || true; e2e_cleanup' EXIT
+# Holds the first installation on its Installing page until its checks are
+# done.
+hold_extraction
+trap 'end_extraction_hold >/dev/null 2>&1 || true; e2e_cleanup' EXIT
 
 note "Per machine: Language, Welcome, License, Options with Enter"
 open_options_page
@@ -35,7 +35,8 @@ key Escape
 wait_dialog "KAVRO Installer|Please wait for the installation to finish."
 key Return
 wait_for 10 "the information box to close" no_dialog
-next_caption_is "Installing…" || fail "the Installing page was left while its checks ran (extraction delay too short?)"
+next_caption_is "Installing…" || fail "the Installing page was left while its extraction was held"
+release_extraction
 
 wait_next "Finish" 60
 note "Finished page (per machine)"
@@ -58,7 +59,7 @@ wait_exit "$SETUP_PID" 20
 wait_for 20 "the product to start" product_window
 wine "$E2E_WROOT\\support\\kavro_winquery.exe" close KavroProductWnd
 wait_for 20 "the product to close" bash -c "! wine '$E2E_WROOT\\support\\kavro_winquery.exe' find KavroProductWnd >/dev/null 2>&1"
-set_extract_delay 0
+end_extraction_hold
 
 note "PreviousVersion page: Uninstall and continue, then Welcome"
 start_setup

@@ -2,8 +2,8 @@
 # The pointer: a double-click in the language list, the push buttons' hover
 # and press, and on the drawn elements: check rows toggle on press up to
 # x = 360 and not at 361, hover colours, the title buttons' press-move-
-# release rules, dragging by the title band, a fixed size, and Browse
-# opening the folder picker.
+# release rules, dragging by the title band, a fixed size, Browse pressed
+# (under the pointer and off it), and Browse opening the folder picker.
 source "$(dirname "$0")/wizard_lib.sh"
 e2e_init wizard-pointer
 
@@ -44,6 +44,15 @@ move_to 700 170
 wait_pixels "Browse hovered" pointer-browse-hover 690,160='#34363C'
 move_to 400 400
 wait_pixels "Browse no longer hovered" pointer-browse-away 690,160=$FIELD
+move_to 700 170
+wait_pixels "Browse hovered before the press" pointer-browse-hover-again 690,160='#34363C'
+xdotool mousedown 1
+wait_pixels "Browse pressed under the pointer" pointer-browse-pressed 690,160='#323439'
+move_to 400 400
+wait_pixels "Browse still pressed with the pointer off it" pointer-browse-pressed-off 690,160='#323439'
+xdotool mouseup 1   # released off Browse: no picker
+wait_pixels "Browse at rest after the release" pointer-browse-released 690,160=$FIELD
+no_dialog || fail "a release off Browse opened $(dialog)"
 
 note "Close button: press, move off, release does not close"
 move_to 777 16

@@ -276,4 +276,33 @@ TEST(PageElements, AccessibleRolesAndStates) {
     EXPECT_EQ(AccessibleState(elements.items[4], false), 0x40 | 0x800);
 }
 
+// A screen reader announces the default action as what doing it would do:
+// a checked box offers to clear it, a clear one to check it.
+TEST(PageElements, DefaultActionNamesWhatTheActionDoes) {
+    PageView view = View(PAGE_OPTIONS);
+    view.options.startMenuEntry = false;
+    PageElements elements;
+    BuildPageElements(view, &elements);
+    const struct {
+        const PageElement* element;
+        const wchar_t* english;
+        const wchar_t* polish;
+    } cases[] = {
+        {ElementForFocus(elements, FOCUS_DESKTOP_ICON), L"Uncheck", L"Usu\u0144 zaznaczenie"},
+        {ElementForFocus(elements, FOCUS_START_MENU), L"Check", L"Zaznacz"},
+        {ElementForFocus(elements, FOCUS_BROWSE), L"Press", L"Naci\u015bnij"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.element, nullptr);
+        SCOPED_TRACE(c.english);
+        StringId name = STRING_COUNT;
+        ASSERT_TRUE(DefaultActionName(*c.element, &name));
+        EXPECT_STREQ(UiTextFor(name, LANGUAGE_ENGLISH), c.english);
+        EXPECT_STREQ(UiTextFor(name, LANGUAGE_POLISH), c.polish);
+    }
+    StringId none = STRING_COUNT;
+    EXPECT_FALSE(DefaultActionName(elements.items[2], &none));  // a text
+    EXPECT_EQ(none, STRING_COUNT);
+}
+
 }  // namespace

@@ -13,8 +13,8 @@ settled() { shot "$1"; sleep 0.3; local first=$SHOT; cp "$first" "$SHOTS/$1-a.pn
 # A page is taken once two shots in a row agree (its paint has finished).
 take() { wait_for 10 "the $1 page to settle" settled "$1"; save "$2"; }
 
-set_extract_delay 4000
-trap 'set_extract_delay 0 >/dev/null 2>&1 || true; e2e_cleanup' EXIT
+hold_extraction
+trap 'end_extraction_hold >/dev/null 2>&1 || true; e2e_cleanup' EXIT
 start_setup
 wait_window 30
 wait_next "Next  ›";      take language 1-language
@@ -23,9 +23,10 @@ key Return; wait_next "Accept  ›"; take license 4-license
 key Return; wait_next "Install";   take options 5-options
 key Return; wait_next "Installing…"
 shot installing; save 6-installing
+release_extraction
 wait_next "Finish" 60;    take finished 7-finished
 key Escape; wait_for 20 "the wizard to close" no_window
-set_extract_delay 0
+end_extraction_hold
 
 start_setup
 wait_window 30

@@ -77,7 +77,20 @@ move_to() { window_origin; xdotool mousemove $((WX + $1)) $((WY + $2)); }
 
 # The registry value the extraction stand-in reads (HKCU).
 set_extract_delay() {
-    kreg add 'HKCU\Software\KavroTestSupport\ShellZip' ExtractDelayMs REG_DWORD "$1"
+    kreg add "$STAND_IN_KEY" ExtractDelayMs REG_DWORD "$1"
+}
+# hold_extraction: the stand-in's next extractions stop after their first
+# top-level entry until release_extraction; end_extraction_hold lets every
+# later one run through. The Installing page then stays for as long as the
+# checks on it take, however loaded the machine.
+hold_extraction() {
+    rm -f "$E2E_DIR/extraction.release"
+    kreg add "$STAND_IN_KEY" ExtractHoldFile REG_SZ "$E2E_WDIR\\extraction.release"
+}
+release_extraction() { : >"$E2E_DIR/extraction.release"; }
+end_extraction_hold() {
+    release_extraction
+    kreg delete "$STAND_IN_KEY" ExtractHoldFile
 }
 
 # open_options_page: a new wizard (English, no installed copy) walked by

@@ -6,13 +6,13 @@
 #include "app/exit_code.h"
 #include "app/language_file.h"
 #include "app/options.h"
-#include "app/setup.h"
 #include "app/single_setup.h"
 #include "app/state.h"
 #include "app/strings.h"
 #include "app/text.h"
 #include "install/registration.h"
 #include "remove/safety_logic.h"
+#include "setup/setup.h"
 #include "wizard/page_rules.h"
 #include "wizard/brand_assets.h"
 #include "wizard/wizard.h"
@@ -22,14 +22,11 @@ using namespace Gdiplus::DllExports;
 
 // Starts the elevated copy, which does the work; when it cannot be started,
 // says so. How this instance ends either way.
-static SetupOutcome RelaunchWizardElevated(int showCommand) {
+static SetupOutcome RelaunchWizardElevated(const CommandLineOptions& options, int showCommand) {
     wchar_t path[PATH_CAPACITY];
-    DWORD n = GetModuleFileNameW(nullptr, path, PATH_CAPACITY);
-    CommandLineOptions forwarded;
-    forwarded.upgradeMode = g_state.model.upgradeMode;
     SetupOutcome outcome = OUTCOME_ELEVATION_FAILED;
-    if (n > 0 && n < PATH_CAPACITY) {
-        if (RelaunchElevated(path, forwarded, showCommand)) return OUTCOME_HANDED_OVER;
+    if (OwnProgramPath(path)) {
+        if (RelaunchElevated(path, WizardOptions(options), showCommand)) return OUTCOME_HANDED_OVER;
         outcome = RelaunchFailureOutcome(GetLastError());
     }
     MessageBoxW(nullptr, UiText(STR_NEEDS_ADMIN_TO_INSTALL), UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONWARNING);
@@ -66,8 +63,7 @@ static TemporaryCopy RefuseWithoutCopy() {
 // none could be and the user was told.
 static TemporaryCopy RunFromTemporaryCopy(const CommandLineOptions& options, int showCommand) {
     wchar_t self[PATH_CAPACITY];
-    DWORD n = GetModuleFileNameW(nullptr, self, PATH_CAPACITY);
-    if (n == 0 || n >= PATH_CAPACITY) return COPY_NOT_NEEDED;
+    if (!OwnProgramPath(self)) return COPY_NOT_NEEDED;
     wchar_t location[PATH_CAPACITY];
     if (!FindInstalledLocation(location)) return COPY_NOT_NEEDED;
     size_t length = FolderLengthWithoutSeparator(location);
@@ -88,8 +84,9 @@ static TemporaryCopy RunFromTemporaryCopy(const CommandLineOptions& options, int
         return RefuseWithoutCopy();
     }
 
-    wchar_t commandLine[300];
-    if (!BuildText(commandLine, {L"\"", copy, L"\" ", CopyRelaunchParameters(options.elevated, options.upgradeMode)}))
+    wchar_t parameters[64];
+    wchar_t commandLine[PATH_CAPACITY + 64];
+    if (!CopyRelaunchParameters(options, parameters) || !BuildText(commandLine, {L"\"", copy, L"\" ", parameters}))
         return RefuseWithoutCopy();
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
@@ -136,6 +133,16 @@ static void ReleaseBrandAssets() {
     g_state.brand.fontCollection = nullptr;
 }
 
+// What the wizard took once it held the setup guard, given back in the
+// reverse order: COM (com, what joining it returned), the wordmark and the
+// font, GDI+, the guard.
+static void EndWizard(HRESULT com) {
+    if (SUCCEEDED(com)) CoUninitialize();
+    ReleaseBrandAssets();
+    GdiplusShutdown(g_state.ui.gdiplusToken);
+    ReleaseSetupGuard();
+}
+
 int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& options) {
     g_state.ui.instance = instance;
     g_state.model.upgradeMode = options.upgradeMode;
@@ -147,7 +154,7 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     }
 
     StartScope scope = StartScopeFor(IsProcessElevated(), options.elevated);
-    if (scope.relaunch) return ExitCodeFor(RelaunchWizardElevated(showCommand));
+    if (scope.relaunch) return ExitCodeFor(RelaunchWizardElevated(options, showCommand));
     g_state.model.perMachine = scope.perMachine;
 
     // Only now: an instance that relaunches itself holds nothing its
@@ -174,9 +181,7 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     RegisterWizardClass(instance);
     g_state.ui.mainWindow = CreateWizardWindow(instance);
     if (!g_state.ui.mainWindow) {
-        if (SUCCEEDED(com)) CoUninitialize();
-        GdiplusShutdown(g_state.ui.gdiplusToken);
-        ReleaseSetupGuard();
+        EndWizard(com);
         return ExitCodeFor(OUTCOME_NO_WINDOW);
     }
 
@@ -191,11 +196,7 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     UpdateWindow(g_state.ui.mainWindow);
 
     RunMessageLoop();
-    if (SUCCEEDED(com)) CoUninitialize();
-
-    ReleaseBrandAssets();
-    GdiplusShutdown(g_state.ui.gdiplusToken);
-    ReleaseSetupGuard();
+    EndWizard(com);
     // The page the window was closed on tells how the wizard ended: a cancel
     // or a failed installation must not read as success to a script.
     return ExitCodeFor(WizardEndOutcome(g_state.model.currentPage == PAGE_FINISHED, g_state.model.installSucceeded));

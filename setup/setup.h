@@ -4,7 +4,7 @@
 
 #include "app/options.h"
 
-// The wizard's start, for a command line without --uninstall (app/main.cpp
+// The wizard's start, for a command line without --uninstall (setup/main.cpp
 // runs the uninstaller mode itself).
 int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& options);
 

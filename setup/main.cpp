@@ -2,10 +2,11 @@
 #include <shellapi.h>
 
 #include "app/exit_code.h"
+#include "app/elevation.h"
 #include "app/options.h"
-#include "app/setup.h"
 #include "app/text.h"
 #include "remove/uninstaller.h"
+#include "setup/setup.h"
 
 static CommandLineOptions ReadCommandLine() {
     CommandLineOptions options;
@@ -22,8 +23,7 @@ static CommandLineOptions ReadCommandLine() {
 // installation it removes.
 static int RunUninstallerMode(const CommandLineOptions& options) {
     wchar_t programPath[PATH_CAPACITY];
-    DWORD n = GetModuleFileNameW(nullptr, programPath, PATH_CAPACITY);
-    if (n == 0 || n >= PATH_CAPACITY) return ExitCodeFor(OUTCOME_FOLDER_REFUSED);  // no folder to remove
+    if (!OwnProgramPath(programPath)) return ExitCodeFor(OUTCOME_FOLDER_REFUSED);  // no folder to remove
     return RunUninstaller(programPath, options.silent, options.elevated, options.removeData);
 }
 
