@@ -268,7 +268,7 @@ TEST_F(PreviousRemovalTest, InstalledCopyIsClosedAndRemovedWithThePathEntryItAdd
     ASSERT_TRUE(PlaceFakeProduct(location + L"\\bin\\tool.exe"));
     Register(location);
     RunningProgram product;
-    ASSERT_TRUE(product.Start(location + L"\\kavro.exe"));
+    ASSERT_TRUE(product.Start(location + L"\\kavro.exe")) << "error " << product.startError;
     ASSERT_TRUE(WaitUntil([&] { return product.HasWindow(); }, 60000));
 
     EXPECT_TRUE(RemovePreviousInstallation(location.c_str()));

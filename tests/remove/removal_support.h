@@ -91,12 +91,16 @@ inline bool ProcessHasWindow(DWORD processId) {
 // A process started from its C:\ path; ended by the test if still running.
 struct RunningProgram {
     PROCESS_INFORMATION info = {};
+    DWORD startError = 0;  // GetLastError of a start that failed, for the test's message
     bool Start(const std::wstring& path, const std::wstring& arguments = L"") {
         std::wstring commandLine = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
-        return CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &info) != FALSE;
+        if (CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                           &info))
+            return true;
+        startError = GetLastError();
+        return false;
     }
     bool Running() const { return WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT; }
     // The exit code once ended within limitMs, or -1.

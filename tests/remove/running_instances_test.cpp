@@ -30,7 +30,8 @@ TEST(CloseRunningInstances, AsksWindowsToCloseEndsTheRestAndSparesSiblingFolders
     RunningProgram running[5];
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(PlaceFakeProduct(programs[i].path));
-        ASSERT_TRUE(running[i].Start(programs[i].path, programs[i].arguments)) << Narrow(programs[i].path);
+        ASSERT_TRUE(running[i].Start(programs[i].path, programs[i].arguments))
+            << Narrow(programs[i].path) << " error " << running[i].startError;
     }
     for (int i : {0, 1, 3}) ASSERT_TRUE(WaitUntil([&] { return running[i].HasWindow(); }, 60000)) << i;
     for (int i : {2, 4}) ASSERT_TRUE(WaitUntil([&] { return running[i].ImageKnown(); }, 60000)) << i;
@@ -58,7 +59,7 @@ TEST(CloseRunningInstances, SampleProductClosesOnTheCloseRequest) {
     CreateDirectoryW(dir.Child(L"KAVRO").c_str(), nullptr);
     ASSERT_TRUE(CopyFileW(sample.c_str(), product.c_str(), FALSE));
     RunningProgram running;
-    ASSERT_TRUE(running.Start(product));
+    ASSERT_TRUE(running.Start(product)) << "error " << running.startError;
     // Its own window, not just any of its windows: one made before it (the
     // input method's) would take the request and close nothing.
     const DWORD pid = running.info.dwProcessId;
@@ -89,7 +90,7 @@ TEST(CloseRunningInstances, FolderGivenWithTrailingSeparatorStillMatches) {
     const std::wstring folder = dir.Child(L"KAVRO");
     RunningProgram tool;
     ASSERT_TRUE(PlaceFakeProduct(folder + L"\\tool.exe"));
-    ASSERT_TRUE(tool.Start(folder + L"\\tool.exe", L"--windowless"));
+    ASSERT_TRUE(tool.Start(folder + L"\\tool.exe", L"--windowless")) << "error " << tool.startError;
     ASSERT_TRUE(WaitUntil([&] { return tool.ImageKnown(); }, 60000));
     CloseRunningInstances((folder + L"\\").c_str());
     EXPECT_EQ(tool.ExitCode(30000), 0);
@@ -101,9 +102,9 @@ TEST(CloseRunningInstances, CallerInsideTheFolderSurvives) {
     RunningProgram tool, closer;
     ASSERT_TRUE(PlaceFakeProduct(folder + L"\\tool.exe"));
     ASSERT_TRUE(PlaceFakeProduct(folder + L"\\uninstall.exe"));
-    ASSERT_TRUE(tool.Start(folder + L"\\tool.exe", L"--windowless"));
+    ASSERT_TRUE(tool.Start(folder + L"\\tool.exe", L"--windowless")) << "error " << tool.startError;
     ASSERT_TRUE(WaitUntil([&] { return tool.ImageKnown(); }, 60000));
-    ASSERT_TRUE(closer.Start(folder + L"\\uninstall.exe", L"--close-own-folder"));
+    ASSERT_TRUE(closer.Start(folder + L"\\uninstall.exe", L"--close-own-folder")) << "error " << closer.startError;
     EXPECT_EQ(closer.ExitCode(60000), 5) << "the caller ran to its end";
     EXPECT_EQ(tool.ExitCode(30000), 0);
 }
