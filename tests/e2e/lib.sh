@@ -3,6 +3,8 @@
 # Shared by the end-to-end scripts: the real KavroInstaller.exe under Wine,
 # on the display and in the prefix that tools/run-tests prepared.
 set -euo pipefail
+# shellcheck source=../support/lane-env
+source "${KAVRO_SOURCE:?}/tests/support/lane-env"
 : "${WINEPREFIX:?}" "${DISPLAY:?}" "${KAVRO_BUILD:?}" "${KAVRO_SOURCE:?}"
 # shellcheck source=../../tools/wine-env
 source "$KAVRO_SOURCE/tools/wine-env"

@@ -6,7 +6,9 @@
 # shellcheck source=../e2e/lib.sh
 source "$KAVRO_SOURCE/tests/e2e/lib.sh"
 WIZARD_TESTS="$KAVRO_SOURCE/tests/wizard"
-SHOTS="$KAVRO_BUILD/test-work/shots"
+# One folder per lane: scripts of two lanes run at once and may name a
+# screenshot alike.
+SHOTS="$KAVRO_BUILD/test-work/shots${KAVRO_LANE:+-lane$KAVRO_LANE}"
 mkdir -p "$SHOTS"
 
 inspect() { wine "$E2E_WROOT\\support\\kavro_inspect.exe" "$@" | tr -d '\r'; }
