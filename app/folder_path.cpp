@@ -7,6 +7,10 @@ bool IsPathSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
 }
 
+bool IsDotName(const wchar_t* name) {
+    return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
+}
+
 bool IsInstallationMarkerName(const wchar_t* name) {
     return AsciiEqualNoCase(name, UNINSTALLER_FILE_NAME) || AsciiEqualNoCase(name, LANGUAGE_FILE_NAME) ||
            AsciiEqualNoCase(name, RECORD_FILE_NAME);

@@ -7,6 +7,10 @@
 // '\' or '/'.
 bool IsPathSeparator(wchar_t c);
 
+// True for "." and "..", the names a folder listing gives for the folder
+// itself and its parent.
+bool IsDotName(const wchar_t* name);
+
 // True for uninstall.exe, install-lang.txt and install-record.txt (any
 // ASCII case): the files an installation keeps beside the product's, which
 // its removal takes last.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/folder_path.h"
 #include "app/strings.h"
 #include "app/text.h"
 #include "install/package_contents.h"
@@ -135,7 +136,7 @@ bool FolderHoldsForeignEntries(const wchar_t* folder) {
     bool foreign = false;
     do {
         const wchar_t* name = found.cFileName;
-        if ((name[0] == L'.' && name[1] == 0) || (name[0] == L'.' && name[1] == L'.' && name[2] == 0)) continue;
+        if (IsDotName(name)) continue;
         if (!IsInstallationEntryName(name, PACKAGE_TOP_LEVEL_NAMES, PACKAGE_TOP_LEVEL_NAME_COUNT)) foreign = true;
     } while (!foreign && FindNextFileW(search, &found));
     FindClose(search);

@@ -1,5 +1,6 @@
 #include "install/registration.h"
 
+#include "app/folder_path.h"
 #include "app/folder_spelling.h"
 #include "app/strings.h"
 #include "app/text.h"
@@ -141,7 +142,7 @@ unsigned long long ComputeFolderSize(const wchar_t* folder) {
     if (search == INVALID_HANDLE_VALUE) return 0;
     unsigned long long total = 0;
     do {
-        if (AsciiEqualNoCase(found.cFileName, L".") || AsciiEqualNoCase(found.cFileName, L"..")) continue;
+        if (IsDotName(found.cFileName)) continue;
         wchar_t child[PATH_CAPACITY];
         // Overlong children are skipped, which also bounds the depth.
         if (!BuildText(child, {folder, L"\\", found.cFileName})) continue;

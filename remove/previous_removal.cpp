@@ -42,13 +42,8 @@ bool RemovePreviousInstallation(const wchar_t* location, PreviousRemovalResult* 
     run.folder = location;
     run.registered = true;
     bool holds = RegisteredLocationWorth(location) == LOCATION_INSTALLABLE && HoldsInstallation(location, true);
-    if (holds) {
-        // Whether the installation made the folder, read before its record goes.
-        LoadedRecord record;
-        if (ReadInstallationRecord(location, true, &record)) result->folderCreated = record.record.folderCreated;
-        FreeInstallRecord(&record);
-    }
     bool removed = RunRemoval(holds ? ROAD_PREVIOUS_VERSION : ROAD_REGISTRATION_ONLY, &run);
+    result->folderCreated = holds && run.folderCreated;
     result->filesKept = holds && removed && run.kept;
     return removed;
 }

@@ -9,7 +9,10 @@
 #include "remove/removal.h"
 
 static bool ReadRecord(RemovalRun* run) {
-    if (ReadInstallationRecord(run->folder, run->registered, &run->record)) return true;
+    if (ReadInstallationRecord(run->folder, run->registered, &run->record)) {
+        run->folderCreated = run->record.record.folderCreated;
+        return true;
+    }
     run->scriptResult = CLEANUP_FILE_NOT_CREATED;
     return false;
 }
@@ -103,6 +106,7 @@ bool RunRemoval(RemovalRoad road, RemovalRun* run) {
     run->script = {};
     run->scriptResult = CLEANUP_NOT_STARTED;
     run->kept = false;
+    run->folderCreated = false;
     run->record = {};
     RemovalStep steps[MAX_REMOVAL_STEPS];
     size_t count = RemovalSteps(road, run->removeData, steps, MAX_REMOVAL_STEPS);

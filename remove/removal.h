@@ -25,7 +25,8 @@ struct RemovalRun {
     bool registered;      // folder is the registered location (an older build's installation counts)
     bool removeData;
     bool allUsers;        // every profile's data, and the machine-wide cleanup marker
-    LoadedRecord record;  // what the installation made, read by STEP_READ_RECORD
+    LoadedRecord record;  // what the installation made, read by STEP_READ_RECORD (freed at the end)
+    bool folderCreated;   // what the record said of the folder, kept after the record is freed
     bool kept;            // the folder still holds what the installation did not make
     wchar_t scriptPath[PATH_CAPACITY];
     CleanupScriptProcess script;  // the started, suspended script, for ResumeCleanupScript

@@ -42,10 +42,6 @@ static void RemoveLink(const wchar_t* path, DWORD attributes) {
     else DeleteFileW(path);
 }
 
-static bool IsDotName(const wchar_t* name) {
-    return (name[0] == L'.' && name[1] == 0) || (name[0] == L'.' && name[1] == L'.' && name[2] == 0);
-}
-
 // path (a long-form path in a WALK_PATH_CAPACITY buffer) and all below it.
 static void DeleteTreeAt(wchar_t* path, int depth) {
     DWORD attributes = AttributesOf(path);

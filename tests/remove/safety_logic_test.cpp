@@ -200,6 +200,15 @@ TEST(IsSameFolder, IgnoresAsciiCaseAndOneTrailingSeparator) {
     }
 }
 
+// A listing passes over these two only: a file named "..." or ".x" is an
+// item like any other, and a walk that skipped it would keep it unseen.
+TEST(IsDotName, OnlyTheFolderAndItsParent) {
+    struct Case { const wchar_t* name; bool dot; } cases[] = {
+        {L".", true}, {L"..", true}, {L"...", false}, {L".x", false}, {L"..x", false}, {L"x.", false}, {L"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsDotName(c.name), c.dot) << Narrow(c.name);
+}
+
 TEST(PathRoot, DriveOrShareAFolderLiesOn) {
     struct Case {
         const wchar_t* path;
