@@ -4,11 +4,11 @@
 
 #include "app/elevation.h"
 #include "app/exit_code.h"
+#include "app/folder_spelling.h"
 #include "app/language_file.h"
 #include "app/options.h"
 #include "app/single_setup.h"
 #include "app/state.h"
-#include "app/folder_spelling.h"
 #include "app/strings.h"
 #include "app/temporary_copy.h"
 #include "app/text.h"
@@ -70,11 +70,12 @@ static CopyPlace FindCopyPlace() {
     CopyPlace place = {};
     DWORD t = GetTempPathW(PATH_CAPACITY, place.temp);
     if (t == 0 || t >= PATH_CAPACITY) place.temp[0] = 0;
-    wchar_t temp[PATH_CAPACITY];
-    if (!place.temp[0] || !LongFullSpelling(place.temp, temp) || !TemporaryCopyPath(temp, place.copy))
-        place.copy[0] = 0;
+    // A path whose long spelling does not fit is taken as the system gives it.
+    wchar_t temp[PATH_CAPACITY] = {};
+    if (place.temp[0] && !LongFullSpelling(place.temp, temp)) BuildText(temp, {place.temp});
+    if (!temp[0] || !TemporaryCopyPath(temp, place.copy)) place.copy[0] = 0;
     wchar_t self[PATH_CAPACITY];
-    if (!OwnProgramPath(self) || !LongFullSpelling(self, place.self)) place.self[0] = 0;
+    if (OwnProgramPath(self) && !LongFullSpelling(self, place.self)) BuildText(place.self, {self});
     place.selfIsCopy = place.copy[0] && place.self[0] && IsTemporaryCopyPath(place.self, temp);
     return place;
 }
