@@ -19,7 +19,7 @@ SESSION_MANAGER='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager'
 # system to delete its file at the next restart (it cannot delete itself).
 expect_deleted_at_restart() {
     wait_for 30 "$1: the copy to end" no_copy_running
-    local want='\??\'"$COPY"'\0\0' pending
+    local want="\\??\\$COPY\\0\\0" pending
     pending=$(reg_value "$SESSION_MANAGER" PendingFileRenameOperations)
     [[ $pending == *"$want"* ]] || fail "$1: the copy is not to be deleted at restart: '$pending'"
     kreg delete "$SESSION_MANAGER" PendingFileRenameOperations
