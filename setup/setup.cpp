@@ -4,11 +4,13 @@
 
 #include "app/elevation.h"
 #include "app/exit_code.h"
+#include "app/folder_spelling.h"
 #include "app/language_file.h"
 #include "app/options.h"
 #include "app/single_setup.h"
 #include "app/state.h"
 #include "app/strings.h"
+#include "app/temporary_copy.h"
 #include "app/text.h"
 #include "install/registration.h"
 #include "remove/safety_logic.h"
@@ -54,6 +56,51 @@ static TemporaryCopy RefuseWithoutCopy() {
     return COPY_REFUSED;
 }
 
+// Where the copy in the temporary folder lies, and whether this program is
+// that copy: both in their long, full spelling, so that a temporary folder
+// given in short names still matches the path the copy was started from.
+struct CopyPlace {
+    wchar_t temp[PATH_CAPACITY];  // as the system gives it: the copy's current folder
+    wchar_t copy[PATH_CAPACITY];  // empty when the temporary folder is unknown or too long
+    wchar_t self[PATH_CAPACITY];  // empty when this program's path is unknown
+    bool selfIsCopy;
+};
+
+static CopyPlace FindCopyPlace() {
+    CopyPlace place = {};
+    DWORD t = GetTempPathW(PATH_CAPACITY, place.temp);
+    if (t == 0 || t >= PATH_CAPACITY) place.temp[0] = 0;
+    // A path whose long spelling does not fit is taken as the system gives it.
+    wchar_t temp[PATH_CAPACITY] = {};
+    if (place.temp[0] && !LongFullSpelling(place.temp, temp)) BuildText(temp, {place.temp});
+    if (!temp[0] || !TemporaryCopyPath(temp, place.copy)) place.copy[0] = 0;
+    wchar_t self[PATH_CAPACITY];
+    if (OwnProgramPath(self) && !LongFullSpelling(self, place.self)) BuildText(place.self, {self});
+    place.selfIsCopy = place.copy[0] && place.self[0] && IsTemporaryCopyPath(place.self, temp);
+    return place;
+}
+
+// A copy left by an earlier run (the copy cannot delete its own file) is
+// deleted once no program runs from it. Only that one plain file in the
+// temporary folder: never a folder or a link of that name, never this
+// program's own file.
+static void RemoveStaleCopy(const CopyPlace& place) {
+    if (!place.copy[0]) return;
+    DWORD attributes = GetFileAttributesW(place.copy);
+    FoundCopy found = FOUND_NOTHING;
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        found = attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT) ? FOUND_OTHER : FOUND_FILE;
+    bool held = found == FOUND_FILE && CopyIsRunning(place.copy);
+    if (DeletesFoundCopy(place.selfIsCopy, found, held)) DeleteFileW(place.copy);
+}
+
+// The copy, as it ends, has the system delete its file at the next restart.
+// Only an elevated process may ask; when it may not, the next setup's start
+// deletes the file instead, so a failure here is no failure.
+static void DeleteCopyAtRestart(const CopyPlace& place) {
+    if (place.selfIsCopy) MoveFileExW(place.self, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+}
+
 // When this program lies inside the registered installation, which the
 // wizard may remove before it installs (uninstall.exe opened without
 // options, or with --upgrade), a copy in the temporary folder runs in its
@@ -61,32 +108,29 @@ static TemporaryCopy RefuseWithoutCopy() {
 // Done before the elevation relaunch, so that only the copy is elevated.
 // Anything but COPY_NOT_NEEDED ends this instance: the copy was started, or
 // none could be and the user was told.
-static TemporaryCopy RunFromTemporaryCopy(const CommandLineOptions& options, int showCommand) {
-    wchar_t self[PATH_CAPACITY];
-    if (!OwnProgramPath(self)) return COPY_NOT_NEEDED;
+static TemporaryCopy RunFromTemporaryCopy(const CopyPlace& place, const CommandLineOptions& options,
+                                          int showCommand) {
+    if (!place.self[0]) return COPY_NOT_NEEDED;
     wchar_t location[PATH_CAPACITY];
     if (!FindInstalledLocation(location)) return COPY_NOT_NEEDED;
     size_t length = FolderLengthWithoutSeparator(location);
-    if (length < 3 || !IsPathInsideFolder(self, location, length)) return COPY_NOT_NEEDED;
-    wchar_t temp[PATH_CAPACITY];
-    DWORD t = GetTempPathW(PATH_CAPACITY, temp);
-    wchar_t copy[PATH_CAPACITY];
+    if (length < 3 || !IsPathInsideFolder(place.self, location, length)) return COPY_NOT_NEEDED;
     // Run from inside, the removal would fail on this program's own file
     // and leave the installation half removed: without a copy, nothing runs.
     // A copy inside the folder would start copies for ever.
-    if (t == 0 || t >= PATH_CAPACITY || !BuildText(copy, {temp, L"KavroSetup.exe"}) ||
-        IsPathInsideFolder(copy, location, length))
+    if (!place.temp[0] || !place.copy[0] || IsPathInsideFolder(place.copy, location, length))
         return RefuseWithoutCopy();
-    if (!CopyFileW(self, copy, FALSE)) {
+    if (!CopyFileW(place.self, place.copy, FALSE)) {
         // A copy that is running (a second start) cannot be replaced: this
         // instance goes on and meets it at the setup guard.
-        if (CopyIsRunning(copy)) return COPY_NOT_NEEDED;
+        if (CopyIsRunning(place.copy)) return COPY_NOT_NEEDED;
         return RefuseWithoutCopy();
     }
 
     wchar_t parameters[64];
     wchar_t commandLine[PATH_CAPACITY + 64];
-    if (!CopyRelaunchParameters(options, parameters) || !BuildText(commandLine, {L"\"", copy, L"\" ", parameters}))
+    if (!CopyRelaunchParameters(options, parameters) ||
+        !BuildText(commandLine, {L"\"", place.copy, L"\" ", parameters}))
         return RefuseWithoutCopy();
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
@@ -94,7 +138,8 @@ static TemporaryCopy RunFromTemporaryCopy(const CommandLineOptions& options, int
     startup.wShowWindow = static_cast<WORD>(showCommand);
     PROCESS_INFORMATION process = {};
     // Its current folder outside the installation too: it would hold it.
-    if (!CreateProcessW(copy, commandLine, nullptr, nullptr, FALSE, 0, nullptr, temp, &startup, &process))
+    if (!CreateProcessW(place.copy, commandLine, nullptr, nullptr, FALSE, 0, nullptr, place.temp, &startup,
+                        &process))
         return RefuseWithoutCopy();
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -143,11 +188,12 @@ static void EndWizard(HRESULT com) {
     ReleaseSetupGuard();
 }
 
-int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& options) {
+static int RunWizard(HINSTANCE instance, int showCommand, const CommandLineOptions& options,
+                     const CopyPlace& place) {
     g_state.ui.instance = instance;
     g_state.model.upgradeMode = options.upgradeMode;
 
-    switch (RunFromTemporaryCopy(options, showCommand)) {
+    switch (RunFromTemporaryCopy(place, options, showCommand)) {
     case COPY_STARTED: return ExitCodeFor(OUTCOME_HANDED_OVER);
     case COPY_REFUSED: return ExitCodeFor(OUTCOME_INSTALL_FAILED);
     case COPY_NOT_NEEDED: break;
@@ -200,4 +246,12 @@ int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& opti
     // The page the window was closed on tells how the wizard ended: a cancel
     // or a failed installation must not read as success to a script.
     return ExitCodeFor(WizardEndOutcome(g_state.model.currentPage == PAGE_FINISHED, g_state.model.installSucceeded));
+}
+
+int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& options) {
+    CopyPlace place = FindCopyPlace();
+    RemoveStaleCopy(place);
+    int code = RunWizard(instance, showCommand, options, place);
+    DeleteCopyAtRestart(place);
+    return code;
 }

@@ -12,6 +12,18 @@ remove_init setup-inside
 FOLDER='C:\Program Files\KAVRO'
 UFOLDER=$(unix_path "$FOLDER")
 COPY="C:\\users\\$(id -un)\\Temp\\KavroSetup.exe"
+no_copy_running() { [ -z "$(probe pids KavroSetup.exe)" ]; }
+SESSION_MANAGER='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager'
+
+# expect_deleted_at_restart WHAT: the copy, once it has ended, has asked the
+# system to delete its file at the next restart (it cannot delete itself).
+expect_deleted_at_restart() {
+    wait_for 30 "$1: the copy to end" no_copy_running
+    local want="\\??\\$COPY\\0\\0" pending
+    pending=$(reg_value "$SESSION_MANAGER" PendingFileRenameOperations)
+    [[ $pending == *"$want"* ]] || fail "$1: the copy is not to be deleted at restart: '$pending'"
+    kreg delete "$SESSION_MANAGER" PendingFileRenameOperations
+}
 
 # start_inside ARGS...: uninstall.exe of the installation with ARGS; the
 # process started ends at once, its copy shows the wizard.
@@ -39,6 +51,7 @@ expect_installed() {
 }
 
 install_product "$FOLDER" per-machine
+kreg delete "$SESSION_MANAGER" PendingFileRenameOperations
 
 note "uninstall.exe without options: Uninstall and continue, then a new installation"
 start_inside
@@ -54,6 +67,7 @@ wait_pixels "the success page" inside-wizard 36,268=$TEXT_COLOUR
 key Escape
 wait_for 20 "the wizard to close" no_window
 expect_installed "after Uninstall and continue"
+expect_deleted_at_restart "after Uninstall and continue"
 
 note "uninstall.exe --upgrade"
 start_inside --upgrade
@@ -63,11 +77,11 @@ wait_pixels "the success page" inside-upgrade 36,268=$TEXT_COLOUR
 key Escape
 wait_for 20 "the wizard to close" no_window
 expect_installed "after the upgrade"
+expect_deleted_at_restart "after the upgrade"
 
 note "no temporary copy can be made: a true refusal, never the wizard from inside"
 # A folder where the copy goes, which no file can replace.
 UCOPY=$(unix_path "$COPY")
-no_copy_running() { [ -z "$(probe pids KavroSetup.exe)" ]; }
 wait_for 30 "the last copy to end" no_copy_running
 rm -f "$UCOPY"
 mkdir "$UCOPY"

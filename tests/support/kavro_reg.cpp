@@ -1,7 +1,8 @@
 // kavro_reg: the registry reads and writes of the end-to-end scripts, in one
 // quick process each (Wine's reg.exe takes about a second per call).
 //   kavro_reg exists KEY               exit 0 when the key exists
-//   kavro_reg query KEY NAME           "    NAME    TYPE    DATA" as reg.exe prints it
+//   kavro_reg query KEY NAME           "    NAME    TYPE    DATA" as reg.exe prints it (a
+//                                      REG_MULTI_SZ as its strings, each followed by "\0")
 //   kavro_reg list KEY                 the key's full name, then each value as above
 // A missing key or value exits with 4, which neither Wine nor a program it
 // could not start returns; any other failure to read exits with 3.
@@ -50,6 +51,13 @@ static void PrintValue(const wchar_t* name, DWORD type, const BYTE* data, DWORD 
     if (type == REG_SZ || type == REG_EXPAND_SZ) {
         shown.assign(reinterpret_cast<const wchar_t*>(data), size / sizeof(wchar_t));
         while (!shown.empty() && shown.back() == 0) shown.pop_back();
+    } else if (type == REG_MULTI_SZ) {
+        // As reg.exe shows it: each string followed by "\0", the list's own
+        // terminator left out.
+        const wchar_t* text = reinterpret_cast<const wchar_t*>(data);
+        size_t count = size / sizeof(wchar_t);
+        if (count > 0 && text[count - 1] == 0) --count;
+        for (size_t i = 0; i < count; ++i) shown += text[i] ? std::wstring(1, text[i]) : std::wstring(L"\\0");
     } else if (type == REG_DWORD && size == 4) {
         wchar_t text[16];
         swprintf(text, 16, L"0x%lx", *reinterpret_cast<const DWORD*>(data));
