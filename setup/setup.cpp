@@ -94,13 +94,6 @@ static void RemoveStaleCopy(const CopyPlace& place) {
     if (DeletesFoundCopy(place.selfIsCopy, found, held)) DeleteFileW(place.copy);
 }
 
-// The copy, as it ends, has the system delete its file at the next restart.
-// Only an elevated process may ask; when it may not, the next setup's start
-// deletes the file instead, so a failure here is no failure.
-static void DeleteCopyAtRestart(const CopyPlace& place) {
-    if (place.selfIsCopy) MoveFileExW(place.self, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-}
-
 // When this program lies inside the registered installation, which the
 // wizard may remove before it installs (uninstall.exe opened without
 // options, or with --upgrade), a copy in the temporary folder runs in its
@@ -250,8 +243,11 @@ static int RunWizard(HINSTANCE instance, int showCommand, const CommandLineOptio
 
 int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& options) {
     CopyPlace place = FindCopyPlace();
+    // The copy never asks the system to delete its file at the next
+    // restart: that delete would run as SYSTEM by a path in a folder the
+    // user controls (an elevated copy started with another account's
+    // credentials still lies in the user's temporary folder), which a
+    // junction there could turn onto any file. The next setup deletes it.
     RemoveStaleCopy(place);
-    int code = RunWizard(instance, showCommand, options, place);
-    DeleteCopyAtRestart(place);
-    return code;
+    return RunWizard(instance, showCommand, options, place);
 }

@@ -15,14 +15,15 @@ COPY="C:\\users\\$(id -un)\\Temp\\KavroSetup.exe"
 no_copy_running() { [ -z "$(probe pids KavroSetup.exe)" ]; }
 SESSION_MANAGER='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager'
 
-# expect_deleted_at_restart WHAT: the copy, once it has ended, has asked the
-# system to delete its file at the next restart (it cannot delete itself).
-expect_deleted_at_restart() {
+# expect_no_restart_delete WHAT: the copy has ended without asking the
+# system to delete its file at the next restart: that delete would run as
+# SYSTEM by a path in the user's temporary folder (the next setup deletes
+# the copy instead).
+expect_no_restart_delete() {
     wait_for 30 "$1: the copy to end" no_copy_running
-    local want="\\??\\$COPY\\0\\0" pending
-    pending=$(reg_value "$SESSION_MANAGER" PendingFileRenameOperations)
-    [[ $pending == *"$want"* ]] || fail "$1: the copy is not to be deleted at restart: '$pending'"
-    kreg delete "$SESSION_MANAGER" PendingFileRenameOperations
+    local pending
+    pending=$(reg_value "$SESSION_MANAGER" PendingFileRenameOperations || true)
+    [[ $pending != *KavroSetup.exe* ]] || fail "$1: the copy asked for a delete at restart: '$pending'"
 }
 
 # start_inside ARGS...: uninstall.exe of the installation with ARGS; the
@@ -51,7 +52,7 @@ expect_installed() {
 }
 
 install_product "$FOLDER" per-machine
-kreg delete "$SESSION_MANAGER" PendingFileRenameOperations
+kreg delete "$SESSION_MANAGER" PendingFileRenameOperations || true
 
 note "uninstall.exe without options: Uninstall and continue, then a new installation"
 start_inside
@@ -67,7 +68,7 @@ wait_pixels "the success page" inside-wizard 36,268=$TEXT_COLOUR
 key Escape
 wait_for 20 "the wizard to close" no_window
 expect_installed "after Uninstall and continue"
-expect_deleted_at_restart "after Uninstall and continue"
+expect_no_restart_delete "after Uninstall and continue"
 
 note "uninstall.exe --upgrade"
 start_inside --upgrade
@@ -77,7 +78,7 @@ wait_pixels "the success page" inside-upgrade 36,268=$TEXT_COLOUR
 key Escape
 wait_for 20 "the wizard to close" no_window
 expect_installed "after the upgrade"
-expect_deleted_at_restart "after the upgrade"
+expect_no_restart_delete "after the upgrade"
 
 note "no temporary copy can be made: a true refusal, never the wizard from inside"
 # A folder where the copy goes, which no file can replace.
