@@ -278,6 +278,32 @@ TEST_F(Installation, IncompleteFilesFailAndRegisterNothing) {
     }
 }
 
+// A previous version of which only the registration went (its folder not
+// used, or on a drive or share that is gone) is named on the Finished page,
+// in the wizard's language, each cause with its own line.
+TEST_F(Installation, ThePreviousVersionsRegistrationOnlyIsSaidAndWhy) {
+    struct Case { const char* what; bool registrationOnly, unreachable; StringId text; int language; } cases[] = {
+        {"folder not used", true, false, STR_PREVIOUS_FOLDER_NOT_USED, LANGUAGE_ENGLISH},
+        {"folder not used, Polish", true, false, STR_PREVIOUS_FOLDER_NOT_USED, LANGUAGE_POLISH},
+        {"drive or share gone", true, true, STR_PREVIOUS_FOLDER_UNREACHABLE, LANGUAGE_ENGLISH},
+        {"drive or share gone, Polish", true, true, STR_PREVIOUS_FOLDER_UNREACHABLE, LANGUAGE_POLISH},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        Clean();
+        window_.finished = false;
+        g_state.model.language = c.language;
+        g_state.model.previousRegistrationOnly = c.registrationOnly;
+        g_state.model.previousUnreachable = c.unreachable;
+        BuildFolder(dir_.Child(L"KAVRO-P" + std::to_wstring(i)));
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        Run();
+        EXPECT_EQ(window_.outcome, 1u);
+        EXPECT_STREQ(g_state.model.resultText, UiTextFor(c.text, c.language));
+    }
+}
+
 // Optional steps that fail leave the installation successful; a later
 // warning replaces an earlier one.
 TEST_F(Installation, WarningsAndTheirPrecedence) {

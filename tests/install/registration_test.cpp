@@ -170,9 +170,12 @@ TEST_F(Registration, FindInstalledLocationTakesOnlyFullPathsGivenAsText) {
     ASSERT_GT(GetEnvironmentVariableW(L"SystemDrive", drive, MAX_PATH), 0u);
     const DWORD number = 1;
     const std::wstring tooLong = L"C:\\" + std::wstring(4997, L'x');
+    // Short as stored, longer than any path once expanded.
+    ASSERT_TRUE(SetEnvironmentVariableW(L"KAVRO_LONG_FOLDER", (L"C:\\" + std::wstring(300, L'y')).c_str()));
     struct Case { const char* what; DWORD type; std::wstring text; std::wstring found; } cases[] = {
         {"expandable", REG_EXPAND_SZ, L"%SystemDrive%\\Apps\\KAVRO", std::wstring(drive) + L"\\Apps\\KAVRO"},
         {"expandable, unknown variable", REG_EXPAND_SZ, L"%KAVRO_NO_SUCH%\\KAVRO", L""},
+        {"expandable, too long once expanded", REG_EXPAND_SZ, L"%KAVRO_LONG_FOLDER%\\KAVRO", L""},
         {"plain text", REG_SZ, L"C:\\Apps\\KAVRO", L"C:\\Apps\\KAVRO"},
         {"a share", REG_SZ, L"\\\\server\\share\\KAVRO", L"\\\\server\\share\\KAVRO"},
         {"5,000 characters", REG_SZ, tooLong, L""},

@@ -215,6 +215,30 @@ TEST(PageElements, NamesFollowTheLanguageButTheWelcomeLinesStayEnglish) {
     EXPECT_EQ(std::wstring(pl.items[4].name), UiTextFor(STR_WELCOME_LINE, LANGUAGE_ENGLISH));
 }
 
+// The Previous version page's message: the removal under way, then its
+// failure, come before what was found; a location whose drive or share is
+// gone says so instead of the usual prompt. In the page's language.
+TEST(PageElements, PreviousVersionMessageFollowsTheRemovalAndTheLocation) {
+    struct Case { const char* what; bool busy, failed, unreachable; StringId text; } cases[] = {
+        {"found", false, false, false, STR_PREVIOUS_VERSION_FOUND},
+        {"on a missing drive or share", false, false, true, STR_PREVIOUS_VERSION_UNREACHABLE},
+        {"being removed", true, false, true, STR_REMOVING_PREVIOUS},
+        {"its removal failed", false, true, true, STR_PREVIOUS_REMOVAL_FAILED},
+    };
+    for (int language : {LANGUAGE_ENGLISH, LANGUAGE_POLISH})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", language " + std::to_string(language));
+            PageView view = View(PAGE_PREVIOUS_VERSION, language);
+            view.busy = c.busy;
+            view.previousRemovalFailed = c.failed;
+            view.previousUnreachable = c.unreachable;
+            PageElements elements;
+            BuildPageElements(view, &elements);
+            ASSERT_EQ(Roles(elements), "button button text text control control ");
+            EXPECT_EQ(std::wstring(elements.items[3].name), UiTextFor(c.text, language));
+        }
+}
+
 TEST(PageElements, FinishedPageLinesFollowTheOutcome) {
     PageView view = View(PAGE_FINISHED);
     view.resultText = L"The Start Menu entry could not be created.";

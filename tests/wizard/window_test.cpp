@@ -590,6 +590,32 @@ TEST_F(WizardWindow, ScopeLineNamesTheInstallationsScope) {
     }
 }
 
+// A folder typed in its short (8.3) spelling is taken in its long one, which
+// the registration, the Path entry and every later comparison then use; a
+// folder still to be made keeps its typed name under its parent's long one.
+TEST_F(WizardWindow, ATypedShortFolderIsTakenInItsLongSpelling) {
+    ScratchFolder dir(L"kavro-long-folder-name");
+    const std::wstring longFolder = dir.Child(L"Long Installation Folder");
+    ASSERT_TRUE(CreateDirectoryW(longFolder.c_str(), nullptr));
+    wchar_t shortFolder[MAX_PATH];
+    DWORD n = GetShortPathNameW(longFolder.c_str(), shortFolder, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    ASSERT_NE(std::wstring(shortFolder), longFolder) << "the system made no short name";
+    struct Case { const char* what; std::wstring typed, taken; } cases[] = {
+        {"an existing folder", shortFolder, longFolder},
+        {"a new folder inside it", std::wstring(shortFolder) + L"\\New Folder", longFolder + L"\\New Folder"},
+    };
+    ShowPage(PAGE_OPTIONS);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_state.model.installFolder[0] = 0;
+        SetWindowTextW(g_state.ui.folderEdit, c.typed.c_str());
+        // A refusal would show a box and wait for an answer.
+        ASSERT_TRUE(AcceptTypedFolder(g_state.ui.mainWindow));
+        EXPECT_EQ(std::wstring(g_state.model.installFolder), c.taken);
+    }
+}
+
 TEST_F(WizardWindow, FinishStartsTheProductOnlyWhenAskedAndPerMachineThroughTheShell) {
     // Finish with the box unticked, then ticked per user and per machine.
     struct Case { const wchar_t* name; bool launch, perMachine; } cases[] = {
