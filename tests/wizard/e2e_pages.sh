@@ -5,7 +5,12 @@
 source "$(dirname "$0")/wizard_lib.sh"
 e2e_init wizard-pages
 
-start_setup
+# Wine names each library as the program loads it: what the first page does
+# not need is never loaded for it. Wine's GDI+ decodes pictures through
+# windowscodecs.dll, so that library tells whether a picture was decoded.
+LOADED="$E2E_DIR/loaded-libraries.txt"
+loaded() { grep -qi "\\\\$1\"" "$LOADED"; }
+WINEDEBUG=-all,+loaddll start_setup 2>"$LOADED"
 wait_window 30
 wait_next "Next  ›"
 
@@ -17,6 +22,8 @@ expect "license and folder hidden" eq "$(visible 1003)$(visible 1004)" 00
 expect "focus on the list" eq "$(focus)" 1009
 wait_pixels "Language page colours" language-en \
     400,5=$GROUND 400,88=$RULE 29,127=$RULE 10,478=$FOOTER_LINE 10,500=$GROUND 660,516=$ACCENT
+loaded gdiplus.dll || fail "no library list from Wine (GDI+ is loaded at start)"
+! loaded windowscodecs.dll || fail "a picture was decoded for the Language page, which draws none"
 key Tab
 focus_is 1001 || fail "Tab from the list goes to Next ($(focus))"
 key Tab
@@ -27,6 +34,7 @@ key Return
 wait_next "Next  ›"
 expect "Welcome: Back hidden, focus on Next" eq "$(visible 1002)$(focus)" 01001
 wait_pixels "Welcome page: footer line, no header rule" welcome-en 400,88=$GROUND 10,478=$FOOTER_LINE 660,516=$ACCENT
+loaded windowscodecs.dll || fail "the wordmark the Welcome page draws was not decoded"
 key Tab
 focus_is 1001 || fail "Tab on Welcome keeps Next"
 
@@ -60,6 +68,7 @@ expect "Options: folder shown, license hidden" eq "$(visible 1004)$(visible 1003
 expect "proposed folder (per machine)" eq "$(caption 1004)" 'C:\Program Files\KAVRO'
 wait_pixels "Options page: folder field, three ticked boxes" options-en \
     33,160=$FIELD 690,160=$FIELD 36,236=$TEXT_COLOUR 36,271=$TEXT_COLOUR 36,306=$TEXT_COLOUR
+! loaded comctl32.dll || fail "the common controls were loaded, which no page uses"
 order=""
 for _ in 1 2 3 4 5 6 7; do key Tab; snap; order+="$(focus) "; done
 expect "Options tab order from Next" eq "$order" "1004 main main main main 1002 1001 "
