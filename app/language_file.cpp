@@ -27,7 +27,8 @@ bool WriteLanguageFile(const wchar_t* folder, int language, const FileCalls& cal
 bool ReadLanguageFile(const wchar_t* folder, int* language) {
     wchar_t path[PATH_CAPACITY];
     if (!LanguageFilePath(folder, path)) return false;
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     unsigned char bytes[16] = {};
     DWORD read = 0;

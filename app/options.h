@@ -15,15 +15,13 @@ struct CommandLineOptions {
 // relaunch does with it. The rows' order is the order relaunch parameters
 // are written in.
 struct CommandLineOption {
-    const wchar_t* text;             // matched whole, ignoring ASCII case
+    const wchar_t* text;  // matched whole, ignoring ASCII case
     bool CommandLineOptions::*field;
-    bool wizard;                     // the wizard's: a copy that runs in the wizard's place is given it
+    bool wizard;  // the wizard's: a copy that runs in the wizard's place is given it
 };
 const CommandLineOption COMMAND_LINE_OPTIONS[] = {
-    {L"--uninstall", &CommandLineOptions::uninstall, false},
-    {L"--elevated", &CommandLineOptions::elevated, true},
-    {L"--silent", &CommandLineOptions::silent, false},
-    {L"--removedata", &CommandLineOptions::removeData, false},
+    {L"--uninstall", &CommandLineOptions::uninstall, false}, {L"--elevated", &CommandLineOptions::elevated, true},
+    {L"--silent", &CommandLineOptions::silent, false},       {L"--removedata", &CommandLineOptions::removeData, false},
     {L"--upgrade", &CommandLineOptions::upgradeMode, true},
 };
 

@@ -99,7 +99,9 @@ Argb ArgbFromColorref(unsigned long c) {
            static_cast<Argb>((c >> 16) & 0xFF);
 }
 
-unsigned long ColorrefFromArgb(Argb a) { return ((a >> 16) & 0xFF) | (a & 0xFF00) | ((a & 0xFF) << 16); }
+unsigned long ColorrefFromArgb(Argb a) {
+    return ((a >> 16) & 0xFF) | (a & 0xFF00) | ((a & 0xFF) << 16);
+}
 
 ButtonColours BrowseColours(const Palette& p, bool hover, bool pressed) {
     ButtonColours c;

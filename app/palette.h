@@ -6,22 +6,22 @@
 typedef unsigned int Argb;  // 0xAARRGGBB, as GDI+ takes it
 
 struct Palette {
-    Argb ground;                            // window, title bar, footer band
-    Argb titleText, glyph, glyphHot;        // caption; title-button glyphs, on a lit button
+    Argb ground;                      // window, title bar, footer band
+    Argb titleText, glyph, glyphHot;  // caption; title-button glyphs, on a lit button
     Argb minimizeHover, minimizePressed, closeHover, closePressed;
-    Argb text, secondary, welcomeText;      // page texts
-    Argb warning, failure;                  // the Finished page's warning and failure lines
-    Argb rule, footerLine;                  // header rule and outlines; footer line
-    Argb field, fieldLine;                  // folder field ground; its outline and separator
+    Argb text, secondary, welcomeText;  // page texts
+    Argb warning, failure;              // the Finished page's warning and failure lines
+    Argb rule, footerLine;              // header rule and outlines; footer line
+    Argb field, fieldLine;              // folder field ground; its outline and separator
     Argb browseFace, browseHover, browsePressed, browseText, browseTextHot;
     Argb boxChecked, tick, boxLine, boxLineHot;  // check boxes
-    Argb ring;                              // focus rings
-    Argb track, segment;                    // progress
+    Argb ring;                                   // focus rings
+    Argb track, segment;                         // progress
     Argb primary, primaryHover, primaryPressed, primaryDisabled, primaryText, primaryTextDisabled, primaryFocus;
     Argb secondaryFace, secondaryHover, secondaryPressed, secondaryDisabled, secondaryLine, secondaryText,
         secondaryTextDisabled, secondaryFocus;
     Argb listGround, listSelected, listText, listTextSelected;  // language list items
-    Argb controlText, controlGround;        // the edits and the list
+    Argb controlText, controlGround;                            // the edits and the list
 };
 
 // The system colours high contrast paints with (each 0xFFRRGGBB).

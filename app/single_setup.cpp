@@ -58,7 +58,8 @@ void ReleaseSetupGuard() {
 static HANDLE g_cleanupMarker;
 
 void MarkCleanupPending(bool machineWide) {
-    if (!g_cleanupMarker) g_cleanupMarker = CreateEventW(nullptr, TRUE, FALSE, CleanupMarkerName(CleanupScope(machineWide)));
+    if (!g_cleanupMarker)
+        g_cleanupMarker = CreateEventW(nullptr, TRUE, FALSE, CleanupMarkerName(CleanupScope(machineWide)));
 }
 
 void HandOverCleanupMarker(HANDLE scriptProcess) {

@@ -17,4 +17,6 @@ size_t GuardScopes(bool machineWide, SetupScope (&scopes)[2]) {
     return 2;
 }
 
-SetupScope CleanupScope(bool machineWide) { return machineWide ? SCOPE_MACHINE : SCOPE_SESSION; }
+SetupScope CleanupScope(bool machineWide) {
+    return machineWide ? SCOPE_MACHINE : SCOPE_SESSION;
+}

@@ -121,8 +121,7 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
     {L"KAVRO has been uninstalled.", ENGLISH_ONLY},
     // The license agreement, its lines ended by CR LF.
     {L"END-USER LICENSE AGREEMENT\r\n"
-     L"KAVRO — version 1.0\r\n"
-     RULE16 RULE16 RULE16 RULE16 L"\r\n"
+     L"KAVRO — version 1.0\r\n" RULE16 RULE16 RULE16 RULE16 L"\r\n"
      L"\r\n"
      L"PLEASE READ THIS AGREEMENT CAREFULLY BEFORE INSTALLING THE SOFTWARE.\r\n"
      L"\r\n"

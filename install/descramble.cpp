@@ -39,7 +39,9 @@ LcgJump LcgJumpOf(uint64_t steps) {
     return result;
 }
 
-static uint32_t Jumped(LcgJump jump, uint32_t state) { return jump.multiplier * state + jump.increment; }
+static uint32_t Jumped(LcgJump jump, uint32_t state) {
+    return jump.multiplier * state + jump.increment;
+}
 
 // The plain loop, from the state before the first byte.
 static void DescrambleFrom(unsigned char* bytes, uint32_t length, uint32_t state) {
@@ -98,7 +100,9 @@ static __m128i MultiplyLow(__m128i states, __m128i multiplier) {
 
 // Bits 16 to 23 of each state as a signed value, so that the saturating packs
 // pass it on unchanged.
-static __m128i KeyBits(__m128i states) { return _mm_srai_epi32(_mm_slli_epi32(states, 8), 24); }
+static __m128i KeyBits(__m128i states) {
+    return _mm_srai_epi32(_mm_slli_epi32(states, 8), 24);
+}
 
 static __m128i NextStates(__m128i states, __m128i multiplier, __m128i increment) {
     return _mm_add_epi32(MultiplyLow(states, multiplier), increment);
@@ -175,8 +179,7 @@ static bool ProcessorHasAvx2() {
 bool DescrambleRouteAvailable(DescrambleRoute route) {
     switch (route) {
     case DESCRAMBLE_REFERENCE:
-    case DESCRAMBLE_SCALAR_LANES:
-        return true;
+    case DESCRAMBLE_SCALAR_LANES: return true;
     case DESCRAMBLE_SSE2:
 #ifdef KAVRO_HAVE_SSE2
         return true;
@@ -189,8 +192,7 @@ bool DescrambleRouteAvailable(DescrambleRoute route) {
 #else
         return false;
 #endif
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -213,24 +215,15 @@ const char* DescrambleRouteName(DescrambleRoute route) {
 bool DescrambleByRoute(DescrambleRoute route, unsigned char* bytes, uint32_t length, uint32_t seed) {
     if (!DescrambleRouteAvailable(route)) return false;
     switch (route) {
-    case DESCRAMBLE_REFERENCE:
-        DescrambleFrom(bytes, length, seed);
-        break;
-    case DESCRAMBLE_SCALAR_LANES:
-        DescrambleScalarLanes(bytes, length, seed);
-        break;
+    case DESCRAMBLE_REFERENCE: DescrambleFrom(bytes, length, seed); break;
+    case DESCRAMBLE_SCALAR_LANES: DescrambleScalarLanes(bytes, length, seed); break;
 #ifdef KAVRO_HAVE_SSE2
-    case DESCRAMBLE_SSE2:
-        DescrambleSse2(bytes, length, seed);
-        break;
+    case DESCRAMBLE_SSE2: DescrambleSse2(bytes, length, seed); break;
 #endif
 #ifdef KAVRO_DESCRAMBLE_AVX2
-    case DESCRAMBLE_AVX2:
-        DescrambleTail(bytes, length, DescrambleAvx2Blocks(bytes, length, seed), seed);
-        break;
+    case DESCRAMBLE_AVX2: DescrambleTail(bytes, length, DescrambleAvx2Blocks(bytes, length, seed), seed); break;
 #endif
-    default:
-        return false;
+    default: return false;
     }
     return true;
 }

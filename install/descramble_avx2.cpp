@@ -16,8 +16,8 @@ static __m256i PickMask(int i) {
     char m[16];
     for (int b = 0; b < 16; ++b) m[b] = -1;
     for (int k = 0; k < 4; ++k) m[4 * i + k] = static_cast<char>(4 * k + 2);
-    return _mm256_broadcastsi128_si256(_mm_setr_epi8(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9],
-                                                     m[10], m[11], m[12], m[13], m[14], m[15]));
+    return _mm256_broadcastsi128_si256(_mm_setr_epi8(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10],
+                                                     m[11], m[12], m[13], m[14], m[15]));
 }
 
 // 32 key bytes from four vectors of states, XORed into the bytes at `at`.
@@ -81,5 +81,7 @@ uint32_t DescrambleAvx2Blocks(unsigned char* bytes, uint32_t length, uint32_t se
 #else
 // Built without AVX2 code generation (the build's host scrambler):
 // descramble.cpp then never takes this route.
-uint32_t DescrambleAvx2Blocks(unsigned char*, uint32_t, uint32_t) { return 0; }
+uint32_t DescrambleAvx2Blocks(unsigned char*, uint32_t, uint32_t) {
+    return 0;
+}
 #endif

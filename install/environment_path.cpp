@@ -67,8 +67,8 @@ static LONG WritePathValue(HKEY key, const wchar_t* text, DWORD typeRead) {
 
 void BroadcastEnvironmentChange() {
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"),
-                        SMTO_ABORTIFHUNG, 3000, &result);
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"), SMTO_ABORTIFHUNG,
+                        3000, &result);
 }
 
 bool AddToPath(HKEY hive, const wchar_t* folder) {

@@ -69,8 +69,18 @@ size_t FormatInstallRecord(bool folderCreated, RecordPathHive pathHive, const Re
 
     size_t used = 0;
     bool fits = true;
-    const wchar_t* lines[] = {PRODUCT_NAME, HEADER_WORDS, version, L"\r\n", KEY_CREATED, L" ",
-                              folderCreated ? L"yes" : L"no", L"\r\n", KEY_PATH, L" ", HiveWord(pathHive), L"\r\n"};
+    const wchar_t* lines[] = {PRODUCT_NAME,
+                              HEADER_WORDS,
+                              version,
+                              L"\r\n",
+                              KEY_CREATED,
+                              L" ",
+                              folderCreated ? L"yes" : L"no",
+                              L"\r\n",
+                              KEY_PATH,
+                              L" ",
+                              HiveWord(pathHive),
+                              L"\r\n"};
     for (const wchar_t* part : lines) Put(part, out, capacity, &used, &fits);
     for (size_t i = 0; i < count; ++i) {
         Put(entries[i].kind == RECORD_FOLDER ? KEY_FOLDER : KEY_FILE, out, capacity, &used, &fits);

@@ -47,7 +47,8 @@ bool WriteInstallRecord(const wchar_t* folder, bool folderCreated, RecordPathHiv
     if (text && FormatInstallRecord(folderCreated, pathHive, entries, count, text, capacity)) {
         int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
         char* utf8 = bytes > 1 ? static_cast<char*>(Allocate(static_cast<size_t>(bytes))) : nullptr;
-        if (utf8 && WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, utf8, bytes, nullptr, nullptr) == bytes)
+        if (utf8 &&
+            WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, utf8, bytes, nullptr, nullptr) == bytes)
             ok = WriteWholeFile(path, utf8, static_cast<DWORD>(bytes - 1), calls);
         Free(utf8);
     }
@@ -58,7 +59,8 @@ bool WriteInstallRecord(const wchar_t* folder, bool folderCreated, RecordPathHiv
 
 // The file's UTF-8 bytes as UTF-16 text in a new block, or null.
 static wchar_t* ReadRecordText(const wchar_t* path) {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     LARGE_INTEGER size = {};
     char* bytes = nullptr;

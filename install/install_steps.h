@@ -6,14 +6,14 @@
 #include "app/strings.h"
 
 enum InstallStep {
-    INSTALL_PACKAGE_FILE,   // the package written to the temporary folder; deleted again at the end
-    INSTALL_EXTRACTION,     // the package's files into the folder
+    INSTALL_PACKAGE_FILE,  // the package written to the temporary folder; deleted again at the end
+    INSTALL_EXTRACTION,    // the package's files into the folder
     INSTALL_LANGUAGE_FILE,
-    INSTALL_UNINSTALLER,    // uninstall.exe, a copy of this program
+    INSTALL_UNINSTALLER,  // uninstall.exe, a copy of this program
     // What the installation made, for its removal: written after every file
     // of the folder and before anything outside it.
     INSTALL_RECORD,
-    INSTALL_REGISTRATION,   // the uninstall key
+    INSTALL_REGISTRATION,  // the uninstall key
     INSTALL_PATH_ENTRY,
     INSTALL_START_MENU_SHORTCUT,  // when chosen
     INSTALL_DESKTOP_SHORTCUT,     // when chosen

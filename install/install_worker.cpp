@@ -60,7 +60,8 @@ static void TellFilesKept() {
 // not where it pointed; said unless a warning of this installation follows.
 static void TellRegistrationOnly() {
     if (g_state.model.previousRegistrationOnly)
-        SetResultText(g_state.model.previousUnreachable ? STR_PREVIOUS_FOLDER_UNREACHABLE : STR_PREVIOUS_FOLDER_NOT_USED);
+        SetResultText(g_state.model.previousUnreachable ? STR_PREVIOUS_FOLDER_UNREACHABLE
+                                                        : STR_PREVIOUS_FOLDER_NOT_USED);
 }
 
 // What the steps of one installation share.
@@ -104,7 +105,8 @@ static bool RunInstallStep(InstallStep step, InstallRun* run) {
     case INSTALL_REGISTRATION: return RegisterUninstaller(run->hive, run->folder);
     case INSTALL_PATH_ENTRY: AddToPath(run->hive, run->folder); return true;
     case INSTALL_START_MENU_SHORTCUT:
-        if (g_state.model.options.startMenuEntry) CreateShortcutIn(run, perMachine ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS);
+        if (g_state.model.options.startMenuEntry)
+            CreateShortcutIn(run, perMachine ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS);
         return true;
     case INSTALL_DESKTOP_SHORTCUT:
         if (g_state.model.options.desktopIcon)

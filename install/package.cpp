@@ -87,8 +87,7 @@ static bool ReadExpectedEntries(FolderItems* items, long count, const wchar_t* d
         LONG size = 0;
         bool ok = SUCCEEDED(item->get_Path(&path)) && path && SUCCEEDED(item->get_Size(&size));
         wchar_t name[PATH_CAPACITY];
-        ok = ok && TopLevelName(path, name) &&
-             BuildText(expected[i].destinationPath, {destinationFolder, L"\\", name});
+        ok = ok && TopLevelName(path, name) && BuildText(expected[i].destinationPath, {destinationFolder, L"\\", name});
         expected[i].size = static_cast<uint32_t>(size);
         if (path) SysFreeString(path);
         item->Release();

@@ -37,8 +37,7 @@ static bool ReadInstallLocation(HKEY hive, wchar_t (&location)[PATH_CAPACITY]) {
         // Compared with folders spelled long and full, and written so into
         // every later value: a location registered short is the same folder.
         wchar_t spelled[PATH_CAPACITY];
-        if (whole && NamesItsRoot(path))
-            BuildText(location, {LongFullSpelling(path, spelled) ? spelled : path});
+        if (whole && NamesItsRoot(path)) BuildText(location, {LongFullSpelling(path, spelled) ? spelled : path});
     }
     RegCloseKey(key);
     return true;
@@ -79,10 +78,8 @@ static bool OwnLongFormPath(wchar_t* out, DWORD capacity) {
     bool ok = length > 0 && length < LONGEST_PATH;  // a full buffer means the path was cut
     if (ok && length >= PATH_CAPACITY && self[0] == L'\\' && self[1] == L'\\' && self[2] != L'?')
         ok = BuildText(out, capacity, {L"\\\\?\\UNC\\", self + 2});
-    else if (ok && length >= PATH_CAPACITY && self[0] != L'\\')
-        ok = BuildText(out, capacity, {L"\\\\?\\", self});
-    else if (ok)
-        ok = BuildText(out, capacity, {self});
+    else if (ok && length >= PATH_CAPACITY && self[0] != L'\\') ok = BuildText(out, capacity, {L"\\\\?\\", self});
+    else if (ok) ok = BuildText(out, capacity, {self});
     HeapFree(GetProcessHeap(), 0, self);
     return ok;
 }
@@ -146,10 +143,8 @@ unsigned long long ComputeFolderSize(const wchar_t* folder) {
         wchar_t child[PATH_CAPACITY];
         // Overlong children are skipped, which also bounds the depth.
         if (!BuildText(child, {folder, L"\\", found.cFileName})) continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            total += ComputeFolderSize(child);
-        else
-            total += (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) + found.nFileSizeLow;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) total += ComputeFolderSize(child);
+        else total += (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) + found.nFileSizeLow;
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return total;

@@ -31,9 +31,7 @@ static LRESULT CALLBACK ProductWindowProc(HWND window, UINT message, WPARAM wPar
         EndPaint(window, &paint);
         return 0;
     }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -61,9 +61,9 @@ DWORD WINAPI PreviousRemovalWorker(LPVOID) {
     bool removed = RemovePreviousInstallation(g_state.model.previousLocation, &result);
     CoUninitialize();
     // What was left only counts when the installation is gone.
-    LPARAM kept = removed ? (result.filesKept ? PREVIOUS_FILES_KEPT : 0) |
-                                (result.folderCreated ? PREVIOUS_FOLDER_CREATED : 0)
-                          : 0;
+    LPARAM kept =
+        removed ? (result.filesKept ? PREVIOUS_FILES_KEPT : 0) | (result.folderCreated ? PREVIOUS_FOLDER_CREATED : 0)
+                : 0;
     PostMessageW(g_state.ui.mainWindow, MSG_PREVIOUS_REMOVED, removed ? 1 : 0, kept);
     return 0;
 }

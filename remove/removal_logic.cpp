@@ -45,7 +45,9 @@ bool UndoingStep(InstallStep step, RemovalRoad road, RemovalStep* undo) {
     case INSTALL_LANGUAGE_FILE:
     case INSTALL_UNINSTALLER:
     case INSTALL_RECORD: *undo = MarkerUndo(road); return files;
-    case INSTALL_REGISTRATION: *undo = road == ROAD_UNINSTALL ? STEP_START_CLEANUP_SCRIPT : STEP_REGISTRATION; return true;
+    case INSTALL_REGISTRATION:
+        *undo = road == ROAD_UNINSTALL ? STEP_START_CLEANUP_SCRIPT : STEP_REGISTRATION;
+        return true;
     case INSTALL_PATH_ENTRY: *undo = STEP_PATH_ENTRIES; return files;
     case INSTALL_START_MENU_SHORTCUT:
     case INSTALL_DESKTOP_SHORTCUT: *undo = STEP_SHORTCUTS; return true;

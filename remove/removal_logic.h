@@ -18,10 +18,10 @@ enum RemovalStep {
     // Every recorded file that another program holds so that it could not
     // be deleted stops the removal here, before anything is removed.
     STEP_FILES_FREE,
-    STEP_RUN_VALUES,     // HKLM, then HKCU
-    STEP_SHORTCUTS,      // Start menu, then desktop; common and per user
-    STEP_PATH_ENTRIES,   // only an entry the installation added: in its hive
-    STEP_APP_DATA,       // only when the data is to go
+    STEP_RUN_VALUES,    // HKLM, then HKCU
+    STEP_SHORTCUTS,     // Start menu, then desktop; common and per user
+    STEP_PATH_ENTRIES,  // only an entry the installation added: in its hive
+    STEP_APP_DATA,      // only when the data is to go
     // Every recorded item but uninstall.exe, the language file and the
     // record: a file held open stops the removal here, still registered and
     // still recognised.
@@ -30,7 +30,7 @@ enum RemovalStep {
     // Every recorded item now, the record last, with retries; then the
     // folder, if the installation made it and nothing else is left in it.
     STEP_FOLDER,
-    STEP_REGISTRATION,   // the uninstall keys that name the folder
+    STEP_REGISTRATION,  // the uninstall keys that name the folder
 };
 
 enum RemovalRoad {
@@ -43,9 +43,11 @@ enum RemovalRoad {
 // changes anything and started after the last one: an uninstall that
 // cannot delete the folder's files changes nothing at all.
 const RemovalStep UNINSTALL_STEPS[] = {
-    STEP_READ_RECORD,  STEP_WRITE_CLEANUP_SCRIPT, STEP_CLOSE_RUNNING_COPIES, STEP_FILES_FREE,
-    STEP_RUN_VALUES,   STEP_SHORTCUTS,            STEP_PATH_ENTRIES,         STEP_APP_DATA,
-    STEP_FILES_BUT_MARKERS, STEP_START_CLEANUP_SCRIPT,
+    STEP_READ_RECORD,          STEP_WRITE_CLEANUP_SCRIPT,
+    STEP_CLOSE_RUNNING_COPIES, STEP_FILES_FREE,
+    STEP_RUN_VALUES,           STEP_SHORTCUTS,
+    STEP_PATH_ENTRIES,         STEP_APP_DATA,
+    STEP_FILES_BUT_MARKERS,    STEP_START_CLEANUP_SCRIPT,
 };
 // Before installing again: asks nothing, keeps the data, deletes the files
 // itself. The keys go only once the files have: an installation that stays

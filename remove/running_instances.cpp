@@ -46,9 +46,8 @@ void CloseRunningInstances(const wchar_t* folder, DWORD graceMs) {
     if (n < 3) return;
     DWORD self = GetCurrentProcessId();
 
-    ForEachProcessInFolder(folder, n, self, PROCESS_QUERY_LIMITED_INFORMATION, [](HANDLE, DWORD id) {
-        EnumWindows(PostCloseToProcessWindows, static_cast<LPARAM>(id));
-    });
+    ForEachProcessInFolder(folder, n, self, PROCESS_QUERY_LIMITED_INFORMATION,
+                           [](HANDLE, DWORD id) { EnumWindows(PostCloseToProcessWindows, static_cast<LPARAM>(id)); });
 
     // One grace period per call, whether or not anything was asked to close.
     Sleep(graceMs);

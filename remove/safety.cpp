@@ -13,11 +13,16 @@
 // like an installation. The user's own folders follow: a folder typed as
 // Documents or Desktop holds the user's files, not only ours.
 static const int REFUSED_FOLDERS[] = {
-    CSIDL_LOCAL_APPDATA,   CSIDL_APPDATA,  CSIDL_PROFILE, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86,
-    CSIDL_WINDOWS,         CSIDL_SYSTEM,   CSIDL_PROGRAM_FILES_COMMON,
-    CSIDL_COMMON_APPDATA,  CSIDL_COMMON_DESKTOPDIRECTORY,
-    CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_MYPICTURES, CSIDL_MYMUSIC, CSIDL_MYVIDEO, CSIDL_FAVORITES,
-    CSIDL_STARTMENU,       CSIDL_PROGRAMS, CSIDL_STARTUP,  CSIDL_COMMON_DOCUMENTS,
+    CSIDL_LOCAL_APPDATA,    CSIDL_APPDATA,
+    CSIDL_PROFILE,          CSIDL_PROGRAM_FILES,
+    CSIDL_PROGRAM_FILESX86, CSIDL_WINDOWS,
+    CSIDL_SYSTEM,           CSIDL_PROGRAM_FILES_COMMON,
+    CSIDL_COMMON_APPDATA,   CSIDL_COMMON_DESKTOPDIRECTORY,
+    CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL,
+    CSIDL_MYPICTURES,       CSIDL_MYMUSIC,
+    CSIDL_MYVIDEO,          CSIDL_FAVORITES,
+    CSIDL_STARTMENU,        CSIDL_PROGRAMS,
+    CSIDL_STARTUP,          CSIDL_COMMON_DOCUMENTS,
 };
 // The user's folders that have no CSIDL: Downloads and OneDrive.
 static const GUID REFUSED_KNOWN_FOLDERS[] = {
@@ -39,7 +44,8 @@ static void FetchFolders(const int* ids, size_t count, wchar_t (*buffers)[PATH_C
 }
 
 // The same for known folders; one that is not set up (no OneDrive) is null.
-static void FetchKnownFolders(const GUID* ids, size_t count, wchar_t (*buffers)[PATH_CAPACITY], const wchar_t** folders) {
+static void FetchKnownFolders(const GUID* ids, size_t count, wchar_t (*buffers)[PATH_CAPACITY],
+                              const wchar_t** folders) {
     for (size_t i = 0; i < count; ++i) {
         folders[i] = nullptr;
         wchar_t* path = nullptr;

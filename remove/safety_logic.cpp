@@ -134,8 +134,8 @@ bool PathRoot(const wchar_t* path, wchar_t* out, size_t capacity) {
     size_t end = 0;
     if (IsDriveLetter(path[0]) && path[1] == L':' && IsPathSeparator(path[2])) {
         end = 3;
-    } else if (IsPathSeparator(path[0]) && IsPathSeparator(path[1]) && path[2] && !IsPathSeparator(path[2]) && path[2] != L'?' &&
-               path[2] != L'.') {
+    } else if (IsPathSeparator(path[0]) && IsPathSeparator(path[1]) && path[2] && !IsPathSeparator(path[2]) &&
+               path[2] != L'?' && path[2] != L'.') {
         size_t i = 2;
         while (path[i] && !IsPathSeparator(path[i])) ++i;  // server
         if (!path[i] || !path[i + 1] || IsPathSeparator(path[i + 1])) return false;

@@ -45,9 +45,9 @@ bool PathRoot(const wchar_t* path, wchar_t (&out)[N]) {
 
 // What a registered InstallLocation is worth to a setup that finds it.
 enum LocationWorth {
-    LOCATION_INSTALLABLE,       // the installation's folder: removed and installed into again
-    LOCATION_REGISTRATION_ONLY, // no folder to install into: the registration goes, its files stay
-    LOCATION_UNREACHABLE,       // missing with its drive or share: the registration goes
+    LOCATION_INSTALLABLE,        // the installation's folder: removed and installed into again
+    LOCATION_REGISTRATION_ONLY,  // no folder to install into: the registration goes, its files stay
+    LOCATION_UNREACHABLE,        // missing with its drive or share: the registration goes
 };
 // What the system says of a registered location.
 struct LocationFacts {

@@ -47,7 +47,8 @@ static SetupOutcome Uninstall(const wchar_t* programPath, const wchar_t* folder,
         wchar_t confirmation[512];
         if (!FormatUninstallConfirmation(folder, confirmation, 512)) return OUTCOME_NOT_PREPARED;
         if (Ask(false, confirmation, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return OUTCOME_CANCELLED;
-        removeData = Ask(false, DataQuestionText(underProgramFiles), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+        removeData =
+            Ask(false, DataQuestionText(underProgramFiles), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     }
 
     if (underProgramFiles && !elevated && !IsProcessElevated()) {
@@ -76,8 +77,7 @@ static SetupOutcome Uninstall(const wchar_t* programPath, const wchar_t* folder,
     RunRemoval(ROAD_UNINSTALL, &run);
     wchar_t outcome[1024];
     if (FormatUninstallOutcome(run.scriptResult, run.kept, folder, outcome))
-        Tell(silent, outcome,
-             run.scriptResult == CLEANUP_STARTED ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
+        Tell(silent, outcome, run.scriptResult == CLEANUP_STARTED ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
     // The script waits for this process's end, not for the user's answer.
     ResumeCleanupScript(&run.script);
     return UninstallOutcomeFor(run.scriptResult);

@@ -14,12 +14,12 @@ const unsigned long WALK_ATTRIBUTE_REPARSE_POINT = 0x400;
 const unsigned long WALK_NO_ATTRIBUTES = 0xFFFFFFFF;  // nothing there
 
 enum WalkAction {
-    WALK_NOTHING,       // nothing there: already gone
-    WALK_DELETE_FILE,   // a file: its read-only attribute cleared, then deleted
-    WALK_REMOVE_LINK,   // a link or junction: the link itself goes, never what it points at
-    WALK_REMOVE_FOLDER, // a folder of the record: removed only when empty
-    WALK_DESCEND,       // a folder of a tree deleted whole: its items first, then itself
-    WALK_KEEP,          // not what the record made: left as it is
+    WALK_NOTHING,        // nothing there: already gone
+    WALK_DELETE_FILE,    // a file: its read-only attribute cleared, then deleted
+    WALK_REMOVE_LINK,    // a link or junction: the link itself goes, never what it points at
+    WALK_REMOVE_FOLDER,  // a folder of the record: removed only when empty
+    WALK_DESCEND,        // a folder of a tree deleted whole: its items first, then itself
+    WALK_KEEP,           // not what the record made: left as it is
 };
 
 // What the walk does with a recorded entry of kind whose item has

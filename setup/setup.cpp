@@ -101,8 +101,7 @@ static void RemoveStaleCopy(const CopyPlace& place) {
 // Done before the elevation relaunch, so that only the copy is elevated.
 // Anything but COPY_NOT_NEEDED ends this instance: the copy was started, or
 // none could be and the user was told.
-static TemporaryCopy RunFromTemporaryCopy(const CopyPlace& place, const CommandLineOptions& options,
-                                          int showCommand) {
+static TemporaryCopy RunFromTemporaryCopy(const CopyPlace& place, const CommandLineOptions& options, int showCommand) {
     if (!place.self[0]) return COPY_NOT_NEEDED;
     wchar_t location[PATH_CAPACITY];
     if (!FindInstalledLocation(location)) return COPY_NOT_NEEDED;
@@ -131,8 +130,7 @@ static TemporaryCopy RunFromTemporaryCopy(const CopyPlace& place, const CommandL
     startup.wShowWindow = static_cast<WORD>(showCommand);
     PROCESS_INFORMATION process = {};
     // Its current folder outside the installation too: it would hold it.
-    if (!CreateProcessW(place.copy, commandLine, nullptr, nullptr, FALSE, 0, nullptr, place.temp, &startup,
-                        &process))
+    if (!CreateProcessW(place.copy, commandLine, nullptr, nullptr, FALSE, 0, nullptr, place.temp, &startup, &process))
         return RefuseWithoutCopy();
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -157,8 +155,7 @@ void PrepareUpgrade() {
     wchar_t programFiles[MAX_PATH];
     if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, programFiles))) {
         wchar_t folder[PATH_CAPACITY];
-        if (BuildText(folder, {programFiles, L"\\", PRODUCT_NAME}))
-            BuildText(g_state.model.installFolder, {folder});
+        if (BuildText(folder, {programFiles, L"\\", PRODUCT_NAME})) BuildText(g_state.model.installFolder, {folder});
     }
 }
 
@@ -181,8 +178,7 @@ static void EndWizard(HRESULT com) {
     ReleaseSetupGuard();
 }
 
-static int RunWizard(HINSTANCE instance, int showCommand, const CommandLineOptions& options,
-                     const CopyPlace& place) {
+static int RunWizard(HINSTANCE instance, int showCommand, const CommandLineOptions& options, const CopyPlace& place) {
     g_state.ui.instance = instance;
     g_state.model.upgradeMode = options.upgradeMode;
 
@@ -224,8 +220,7 @@ static int RunWizard(HINSTANCE instance, int showCommand, const CommandLineOptio
         return ExitCodeFor(OUTCOME_NO_WINDOW);
     }
 
-    SetWindowPos(g_state.ui.mainWindow, nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    SetWindowPos(g_state.ui.mainWindow, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
     if (g_state.model.upgradeMode) PrepareUpgrade();
     ShowWindow(g_state.ui.mainWindow, showCommand);
     // Painted once, with the first page chosen: a paint before ShowPage

@@ -86,7 +86,8 @@ void OnElementAction(FocusId focus, TitleButton titleButton) {
 
 // The shared part of both objects: reference counting and IDispatch, which
 // clients of these objects do not use.
-template <typename Self> class AccessibleBase : public IAccessible {
+template <typename Self>
+class AccessibleBase : public IAccessible {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (!out) return E_POINTER;
@@ -110,8 +111,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override {
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
         return E_NOTIMPL;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -389,7 +389,9 @@ public:
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         return inner_->get_accState(child, state);
     }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* text) override { return inner_->get_accHelp(child, text); }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* text) override {
+        return inner_->get_accHelp(child, text);
+    }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
         return inner_->get_accHelpTopic(file, child, topic);
     }
@@ -443,7 +445,9 @@ static IDispatch* MakeControlObject(int id) {
     return object;
 }
 
-static IDispatch* MakeWindowObject() { return new (std::nothrow) WindowAccessible(); }
+static IDispatch* MakeWindowObject() {
+    return new (std::nothrow) WindowAccessible();
+}
 
 static LRESULT AnswerGetObject(IDispatch* object, WPARAM wParam) {
     if (!object) return 0;
@@ -452,7 +456,9 @@ static LRESULT AnswerGetObject(IDispatch* object, WPARAM wParam) {
     return result;
 }
 
-static bool AsksForClient(LPARAM lParam) { return static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT; }
+static bool AsksForClient(LPARAM lParam) {
+    return static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT;
+}
 
 LRESULT OnGetObject(HWND window, WPARAM wParam, LPARAM lParam) {
     if (AsksForClient(lParam)) return AnswerGetObject(MakeWindowObject(), wParam);
@@ -467,7 +473,9 @@ static LRESULT CALLBACK ControlObjectSubclass(HWND control, UINT message, WPARAM
     return CallReplaced(&s_exposedControls, control, message, wParam, lParam);
 }
 
-void ExposeControl(HWND control) { Subclass(&s_exposedControls, control, ControlObjectSubclass); }
+void ExposeControl(HWND control) {
+    Subclass(&s_exposedControls, control, ControlObjectSubclass);
+}
 
 void NotifyFocusTarget() {
     // A child control that takes the focus raises its own event.

@@ -99,8 +99,8 @@ GpBitmap* BrightnessToAlpha(GpBitmap* source) {
     GdipGetImageWidth(source, &width);
     GdipGetImageHeight(source, &height);
     GpBitmap* result = nullptr;
-    if (GdipCreateBitmapFromScan0(static_cast<INT>(width), static_cast<INT>(height), 0, PixelFormat32bppARGB,
-                                  nullptr, &result) != Ok ||
+    if (GdipCreateBitmapFromScan0(static_cast<INT>(width), static_cast<INT>(height), 0, PixelFormat32bppARGB, nullptr,
+                                  &result) != Ok ||
         !result)
         return nullptr;
 

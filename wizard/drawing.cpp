@@ -111,7 +111,9 @@ void DrawFocusRing(GpCanvas* graphics, float x, float y, float w, float h, float
     if (path) GdipDeletePath(path);
 }
 
-static COLORREF Rgb(ARGB c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+static COLORREF Rgb(ARGB c) {
+    return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
 
 void DrawNavButton(const DRAWITEMSTRUCT* item) {
     bool pressed = (item->itemState & ODS_SELECTED) != 0;
@@ -139,7 +141,10 @@ void DrawNavButton(const DRAWITEMSTRUCT* item) {
     if (primary)
         fill = disabled ? c.primaryDisabled : pressed ? c.primaryPressed : hovered ? c.primaryHover : c.primary;
     else
-        fill = disabled ? c.secondaryDisabled : pressed ? c.secondaryPressed : hovered ? c.secondaryHover : c.secondaryFace;
+        fill = disabled  ? c.secondaryDisabled
+               : pressed ? c.secondaryPressed
+               : hovered ? c.secondaryHover
+                         : c.secondaryFace;
     FillPathColor(graphics, shape, fill);
     if (!primary) DrawPathColor(graphics, shape, c.secondaryLine, 1);
     if (focused && !disabled) DrawPathColor(graphics, shape, primary ? c.primaryFocus : c.secondaryFocus, 1);

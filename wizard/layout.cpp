@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-PixelRect LicenseEditRect(int width, int height) { return {30, 102, width - 60, height - 170}; }
-PixelRect FolderEditRect(int width, int) { return {36, 165, width - 172, 18}; }
-PixelRect LanguageListRect(int width, int height) { return {30, 128, width - 60, height - 196}; }
+PixelRect LicenseEditRect(int width, int height) {
+    return {30, 102, width - 60, height - 170};
+}
+PixelRect FolderEditRect(int width, int) {
+    return {36, 165, width - 172, 18};
+}
+PixelRect LanguageListRect(int width, int height) {
+    return {30, 128, width - 60, height - 196};
+}
 
 void LayoutNavRects(int right, int bottom, int captionWidth, PixelRect* next, PixelRect* back) {
     int w = captionWidth + 44;
@@ -14,12 +20,20 @@ void LayoutNavRects(int right, int bottom, int captionWidth, PixelRect* next, Pi
     *back = {right - w - 158, bottom - 54, 132, 36};
 }
 
-static bool InTitleBand(int y) { return y >= 0 && y <= TITLE_HEIGHT - 1; }
+static bool InTitleBand(int y) {
+    return y >= 0 && y <= TITLE_HEIGHT - 1;
+}
 
-bool IsCaptionPoint(int x, int y, int width) { return InTitleBand(y) && x < width - TITLE_BUTTONS_WIDTH; }
+bool IsCaptionPoint(int x, int y, int width) {
+    return InTitleBand(y) && x < width - TITLE_BUTTONS_WIDTH;
+}
 
-PixelRect OptionRowRect(int boxTop) { return {30, boxTop + TITLE_HEIGHT - 3, 331, 28}; }
-PixelRect BrowseRect(int width) { return {width - 130, 157, 101, 33}; }
+PixelRect OptionRowRect(int boxTop) {
+    return {30, boxTop + TITLE_HEIGHT - 3, 331, 28};
+}
+PixelRect BrowseRect(int width) {
+    return {width - 130, 157, 101, 33};
+}
 PixelRect TitleButtonRect(TitleButton button, int width) {
     return {button == TITLE_CLOSE ? width - 46 : width - TITLE_BUTTONS_WIDTH, 0, 46, TITLE_HEIGHT};
 }

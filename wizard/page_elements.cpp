@@ -27,7 +27,9 @@ int LineCount(const wchar_t* text) {
 
 }  // namespace
 
-const wchar_t* ElementBuilder::Text(StringId id) const { return UiTextFor(id, view.language); }
+const wchar_t* ElementBuilder::Text(StringId id) const {
+    return UiTextFor(id, view.language);
+}
 
 PageElement& ElementBuilder::Add(ElementRole role, const wchar_t* name) {
     PageElement& e = out->items[out->count++];
@@ -48,7 +50,9 @@ void ElementBuilder::AddText(const wchar_t* text, TextStyle style, float x, floa
     e.rect = {left, top, w, h};
 }
 
-void ElementBuilder::AddTitle(StringId id) { AddText(Text(id), STYLE_TITLE, 30, 17); }
+void ElementBuilder::AddTitle(StringId id) {
+    AddText(Text(id), STYLE_TITLE, 30, 17);
+}
 
 void ElementBuilder::AddMessage(StringId title, StringId text) {
     AddTitle(title);
@@ -192,7 +196,9 @@ long AccessibleState(const PageElement& e, bool focused) {
     return state;
 }
 
-bool HasDefaultAction(const PageElement& e) { return e.role == ELEMENT_CHECK_BOX || e.role == ELEMENT_BUTTON; }
+bool HasDefaultAction(const PageElement& e) {
+    return e.role == ELEMENT_CHECK_BOX || e.role == ELEMENT_BUTTON;
+}
 
 bool DefaultActionName(const PageElement& e, StringId* name) {
     if (e.role == ELEMENT_CHECK_BOX) *name = e.checked ? STR_ACTION_UNCHECK : STR_ACTION_CHECK;

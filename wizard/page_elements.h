@@ -11,12 +11,12 @@
 #include "wizard/layout.h"
 
 enum ElementRole : int {
-    ELEMENT_TEXT,      // static text
-    ELEMENT_CHECK_BOX, // a drawn check box with its label
-    ELEMENT_BUTTON,    // a drawn push button (Browse, the title-bar buttons)
-    ELEMENT_PROGRESS,  // the busy animation of the Installing page
-    ELEMENT_GRAPHIC,   // a picture
-    ELEMENT_CONTROL,   // a child window; `control` holds its id
+    ELEMENT_TEXT,       // static text
+    ELEMENT_CHECK_BOX,  // a drawn check box with its label
+    ELEMENT_BUTTON,     // a drawn push button (Browse, the title-bar buttons)
+    ELEMENT_PROGRESS,   // the busy animation of the Installing page
+    ELEMENT_GRAPHIC,    // a picture
+    ELEMENT_CONTROL,    // a child window; `control` holds its id
 };
 
 // How a text element is painted.
@@ -49,9 +49,9 @@ struct PageElement {
     bool hasRing;         // the painting rings it while it holds the focus
     LayoutBox ring;       // that ring, in content coordinates
     float ringRadius;
-    TextStyle style;      // ELEMENT_TEXT
-    bool checked;         // ELEMENT_CHECK_BOX
-    OptionRow row;        // ELEMENT_CHECK_BOX: the row the hover names
+    TextStyle style;          // ELEMENT_TEXT
+    bool checked;             // ELEMENT_CHECK_BOX
+    OptionRow row;            // ELEMENT_CHECK_BOX: the row the hover names
     TitleButton titleButton;  // ELEMENT_BUTTON in the title bar
     ElementPicture picture;   // ELEMENT_GRAPHIC
 };

@@ -60,7 +60,9 @@ PageView CurrentPageView() {
     return v;
 }
 
-void CurrentPageElements(PageElements* out) { BuildPageElements(CurrentPageView(), out); }
+void CurrentPageElements(PageElements* out) {
+    BuildPageElements(CurrentPageView(), out);
+}
 
 bool ToggleOption(FocusId focus) {
     const OptionBox* box = OptionBoxFor(focus);
@@ -202,10 +204,8 @@ static void OnNext(HWND window) {
         DestroyWindow(window);
         break;
     case NEXT_UPDATE:
-        if (g_state.model.previousLocation[0] || g_state.model.previousRegistrationOnly)
-            StartPreviousRemoval();
-        else
-            StartInstallWorker();
+        if (g_state.model.previousLocation[0] || g_state.model.previousRegistrationOnly) StartPreviousRemoval();
+        else StartInstallWorker();
         break;
     }
 }
@@ -230,8 +230,8 @@ void OnCloseRequest(HWND window) {
         break;
     case CLOSE_NOW: DestroyWindow(window); break;
     case CLOSE_CONFIRM:
-        if (AskUser(window, UiText(STR_CONFIRM_CANCEL), UiText(STR_CONFIRM_CANCEL_TITLE),
-                    MB_YESNO | MB_ICONQUESTION) == IDYES)
+        if (AskUser(window, UiText(STR_CONFIRM_CANCEL), UiText(STR_CONFIRM_CANCEL_TITLE), MB_YESNO | MB_ICONQUESTION) ==
+            IDYES)
             DestroyWindow(window);
         break;
     }
@@ -247,10 +247,8 @@ void OnPreviousRemoved(bool removed, unsigned kept) {
     g_state.model.previousFilesKept = removed && (kept & PREVIOUS_FILES_KEPT);
     g_state.model.previousFolderCreated = removed && (kept & PREVIOUS_FOLDER_CREATED);
     if (removed) {
-        if (g_state.model.upgradeMode)
-            StartInstallWorker();
-        else
-            ShowPage(PAGE_WELCOME);
+        if (g_state.model.upgradeMode) StartInstallWorker();
+        else ShowPage(PAGE_WELCOME);
         return;
     }
     if (g_state.model.upgradeMode) {

@@ -5,15 +5,21 @@
 #include "remove/safety_logic.h"
 #include "wizard/pages.h"
 
-PageConfig PageConfigFor(WizardPage page) { return PageRowFor(page).config; }
+PageConfig PageConfigFor(WizardPage page) {
+    return PageRowFor(page).config;
+}
 
 bool ArrowCaption(const wchar_t* text, wchar_t* out, size_t capacity) {
     return BuildText(out, capacity, {text, L"  \u203A"});
 }
 
-WizardPage FirstPage(bool upgradeMode) { return upgradeMode ? PAGE_UPDATE : PAGE_LANGUAGE; }
+WizardPage FirstPage(bool upgradeMode) {
+    return upgradeMode ? PAGE_UPDATE : PAGE_LANGUAGE;
+}
 
-StringId ScopeLineText(bool perMachine) { return perMachine ? STR_SCOPE_ALL_USERS : STR_SCOPE_CURRENT_USER; }
+StringId ScopeLineText(bool perMachine) {
+    return perMachine ? STR_SCOPE_ALL_USERS : STR_SCOPE_CURRENT_USER;
+}
 
 bool BackTarget(WizardPage page, WizardPage* target) {
     const PageRow& row = PageRowFor(page);
@@ -142,7 +148,10 @@ FocusId NextTabFocus(const FocusId* order, size_t count, FocusId current, int st
     if (count == 0) return current;
     size_t position = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (order[i] == current) { position = i; break; }
+        if (order[i] == current) {
+            position = i;
+            break;
+        }
     }
     long n = static_cast<long>(count);
     long next = (static_cast<long>(position) + n + step) % n;

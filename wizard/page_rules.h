@@ -89,8 +89,8 @@ bool OptionBoxShown(const OptionBox& box, WizardPage page, bool installSucceeded
 // What Next does on a page.
 enum NextAction {
     NEXT_NOTHING,
-    NEXT_SHOW_PAGE,             // the row's nextPage
-    NEXT_AFTER_LANGUAGE,        // Previous version when one is installed, else Welcome
+    NEXT_SHOW_PAGE,       // the row's nextPage
+    NEXT_AFTER_LANGUAGE,  // Previous version when one is installed, else Welcome
     NEXT_REMOVE_PREVIOUS,
     NEXT_INSTALL_TYPED_FOLDER,  // once the typed folder passes its checks
     NEXT_FINISH,                // launch when asked to, and close

@@ -8,8 +8,8 @@ namespace {
 void Language(ElementBuilder& b) {
     b.AddTitle(STR_SELECT_LANGUAGE_TITLE);
     b.AddText(b.Text(STR_SELECT_LANGUAGE_PROMPT), STYLE_BODY, 30, 74);
-    b.AddControl(ID_LANGUAGE_LIST, b.Text(STR_SELECT_LANGUAGE_PROMPT),
-                 LanguageListRect(b.view.width, b.view.height), FOCUS_LANGUAGE_LIST, true);
+    b.AddControl(ID_LANGUAGE_LIST, b.Text(STR_SELECT_LANGUAGE_PROMPT), LanguageListRect(b.view.width, b.view.height),
+                 FOCUS_LANGUAGE_LIST, true);
 }
 
 void PreviousVersion(ElementBuilder& b) {

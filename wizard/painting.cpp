@@ -79,8 +79,8 @@ static void DrawTitleBar(GpCanvas* g, int W) {
         FillRectColor(g, g_state.pointer.titlePressed == TITLE_MINIMIZE ? pal.minimizePressed : pal.minimizeHover,
                       static_cast<float>(W - 92), 0, 46, 32);
     if (g_state.pointer.titleHover == TITLE_CLOSE)
-        FillRectColor(g, g_state.pointer.titlePressed == TITLE_CLOSE ? pal.closePressed : pal.closeHover, static_cast<float>(W - 46),
-                      0, 46, 32);
+        FillRectColor(g, g_state.pointer.titlePressed == TITLE_CLOSE ? pal.closePressed : pal.closeHover,
+                      static_cast<float>(W - 46), 0, 46, 32);
 
     GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
     GpPen* pen = GlyphPen(g_state.pointer.titleHover == TITLE_MINIMIZE ? pal.glyphHot : pal.glyph);
@@ -217,7 +217,8 @@ static void DrawPageContent(GpCanvas* g, int W, const PageTools& k) {
     DrawPageShapes(g, W, elements);
     for (size_t i = 0; i < elements.count; ++i) DrawElement(g, elements.items[i], k);
     const PageElement* ringed = FocusRingFor(elements, k.focus);
-    if (ringed) DrawFocusRing(g, ringed->ring.x, ringed->ring.y, ringed->ring.width, ringed->ring.height, ringed->ringRadius);
+    if (ringed)
+        DrawFocusRing(g, ringed->ring.x, ringed->ring.y, ringed->ring.width, ringed->ring.height, ringed->ringRadius);
 }
 
 void RenderFrame(HDC dc, int W, int H) {

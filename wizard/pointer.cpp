@@ -118,10 +118,8 @@ void OnLeftButtonUp(HWND window, POINT p) {
 }
 
 void PressTitleButton(TitleButton button) {
-    if (button == TITLE_MINIMIZE)
-        ShowWindow(g_state.ui.mainWindow, SW_MINIMIZE);
-    else if (button == TITLE_CLOSE)
-        SendMessageW(g_state.ui.mainWindow, WM_CLOSE, 0, 0);
+    if (button == TITLE_MINIMIZE) ShowWindow(g_state.ui.mainWindow, SW_MINIMIZE);
+    else if (button == TITLE_CLOSE) SendMessageW(g_state.ui.mainWindow, WM_CLOSE, 0, 0);
 }
 
 void BrowseForFolder(HWND owner) {

@@ -41,8 +41,8 @@ HWND CreateWizardWindow(HINSTANCE instance) {
     int x = (GetSystemMetrics(SM_CXSCREEN) - WIZARD_WIDTH) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - WIZARD_HEIGHT) / 2;
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-    return CreateWindowExW(0, WIZARD_CLASS_NAME, UiText(STR_INSTALLER_CAPTION), style, x, y, WIZARD_WIDTH, WIZARD_HEIGHT,
-                           nullptr, nullptr, instance, nullptr);
+    return CreateWindowExW(0, WIZARD_CLASS_NAME, UiText(STR_INSTALLER_CAPTION), style, x, y, WIZARD_WIDTH,
+                           WIZARD_HEIGHT, nullptr, nullptr, instance, nullptr);
 }
 
 static HFONT MakeFont(int height, int weight) {
@@ -51,16 +51,15 @@ static HFONT MakeFont(int height, int weight) {
 }
 
 static HWND MakeChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int id) {
-    return CreateWindowExW(0, cls, text, style, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), g_state.ui.instance, nullptr);
+    return CreateWindowExW(0, cls, text, style, 0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           g_state.ui.instance, nullptr);
 }
 
 static SubclassChain s_navButtons = {};
 
 static LRESULT CALLBACK NavButtonSubclassProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_MOUSEMOVE:
         if (g_state.pointer.hoveredNavButton != button) {
             g_state.pointer.hoveredNavButton = button;
@@ -98,20 +97,20 @@ static void OnCreate(HWND window) {
 
     // The font before the text: the edit lays its long text out again
     // whenever the font changes, so this way it does so once less.
-    g_state.ui.licenseEdit = MakeChild(window, L"EDIT", L"",
-                                    WS_CHILD | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY,
-                                    ID_LICENSE_TEXT);
+    g_state.ui.licenseEdit = MakeChild(
+        window, L"EDIT", L"", WS_CHILD | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, ID_LICENSE_TEXT);
     SendMessageW(g_state.ui.licenseEdit, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.ui.licenseFont), 0);
     SetWindowTextW(g_state.ui.licenseEdit, UiText(STR_LICENSE));
 
     DefaultInstallFolder();
-    g_state.ui.folderEdit = MakeChild(window, L"EDIT", g_state.model.installFolder, WS_CHILD | ES_AUTOHSCROLL, ID_FOLDER_EDIT);
+    g_state.ui.folderEdit =
+        MakeChild(window, L"EDIT", g_state.model.installFolder, WS_CHILD | ES_AUTOHSCROLL, ID_FOLDER_EDIT);
     SendMessageW(g_state.ui.folderEdit, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.ui.controlFont), 0);
 
-    g_state.ui.languageList = MakeChild(window, L"LISTBOX", L"",
-                                     WS_CHILD | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
-                                         LBS_NOINTEGRALHEIGHT,
-                                     ID_LANGUAGE_LIST);
+    g_state.ui.languageList =
+        MakeChild(window, L"LISTBOX", L"",
+                  WS_CHILD | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+                  ID_LANGUAGE_LIST);
     SendMessageW(g_state.ui.languageList, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.ui.controlFont), 0);
     SendMessageW(g_state.ui.languageList, LB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(UiTextFor(STR_LANGUAGE_NAME, LANGUAGE_ENGLISH)));
@@ -119,10 +118,10 @@ static void OnCreate(HWND window) {
                  reinterpret_cast<LPARAM>(UiTextFor(STR_LANGUAGE_NAME, LANGUAGE_POLISH)));
     SendMessageW(g_state.ui.languageList, LB_SETCURSEL, static_cast<WPARAM>(g_state.model.language), 0);
 
-    g_state.ui.nextButton = MakeChild(window, L"BUTTON", UiText(STR_INITIAL_NEXT_CAPTION),
-                                   WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, ID_NEXT);
-    g_state.ui.backButton = MakeChild(window, L"BUTTON", UiText(STR_INITIAL_BACK_CAPTION), WS_CHILD | BS_OWNERDRAW,
-                                   ID_BACK);
+    g_state.ui.nextButton =
+        MakeChild(window, L"BUTTON", UiText(STR_INITIAL_NEXT_CAPTION), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, ID_NEXT);
+    g_state.ui.backButton =
+        MakeChild(window, L"BUTTON", UiText(STR_INITIAL_BACK_CAPTION), WS_CHILD | BS_OWNERDRAW, ID_BACK);
     Subclass(&s_navButtons, g_state.ui.nextButton, NavButtonSubclassProc);
     Subclass(&s_navButtons, g_state.ui.backButton, NavButtonSubclassProc);
     HWND controls[] = {g_state.ui.nextButton, g_state.ui.backButton, g_state.ui.licenseEdit, g_state.ui.folderEdit,
@@ -155,8 +154,10 @@ void LayoutNavButtons() {
     ReleaseDC(g_state.ui.mainWindow, dc);
     PixelRect next, back;
     LayoutNavRects(client.right, client.bottom, extent.cx, &next, &back);
-    SetWindowPos(g_state.ui.nextButton, nullptr, next.x, next.y, next.width, next.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(g_state.ui.backButton, nullptr, back.x, back.y, back.width, back.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(g_state.ui.nextButton, nullptr, next.x, next.y, next.width, next.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(g_state.ui.backButton, nullptr, back.x, back.y, back.width, back.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 static void Place(HWND control, const PixelRect& r) {
@@ -225,7 +226,9 @@ void ApplyPalette(const Palette& palette) {
         RedrawWindow(g_state.ui.mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
-void RefreshPalette() { ApplyPalette(PaletteFor(HighContrastOn(), ReadSystemColours())); }
+void RefreshPalette() {
+    ApplyPalette(PaletteFor(HighContrastOn(), ReadSystemColours()));
+}
 
 static LRESULT OnControlColor(HDC dc, HWND control) {
     const Palette& c = g_state.ui.palette;
@@ -304,9 +307,7 @@ LRESULT CALLBACK WizardWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         break;
     case MSG_INSTALL_FINISHED: OnInstallFinished(wParam != 0); return 0;
     case MSG_PREVIOUS_REMOVED: OnPreviousRemoved(wParam != 0, static_cast<unsigned>(lParam)); return 0;
-    case MSG_ELEMENT_ACTION:
-        OnElementAction(static_cast<FocusId>(wParam), static_cast<TitleButton>(lParam));
-        return 0;
+    case MSG_ELEMENT_ACTION: OnElementAction(static_cast<FocusId>(wParam), static_cast<TitleButton>(lParam)); return 0;
     case WM_GETOBJECT: return OnGetObject(window, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_NCCALCSIZE:

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
 
     std::vector<DescrambleRoute> routes;
     for (int r = 0; r < DESCRAMBLE_ROUTE_COUNT; ++r)
-        if (DescrambleRouteAvailable(static_cast<DescrambleRoute>(r))) routes.push_back(static_cast<DescrambleRoute>(r));
+        if (DescrambleRouteAvailable(static_cast<DescrambleRoute>(r)))
+            routes.push_back(static_cast<DescrambleRoute>(r));
 
     // Contender 0 is memcpy, 1 the in-place pass, then the routes.
     const size_t contenders = 2 + routes.size();
@@ -85,12 +86,9 @@ int main(int argc, char** argv) {
         for (size_t step = 0; step < contenders; ++step) {
             size_t c = run % 2 ? contenders - 1 - step : step;
             auto start = std::chrono::steady_clock::now();
-            if (c == 0)
-                std::memcpy(target.data(), source.data(), size);
-            else if (c == 1)
-                InPlacePass(target.data(), size, 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(run));
-            else
-                DescrambleByRoute(routes[c - 2], target.data(), size, PACKAGE_SEED);
+            if (c == 0) std::memcpy(target.data(), source.data(), size);
+            else if (c == 1) InPlacePass(target.data(), size, 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(run));
+            else DescrambleByRoute(routes[c - 2], target.data(), size, PACKAGE_SEED);
             times[c].push_back(Seconds(start));
             sink = sink ^ target[(static_cast<uint32_t>(run) * 7919u + static_cast<uint32_t>(c)) % size];
         }

@@ -31,8 +31,8 @@ static BOOL CALLBACK Visit(HWND w, LPARAM data) {
     GetWindowTextW(w, text, 256);
     if (!search->text) {
         LRESULT checked = SendMessageW(w, BM_GETCHECK, 0, 0);
-        wprintf(L"button\t%d\t%d\t%d\t%ls\n", GetDlgCtrlID(w), IsWindowEnabled(w) ? 1 : 0, checked == BST_CHECKED ? 1 : 0,
-                text);
+        wprintf(L"button\t%d\t%d\t%d\t%ls\n", GetDlgCtrlID(w), IsWindowEnabled(w) ? 1 : 0,
+                checked == BST_CHECKED ? 1 : 0, text);
         return TRUE;
     }
     if (wcscmp(text, search->text) == 0 && IsWindowEnabled(w)) {

@@ -4,4 +4,6 @@
 
 #include "app/elevation.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return IsProcessElevated() ? 1 : 0; }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    return IsProcessElevated() ? 1 : 0;
+}

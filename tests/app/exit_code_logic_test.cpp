@@ -10,18 +10,12 @@ TEST(ExitCodeFor, GivesWindowsInstallerCodes) {
         SetupOutcome outcome;
         int code;
     } cases[] = {
-        {OUTCOME_SUCCEEDED, 0},
-        {OUTCOME_HANDED_OVER, 0},
-        {OUTCOME_CANCELLED, 1602},
-        {OUTCOME_ELEVATION_DECLINED, 1602},
-        {OUTCOME_ELEVATION_FAILED, 1603},
-        {OUTCOME_FOLDER_REFUSED, 1603},
-        {OUTCOME_FILES_IN_USE, 1603},
-        {OUTCOME_NOT_PREPARED, 1603},
-        {OUTCOME_NOT_STARTED, 1603},
-        {OUTCOME_INSTALL_FAILED, 1603},
-        {OUTCOME_NO_WINDOW, 1603},
-        {OUTCOME_ALREADY_RUNNING, 1618},
+        {OUTCOME_SUCCEEDED, 0},           {OUTCOME_HANDED_OVER, 0},
+        {OUTCOME_CANCELLED, 1602},        {OUTCOME_ELEVATION_DECLINED, 1602},
+        {OUTCOME_ELEVATION_FAILED, 1603}, {OUTCOME_FOLDER_REFUSED, 1603},
+        {OUTCOME_FILES_IN_USE, 1603},     {OUTCOME_NOT_PREPARED, 1603},
+        {OUTCOME_NOT_STARTED, 1603},      {OUTCOME_INSTALL_FAILED, 1603},
+        {OUTCOME_NO_WINDOW, 1603},        {OUTCOME_ALREADY_RUNNING, 1618},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.outcome));

@@ -39,7 +39,9 @@ BOOL WINAPI Close(HANDLE file) {
 }
 const FileCalls FAILING = {CreateFileW, Write, Flush, Close};
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // Both files an installation cannot do without: written whole or counted as
 // not written (which fails the installation), and then not left behind.

@@ -29,7 +29,11 @@ TEST(ParseOptions, MatchesWholeArgumentsIgnoringCaseAndPosition) {
         {{L"--RemoveData", L"/S", L"setup.log", L"--uninstall"}, true, false, false, true, false},
         // Whole-argument match: prefixes, suffixes, single hyphens and '=' forms are no options.
         {{L"--uninstal", L"--uninstallx", L"-uninstall", L"--silent=1", L"uninstall", L" --upgrade"},
-         false, false, false, false, false},
+         false,
+         false,
+         false,
+         false,
+         false},
         // The program path itself is never an option.
         {{L"--upgrade"}, false, false, false, false, true},
     };
@@ -60,7 +64,9 @@ TEST(ParseOptions, NonAsciiCaseFoldingDoesNotMatch) {
 }
 
 TEST(StartScope, RelaunchesOnceAndGoesPerMachineOnlyWithTheFullToken) {
-    struct Case { bool processElevated, elevatedOption, relaunch, perMachine; } cases[] = {
+    struct Case {
+        bool processElevated, elevatedOption, relaunch, perMachine;
+    } cases[] = {
         {false, false, true, false},  // first start with a limited token: ask for elevation
         {false, true, false, false},  // the relaunch was not elevated: per user, no second relaunch
         {true, false, false, true},   // started elevated
@@ -77,7 +83,10 @@ TEST(StartScope, RelaunchesOnceAndGoesPerMachineOnlyWithTheFullToken) {
 }
 
 TEST(ElevatedRelaunch, CarriesTheForwardedOptionsInAFixedOrder) {
-    struct Case { bool uninstall, silent, removeData, upgrade; const wchar_t* parameters; } cases[] = {
+    struct Case {
+        bool uninstall, silent, removeData, upgrade;
+        const wchar_t* parameters;
+    } cases[] = {
         // The wizard forwards only the upgrade flag.
         {false, false, false, false, L"--elevated"},
         {false, false, false, true, L"--elevated --upgrade"},
@@ -117,7 +126,10 @@ TEST(ElevatedRelaunch, RefusesABufferTooSmall) {
 }
 
 TEST(CopyRelaunch, ForwardsWhatTheWizardWasGiven) {
-    struct Case { bool elevated, upgrade; const wchar_t* parameters; } cases[] = {
+    struct Case {
+        bool elevated, upgrade;
+        const wchar_t* parameters;
+    } cases[] = {
         {false, false, L""},
         {false, true, L"--upgrade"},
         {true, false, L"--elevated"},
@@ -168,7 +180,8 @@ CommandLineOptions Reparse(const wchar_t* parameters) {
 }
 
 void ExpectSameOptions(const CommandLineOptions& a, const CommandLineOptions& b) {
-    for (const CommandLineOption& row : COMMAND_LINE_OPTIONS) EXPECT_EQ(a.*row.field, b.*row.field) << testing::PrintToString(std::wstring(row.text));
+    for (const CommandLineOption& row : COMMAND_LINE_OPTIONS)
+        EXPECT_EQ(a.*row.field, b.*row.field) << testing::PrintToString(std::wstring(row.text));
 }
 
 TEST(CommandLineOptionTable, EveryRelaunchIsParsedBackToWhatItCarries) {

@@ -17,7 +17,8 @@ TEST(Palette, HighContrastPaintsWithTheSystemColours) {
     for (Argb text : {p.text, p.secondary, p.welcomeText, p.warning, p.failure, p.titleText, p.controlText})
         EXPECT_EQ(text, SYSTEM.windowText);
     for (Argb line : {p.rule, p.footerLine, p.fieldLine, p.boxLine}) EXPECT_EQ(line, SYSTEM.windowText);
-    for (Argb accent : {p.ring, p.boxChecked, p.primary, p.segment, p.listSelected}) EXPECT_EQ(accent, SYSTEM.highlight);
+    for (Argb accent : {p.ring, p.boxChecked, p.primary, p.segment, p.listSelected})
+        EXPECT_EQ(accent, SYSTEM.highlight);
     for (Argb on : {p.tick, p.primaryText, p.listTextSelected}) EXPECT_EQ(on, SYSTEM.highlightText);
     EXPECT_EQ(p.primaryTextDisabled, SYSTEM.grayText);
     EXPECT_EQ(p.secondaryTextDisabled, SYSTEM.grayText);
@@ -33,12 +34,24 @@ TEST(Palette, EveryForegroundDiffersFromItsGroundInBothPalettes) {
     for (bool high : {false, true}) {
         Palette p = PaletteFor(high, SYSTEM);
         const Argb pairs[][2] = {
-            {p.text, p.ground},           {p.titleText, p.ground},          {p.rule, p.ground},
-            {p.footerLine, p.ground},     {p.ring, p.ground},               {p.boxLine, p.ground},
-            {p.boxChecked, p.ground},     {p.tick, p.boxChecked},           {p.primaryText, p.primary},
-            {p.secondaryText, p.secondaryFace}, {p.browseText, p.browseFace}, {p.browseTextHot, p.browseHover},
-            {p.listTextSelected, p.listSelected}, {p.listText, p.listGround}, {p.controlText, p.controlGround},
-            {p.controlText, p.field},     {p.segment, p.track},             {p.glyphHot, p.closeHover},
+            {p.text, p.ground},
+            {p.titleText, p.ground},
+            {p.rule, p.ground},
+            {p.footerLine, p.ground},
+            {p.ring, p.ground},
+            {p.boxLine, p.ground},
+            {p.boxChecked, p.ground},
+            {p.tick, p.boxChecked},
+            {p.primaryText, p.primary},
+            {p.secondaryText, p.secondaryFace},
+            {p.browseText, p.browseFace},
+            {p.browseTextHot, p.browseHover},
+            {p.listTextSelected, p.listSelected},
+            {p.listText, p.listGround},
+            {p.controlText, p.controlGround},
+            {p.controlText, p.field},
+            {p.segment, p.track},
+            {p.glyphHot, p.closeHover},
             {p.primaryTextDisabled, p.primaryDisabled},
         };
         for (const auto& pair : pairs) EXPECT_NE(pair[0] & 0xFFFFFF, pair[1] & 0xFFFFFF) << high;

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool StartsWith(const wchar_t* text, const wchar_t* prefix) { return std::wstring(text).rfind(prefix, 0) == 0; }
+bool StartsWith(const wchar_t* text, const wchar_t* prefix) {
+    return std::wstring(text).rfind(prefix, 0) == 0;
+}
 
 // Every setup meets the others of its session; a per-machine one meets
 // those of every other session as well, which see only the machine's name.
@@ -38,7 +40,7 @@ TEST(GuardScopes, EachScopeHasItsOwnNamesInItsNamespace) {
         EXPECT_TRUE(StartsWith(CleanupMarkerName(scope), prefix)) << scope;
     }
     std::set<std::wstring> names = {GuardName(SCOPE_SESSION), GuardName(SCOPE_MACHINE),
-                                     CleanupMarkerName(SCOPE_SESSION), CleanupMarkerName(SCOPE_MACHINE)};
+                                    CleanupMarkerName(SCOPE_SESSION), CleanupMarkerName(SCOPE_MACHINE)};
     EXPECT_EQ(names.size(), 4u);
 }
 

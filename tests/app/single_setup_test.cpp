@@ -14,8 +14,8 @@ PROCESS_INFORMATION StartBriefProcess() {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    EXPECT_TRUE(CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                               &startup, &process));
+    EXPECT_TRUE(CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                               &process));
     return process;
 }
 
@@ -50,8 +50,8 @@ TEST(CleanupMarker, LastsUntilTheScriptsProcessEnds) {
 class Holder {
 public:
     explicit Holder(const wchar_t* mutexName) {
-        std::wstring ready = L"Local\\KavroTestHolder." + std::to_wstring(GetCurrentProcessId()) + L"." +
-                             std::to_wstring(counter_++);
+        std::wstring ready =
+            L"Local\\KavroTestHolder." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(counter_++);
         ready_ = CreateEventW(nullptr, TRUE, FALSE, ready.c_str());
         wchar_t self[MAX_PATH];
         GetModuleFileNameW(nullptr, self, MAX_PATH);

@@ -12,7 +12,8 @@ size_t FormatSpecifiers(const wchar_t* text) {
     size_t n = 0;
     for (const wchar_t* p = text; *p; ++p) {
         if (*p != L'%') continue;
-        if (p[1] == L'%') ++p; else ++n;
+        if (p[1] == L'%') ++p;
+        else ++n;
     }
     return n;
 }
@@ -115,9 +116,10 @@ TEST(LicenseText, FollowsTheAgreedStructure) {
             EXPECT_EQ(text[i - 1], L'\r') << i;
         }
     }
-    const wchar_t* headings[] = {L"1.  GRANT OF LICENSE", L"2.  RESTRICTIONS", L"3.  INTELLECTUAL PROPERTY",
-                                 L"4.  DISCLAIMER OF WARRANTY", L"5.  LIMITATION OF LIABILITY",
-                                 L"6.  TERM AND TERMINATION", L"7.  GOVERNING LAW", L"8.  MISCELLANEOUS",
+    const wchar_t* headings[] = {L"1.  GRANT OF LICENSE",        L"2.  RESTRICTIONS",
+                                 L"3.  INTELLECTUAL PROPERTY",   L"4.  DISCLAIMER OF WARRANTY",
+                                 L"5.  LIMITATION OF LIABILITY", L"6.  TERM AND TERMINATION",
+                                 L"7.  GOVERNING LAW",           L"8.  MISCELLANEOUS",
                                  L"9.  THIRD-PARTY SOFTWARE"};
     size_t at = 0;
     for (const wchar_t* h : headings) {
@@ -130,12 +132,18 @@ TEST(LicenseText, FollowsTheAgreedStructure) {
 }
 
 TEST(LanguageFile, FirstTwoBytesDecide) {
-    struct Case { const char* bytes; size_t n; Language expected; } cases[] = {
-        {"pl", 2, LANGUAGE_POLISH},   {"PL", 2, LANGUAGE_POLISH},      {"Pl", 2, LANGUAGE_POLISH},
-        {"pL", 2, LANGUAGE_POLISH},   {"pl\r\n", 4, LANGUAGE_POLISH},  {"plx", 3, LANGUAGE_POLISH},
-        {"en", 2, LANGUAGE_ENGLISH},  {"Po", 2, LANGUAGE_ENGLISH},     {" pl", 3, LANGUAGE_ENGLISH},
-        {"\xEF\xBB\xBFpl", 5, LANGUAGE_ENGLISH},                   {"p", 1, LANGUAGE_ENGLISH},
-        {"", 0, LANGUAGE_ENGLISH},    {"pl", 1, LANGUAGE_ENGLISH},
+    struct Case {
+        const char* bytes;
+        size_t n;
+        Language expected;
+    } cases[] = {
+        {"pl", 2, LANGUAGE_POLISH},     {"PL", 2, LANGUAGE_POLISH},
+        {"Pl", 2, LANGUAGE_POLISH},     {"pL", 2, LANGUAGE_POLISH},
+        {"pl\r\n", 4, LANGUAGE_POLISH}, {"plx", 3, LANGUAGE_POLISH},
+        {"en", 2, LANGUAGE_ENGLISH},    {"Po", 2, LANGUAGE_ENGLISH},
+        {" pl", 3, LANGUAGE_ENGLISH},   {"\xEF\xBB\xBFpl", 5, LANGUAGE_ENGLISH},
+        {"p", 1, LANGUAGE_ENGLISH},     {"", 0, LANGUAGE_ENGLISH},
+        {"pl", 1, LANGUAGE_ENGLISH},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);

@@ -72,11 +72,10 @@ TEST(DeletesFoundCopy, OnlyAFreePlainFileThatIsNotThisProgram) {
         bool held;
         bool deletes;
     } cases[] = {
-        {false, FOUND_FILE, false, true},    // left by an earlier run
-        {false, FOUND_FILE, true, false},    // another setup runs from it
-        {true, FOUND_FILE, false, false},    // this program's own file
-        {true, FOUND_FILE, true, false},
-        {false, FOUND_NOTHING, false, false},
+        {false, FOUND_FILE, false, true},  // left by an earlier run
+        {false, FOUND_FILE, true, false},  // another setup runs from it
+        {true, FOUND_FILE, false, false},  // this program's own file
+        {true, FOUND_FILE, true, false},    {false, FOUND_NOTHING, false, false},
         {false, FOUND_OTHER, false, false},  // a folder or a link: not a copy
         {true, FOUND_OTHER, false, false},
     };

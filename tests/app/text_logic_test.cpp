@@ -7,7 +7,12 @@
 namespace {
 
 TEST(DecimalText, WritesEveryDigitOrNothingWhenItDoesNotFit) {
-    struct Case { unsigned value; size_t capacity; bool fits; const wchar_t* text; } cases[] = {
+    struct Case {
+        unsigned value;
+        size_t capacity;
+        bool fits;
+        const wchar_t* text;
+    } cases[] = {
         {0, 2, true, L"0"},
         {7, 2, true, L"7"},
         {40, 3, true, L"40"},

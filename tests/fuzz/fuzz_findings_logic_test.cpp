@@ -22,9 +22,14 @@ std::string Shown(const wchar_t* s) {
 
 // The shell folders of a Windows machine, in the order of the refused list.
 const wchar_t* const kRefused[] = {
-    L"C:\\Users\\bob\\AppData\\Local", L"C:\\Users\\bob\\AppData\\Roaming", L"C:\\Users\\bob",
-    L"C:\\Program Files",              L"C:\\Program Files (x86)",         L"C:\\Windows",
-    L"C:\\Windows\\system32",          L"C:\\Program Files\\Common Files",
+    L"C:\\Users\\bob\\AppData\\Local",
+    L"C:\\Users\\bob\\AppData\\Roaming",
+    L"C:\\Users\\bob",
+    L"C:\\Program Files",
+    L"C:\\Program Files (x86)",
+    L"C:\\Windows",
+    L"C:\\Windows\\system32",
+    L"C:\\Program Files\\Common Files",
 };
 const wchar_t kTemp[] = L"C:\\Users\\bob\\AppData\\Local\\Temp\\";
 
@@ -37,17 +42,17 @@ const wchar_t kTemp[] = L"C:\\Users\\bob\\AppData\\Local\\Temp\\";
 // folder holds a kavro.exe.
 TEST(FuzzFindings, FolderSpelledAnotherWayIsRefusedLikeTheFolder) {
     const wchar_t* const aliases[] = {
-        L"C:\\\\\\",                  // C:\ with its separator tripled
-        L"C:\\.",                     // the root's own "." entry
-        L"C:\\.\\..",                 // found by fuzz_install_location
-        L"C:\\Windows\\\\",           // two trailing separators
-        L"C:\\Windows.",              // trailing dot
-        L"C:\\Windows\\.",            // "." component
-        L"C:\\Windows\\system32\\..", // ".." component
-        L"C:/Windows",                // '/' inside the path
-        L"C:\\Users\\bob\\\\",        // the profile, two trailing separators
-        L"C:\\Program Files ",        // trailing blank
-        L"\\\\?\\C:\\Windows",        // the same file through the \\?\ prefix
+        L"C:\\\\\\",                   // C:\ with its separator tripled
+        L"C:\\.",                      // the root's own "." entry
+        L"C:\\.\\..",                  // found by fuzz_install_location
+        L"C:\\Windows\\\\",            // two trailing separators
+        L"C:\\Windows.",               // trailing dot
+        L"C:\\Windows\\.",             // "." component
+        L"C:\\Windows\\system32\\..",  // ".." component
+        L"C:/Windows",                 // '/' inside the path
+        L"C:\\Users\\bob\\\\",         // the profile, two trailing separators
+        L"C:\\Program Files ",         // trailing blank
+        L"\\\\?\\C:\\Windows",         // the same file through the \\?\ prefix
         L"C:\\Users\\bob\\AppData\\Local\\Temp\\\\",
     };
     for (const wchar_t* path : aliases) {

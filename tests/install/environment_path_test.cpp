@@ -35,8 +35,8 @@ TEST(PathInRegistry, UserValueEditsKeepTypeAndAnnounceOnlyChanges) {
         {"zero bytes", zeroBytes, true, true, true, FOLDER, REG_EXPAND_SZ},
         {"REG_SZ holding only its terminator", TextValue(L"", REG_SZ), true, true, true, FOLDER, REG_SZ},
         {"REG_SZ kept", TextValue(L"C:\\A", REG_SZ), true, true, true, L"C:\\A;C:\\Program Files\\KAVRO", REG_SZ},
-        {"trailing separator", TextValue(L"C:\\A;", REG_EXPAND_SZ), true, true, true,
-         L"C:\\A;C:\\Program Files\\KAVRO", REG_EXPAND_SZ},
+        {"trailing separator", TextValue(L"C:\\A;", REG_EXPAND_SZ), true, true, true, L"C:\\A;C:\\Program Files\\KAVRO",
+         REG_EXPAND_SZ},
         {"other letter case", TextValue(L"C:\\A;c:\\PROGRAM files\\kavro", REG_SZ), true, true, false,
          L"C:\\A;c:\\PROGRAM files\\kavro", REG_SZ},
         {"trailing backslash is another entry", TextValue(L"C:\\Program Files\\KAVRO\\", REG_EXPAND_SZ), true, true,
@@ -55,10 +55,8 @@ TEST(PathInRegistry, UserValueEditsKeepTypeAndAnnounceOnlyChanges) {
         SCOPED_TRACE(c.what);
         WriteRaw(HKEY_CURRENT_USER, USER_ENVIRONMENT, L"Path", c.before);
         window.environmentBroadcasts = 0;
-        if (c.add)
-            EXPECT_EQ(AddToPath(HKEY_CURRENT_USER, FOLDER), c.result);
-        else
-            RemoveFromPath(HKEY_CURRENT_USER, FOLDER);
+        if (c.add) EXPECT_EQ(AddToPath(HKEY_CURRENT_USER, FOLDER), c.result);
+        else RemoveFromPath(HKEY_CURRENT_USER, FOLDER);
         RawValue after = ReadRaw(HKEY_CURRENT_USER, USER_ENVIRONMENT, L"Path");
         if (c.written || c.before.exists) {
             ASSERT_TRUE(after.exists);

@@ -16,7 +16,10 @@ namespace {
 TEST(Descrambler, FirstByteUsesTheSteppedStateNotTheSeed) {
     // Seed 1: stepped state 0x41C67EA6, key byte 0xC6; the seed's own bits 16-23 are 0.
     // Seed 0x00AB0000: stepped 0x62CF3039 gives 0xCF, where the seed would give 0xAB.
-    struct Case { uint32_t seed; unsigned char key; } cases[] = {{1u, 0xC6}, {0x00AB0000u, 0xCF}};
+    struct Case {
+        uint32_t seed;
+        unsigned char key;
+    } cases[] = {{1u, 0xC6}, {0x00AB0000u, 0xCF}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         unsigned char byte = 0;
@@ -57,7 +60,10 @@ std::vector<std::wstring> Entries(const wchar_t* text) {
 }
 
 TEST(PathEntryWalk, SeparatorsEmptyEntriesAndTheTrailingSeparator) {
-    struct Case { const wchar_t* text; std::vector<std::wstring> entries; } cases[] = {
+    struct Case {
+        const wchar_t* text;
+        std::vector<std::wstring> entries;
+    } cases[] = {
         {L"", {}},
         {L"a", {L"a"}},
         {L"a;;b", {L"a", L"", L"b"}},
@@ -83,10 +89,10 @@ TEST(PathEdits, AddingAndRemovingTheFolder) {
     const wchar_t* X = L"C:\\Program Files\\KAVRO";
     struct Case {
         const wchar_t* text;
-        bool present;             // an entry matches: adding writes nothing
-        const wchar_t* added;     // the text adding writes when not present
-        bool removes;             // removing finds a match and writes
-        const wchar_t* removed;   // what removing writes
+        bool present;            // an entry matches: adding writes nothing
+        const wchar_t* added;    // the text adding writes when not present
+        bool removes;            // removing finds a match and writes
+        const wchar_t* removed;  // what removing writes
     } cases[] = {
         {L"", false, X, false, nullptr},
         {L"C:\\A", false, L"C:\\A;C:\\Program Files\\KAVRO", false, nullptr},
@@ -144,17 +150,20 @@ TEST(PathEdits, OnlyAMissingOrEmptyTextValueReadsAsEmptyAndOtherFailuresAbandon)
         unsigned long size;
         PathReadDecision decision;
     } cases[] = {
-        {PATH_QUERY_MISSING, false, 0, PATH_READ_EMPTY},    {PATH_QUERY_OK, true, 0, PATH_READ_EMPTY},
-        {PATH_QUERY_OK, true, 2, PATH_READ_VALUE},          {PATH_QUERY_OK, true, 9000, PATH_READ_VALUE},
-        {PATH_QUERY_FAILED, true, 0, PATH_READ_ABANDON},    {PATH_QUERY_FAILED, true, 40, PATH_READ_ABANDON},
-        {PATH_QUERY_OK, false, 40, PATH_READ_ABANDON},      {PATH_QUERY_OK, false, 0, PATH_READ_ABANDON},
+        {PATH_QUERY_MISSING, false, 0, PATH_READ_EMPTY}, {PATH_QUERY_OK, true, 0, PATH_READ_EMPTY},
+        {PATH_QUERY_OK, true, 2, PATH_READ_VALUE},       {PATH_QUERY_OK, true, 9000, PATH_READ_VALUE},
+        {PATH_QUERY_FAILED, true, 0, PATH_READ_ABANDON}, {PATH_QUERY_FAILED, true, 40, PATH_READ_ABANDON},
+        {PATH_QUERY_OK, false, 40, PATH_READ_ABANDON},   {PATH_QUERY_OK, false, 0, PATH_READ_ABANDON},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecidePathRead(c.status, c.isText, c.size), c.decision) << c.status << c.isText << c.size;
 }
 
 TEST(ExtractionCheck, TopLevelNameIsTheLastComponentOfTheItemPath) {
-    struct Case { const wchar_t* path; const wchar_t* name; } cases[] = {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* name;
+    } cases[] = {
         {L"C:\\Temp\\KavroSetup.zip\\kavro.exe", L"kavro.exe"},
         {L"C:\\Temp\\KavroSetup.zip\\bin", L"bin"},
         {L"C:\\Temp\\KavroSetup.zip\\bin\\", L"bin"},
@@ -176,7 +185,11 @@ TEST(ExtractionCheck, TopLevelNameIsTheLastComponentOfTheItemPath) {
 }
 
 TEST(ExtractionCheck, FilesNeedTheArchiveSizeFoldersOnlyExist) {
-    struct Case { DestinationEntry found; uint32_t archiveSize; bool arrived; } cases[] = {
+    struct Case {
+        DestinationEntry found;
+        uint32_t archiveSize;
+        bool arrived;
+    } cases[] = {
         {{false, false, 0}, 0, false},
         {{false, true, 0}, 0, false},
         {{true, true, 0}, 0, true},
@@ -195,8 +208,10 @@ TEST(ExtractionCheck, FilesNeedTheArchiveSizeFoldersOnlyExist) {
 // ------------------------------------------------------------ uninstall key values
 
 TEST(RegistrationText, InstallDateIsEightDigits) {
-    struct Case { int y, m, d; const wchar_t* text; } cases[] = {
-        {2026, 3, 5, L"20260305"}, {1999, 12, 31, L"19991231"}, {987, 1, 1, L"09870101"}};
+    struct Case {
+        int y, m, d;
+        const wchar_t* text;
+    } cases[] = {{2026, 3, 5, L"20260305"}, {1999, 12, 31, L"19991231"}, {987, 1, 1, L"09870101"}};
     for (const Case& c : cases) {
         wchar_t out[16];
         FormatInstallDate(c.y, c.m, c.d, out, 16);
@@ -236,7 +251,6 @@ TEST(RegistrationText, RunValueProgramAndKeyOwnership) {
 
 }  // namespace
 
-
 // A failed write blames the disk only when the disk has no room for what
 // was being written, with a megabyte to spare for the file system's own.
 TEST(DiskLooksFull, OnlyWhenTheVolumeCannotTakeTheFile) {
@@ -252,5 +266,6 @@ TEST(DiskLooksFull, OnlyWhenTheVolumeCannotTakeTheFile) {
         {3 * MiB, 2 * MiB, false},
         {500ull * 1024 * MiB, 4 * MiB, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(DiskLooksFull(c.freeBytes, c.needed), c.full) << c.freeBytes << " " << c.needed;
+    for (const Case& c : cases)
+        EXPECT_EQ(DiskLooksFull(c.freeBytes, c.needed), c.full) << c.freeBytes << " " << c.needed;
 }

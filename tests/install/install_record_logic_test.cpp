@@ -9,9 +9,15 @@
 namespace {
 
 const RecordEntry SAMPLE[] = {
-    {RECORD_FILE, L"kavro.exe"},        {RECORD_FOLDER, L"bin"},           {RECORD_FILE, L"bin\\kavro-helper.exe"},
-    {RECORD_FOLDER, L"bin\\plugins"},   {RECORD_FILE, L"bin\\plugins\\a.dll"}, {RECORD_FILE, L"readme.txt"},
-    {RECORD_FILE, L"uninstall.exe"},    {RECORD_FILE, L"install-lang.txt"}, {RECORD_FILE, L"install-record.txt"},
+    {RECORD_FILE, L"kavro.exe"},
+    {RECORD_FOLDER, L"bin"},
+    {RECORD_FILE, L"bin\\kavro-helper.exe"},
+    {RECORD_FOLDER, L"bin\\plugins"},
+    {RECORD_FILE, L"bin\\plugins\\a.dll"},
+    {RECORD_FILE, L"readme.txt"},
+    {RECORD_FILE, L"uninstall.exe"},
+    {RECORD_FILE, L"install-lang.txt"},
+    {RECORD_FILE, L"install-record.txt"},
 };
 const size_t SAMPLE_COUNT = sizeof SAMPLE / sizeof SAMPLE[0];
 
@@ -52,7 +58,10 @@ TEST(InstallRecord, TextIsVersionedOneEntryALineAndReadsBackTheSame) {
               L"file kavro.exe\r\n"
               L"folder bin\r\n"
               L"file bin\\kavro-helper.exe\r\n");
-    struct Case { bool created; RecordPathHive hive; } cases[] = {
+    struct Case {
+        bool created;
+        RecordPathHive hive;
+    } cases[] = {
         {true, RECORD_PATH_MACHINE}, {false, RECORD_PATH_USER}, {true, RECORD_PATH_NONE}, {false, RECORD_PATH_NONE}};
     for (const Case& c : cases) {
         Parsed p = Parse(Format(c.created, c.hive, SAMPLE, SAMPLE_COUNT));
@@ -81,13 +90,14 @@ TEST(InstallRecord, TooSmallABufferOrAnUnrecordablePathWritesNothing) {
 // A later version's record is read for what this build knows of it; a
 // line of a keyword it does not know is passed over.
 TEST(InstallRecord, LaterVersionsLineEndingsAndUnknownKeywords) {
-    Parsed p = Parse(L"\uFEFFKAVRO install record 7\n"
-                     L"folder-created no\n"
-                     L"checksum kavro.exe 1234\n"
-                     L"path user\r\n"
-                     L"file kavro.exe\n"
-                     L"\n"
-                     L"FILE readme.txt");
+    Parsed p = Parse(
+        L"\uFEFFKAVRO install record 7\n"
+        L"folder-created no\n"
+        L"checksum kavro.exe 1234\n"
+        L"path user\r\n"
+        L"file kavro.exe\n"
+        L"\n"
+        L"FILE readme.txt");
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.record.version, 7);
     EXPECT_FALSE(p.record.folderCreated);
@@ -102,10 +112,10 @@ TEST(InstallRecord, LaterVersionsLineEndingsAndUnknownKeywords) {
 }
 
 TEST(InstallRecord, TextThatIsNoRecordIsRefused) {
-    for (const wchar_t* text : {L"", L"en", L"KAVRO install record", L"KAVRO install record 0\r\n",
-                                L"KAVRO install record x1\r\n", L"KAVRO install record 1 \r\n",
-                                L"OTHER install record 1\r\nfile a\r\n", L"file kavro.exe\r\nKAVRO install record 1\r\n",
-                                L"KAVRO install record 99999999999\r\n"}) {
+    for (const wchar_t* text :
+         {L"", L"en", L"KAVRO install record", L"KAVRO install record 0\r\n", L"KAVRO install record x1\r\n",
+          L"KAVRO install record 1 \r\n", L"OTHER install record 1\r\nfile a\r\n",
+          L"file kavro.exe\r\nKAVRO install record 1\r\n", L"KAVRO install record 99999999999\r\n"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
         EXPECT_FALSE(Parse(text).ok);
     }
@@ -115,22 +125,38 @@ TEST(InstallRecord, TextThatIsNoRecordIsRefused) {
 // name the folder itself, a place outside it, a drive, a device or a stream.
 TEST(InstallRecord, EntriesOutsideTheFolderAreRefusedAndCounted) {
     const wchar_t* const refused[] = {
-        L"..",          L"..\\x",        L"a\\..\\..\\x",    L".",              L"a\\.\\b",      L"\\Windows",
-        L"\\\\server\\share", L"C:\\Windows", L"C:x",        L"a/b",            L"a\\\\b",       L"a\\",
-        L"file.txt:stream", L"a\\b ",    L"a.",              L"a\\b\x01",       L"a|b",          L"a*",
-        L"\\\\?\\C:\\x", L"",
+        L"..",
+        L"..\\x",
+        L"a\\..\\..\\x",
+        L".",
+        L"a\\.\\b",
+        L"\\Windows",
+        L"\\\\server\\share",
+        L"C:\\Windows",
+        L"C:x",
+        L"a/b",
+        L"a\\\\b",
+        L"a\\",
+        L"file.txt:stream",
+        L"a\\b ",
+        L"a.",
+        L"a\\b\x01",
+        L"a|b",
+        L"a*",
+        L"\\\\?\\C:\\x",
+        L"",
     };
     for (const wchar_t* path : refused) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(path)));
         EXPECT_FALSE(IsRecordablePath(path));
-        Parsed p = Parse(std::wstring(L"KAVRO install record 1\r\nfile kavro.exe\r\nfile ") + path +
-                         L"\r\nfolder " + path + L"\r\n");
+        Parsed p = Parse(std::wstring(L"KAVRO install record 1\r\nfile kavro.exe\r\nfile ") + path + L"\r\nfolder " +
+                         path + L"\r\n");
         ASSERT_TRUE(p.ok);
         EXPECT_EQ(p.paths, (std::vector<std::wstring>{L"kavro.exe"}));
         EXPECT_EQ(p.record.refused, 2u);
     }
-    for (const wchar_t* path : {L"kavro.exe", L"bin\\kavro-helper.exe", L"a b\\.hidden", L"\u0141\u00f3d\u017a\\x y.z",
-                                L"..a", L"a..b"})
+    for (const wchar_t* path :
+         {L"kavro.exe", L"bin\\kavro-helper.exe", L"a b\\.hidden", L"\u0141\u00f3d\u017a\\x y.z", L"..a", L"a..b"})
         EXPECT_TRUE(IsRecordablePath(path)) << testing::PrintToString(std::wstring(path));
 }
 

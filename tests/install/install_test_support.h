@@ -15,8 +15,8 @@
 namespace install_test {
 
 inline std::string ReadBytes(const std::wstring& path) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
+    HANDLE f =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return "<missing>";
     std::string bytes;
     char buf[65536];
@@ -26,7 +26,9 @@ inline std::string ReadBytes(const std::wstring& path) {
     return bytes;
 }
 
-inline bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+inline bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 inline std::wstring ShellFolder(int csidl) {
     wchar_t path[MAX_PATH] = {};
@@ -95,7 +97,8 @@ inline RawValue ReadRaw(HKEY hive, const wchar_t* path, const wchar_t* name) {
 inline bool WriteRaw(HKEY hive, const wchar_t* path, const wchar_t* name, const RawValue& value) {
     if (value.failed()) return false;
     HKEY key;
-    if (RegCreateKeyExW(hive, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) return false;
+    if (RegCreateKeyExW(hive, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
     LONG status;
     if (value.exists) {
         status = RegSetValueExW(key, name, 0, value.type, value.data.data(), static_cast<DWORD>(value.data.size()));

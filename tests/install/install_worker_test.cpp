@@ -16,7 +16,9 @@ using namespace install_test;
 
 namespace {
 
-const wchar_t* English(StringId id) { return UiTextFor(id, LANGUAGE_ENGLISH); }
+const wchar_t* English(StringId id) {
+    return UiTextFor(id, LANGUAGE_ENGLISH);
+}
 
 // A whole installation through InstallWorker on its own thread, its message
 // caught by a window of the test thread, from a known state of the prefix.
@@ -183,7 +185,8 @@ TEST_F(Installation, PerMachineUsesHklmAndCommonFoldersButTheUsersRunKey) {
 }
 
 TEST_F(Installation, WithEveryOptionOffNoShortcutNorRunValue) {
-    g_state.model.options.startMenuEntry = g_state.model.options.desktopIcon = g_state.model.options.runAtStartup = false;
+    g_state.model.options.startMenuEntry = g_state.model.options.desktopIcon = g_state.model.options.runAtStartup =
+        false;
     wcscpy(g_state.model.resultText, L"text of an earlier attempt");
     Run();
     ASSERT_EQ(window_.outcome, 1u);
@@ -235,9 +238,9 @@ TEST_F(Installation, FailuresOfThePackageAndOfTheDestination) {
 TEST_F(Installation, IncompleteFilesFailAndRegisterNothing) {
     struct Case {
         const char* what;
-        bool uninstallerHeld;    // else a folder stands where blocked goes
+        bool uninstallerHeld;  // else a folder stands where blocked goes
         const wchar_t* blocked;
-        bool uninstallerStays;   // held open, or copied before the record failed
+        bool uninstallerStays;  // held open, or copied before the record failed
         int language;
     } cases[] = {
         {"language file not written", false, L"\\install-lang.txt", false, LANGUAGE_ENGLISH},
@@ -258,8 +261,7 @@ TEST_F(Installation, IncompleteFilesFailAndRegisterNothing) {
         if (c.uninstallerHeld)
             held = CreateFileW((folder_ + L"\\uninstall.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
                                nullptr);
-        else
-            CreateDirectoryW((folder_ + c.blocked).c_str(), nullptr);
+        else CreateDirectoryW((folder_ + c.blocked).c_str(), nullptr);
         Run();
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
         EXPECT_EQ(window_.outcome, 0u);
@@ -282,7 +284,12 @@ TEST_F(Installation, IncompleteFilesFailAndRegisterNothing) {
 // used, or on a drive or share that is gone) is named on the Finished page,
 // in the wizard's language, each cause with its own line.
 TEST_F(Installation, ThePreviousVersionsRegistrationOnlyIsSaidAndWhy) {
-    struct Case { const char* what; bool registrationOnly, unreachable; StringId text; int language; } cases[] = {
+    struct Case {
+        const char* what;
+        bool registrationOnly, unreachable;
+        StringId text;
+        int language;
+    } cases[] = {
         {"folder not used", true, false, STR_PREVIOUS_FOLDER_NOT_USED, LANGUAGE_ENGLISH},
         {"folder not used, Polish", true, false, STR_PREVIOUS_FOLDER_NOT_USED, LANGUAGE_POLISH},
         {"drive or share gone", true, true, STR_PREVIOUS_FOLDER_UNREACHABLE, LANGUAGE_ENGLISH},

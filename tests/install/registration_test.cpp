@@ -54,7 +54,12 @@ TEST_F(Registration, WritesTheTwelveValuesUnderTheHiveOfTheInstallation) {
         EXPECT_FALSE(KeyExists(other));
 
         unsigned long long total = 3000 + 2100 + 2 + ReadBytes(OwnPath()).size();
-        struct Expected { const wchar_t* name; DWORD type; std::wstring text; DWORD number; } values[] = {
+        struct Expected {
+            const wchar_t* name;
+            DWORD type;
+            std::wstring text;
+            DWORD number;
+        } values[] = {
             {L"DisplayName", REG_SZ, L"KAVRO", 0},
             {L"DisplayVersion", REG_SZ, L"1.0.0", 0},
             {L"Publisher", REG_SZ, L"KAVRO P.S.A.", 0},
@@ -83,8 +88,8 @@ TEST_F(Registration, WritesTheTwelveValuesUnderTheHiveOfTheInstallation) {
         HKEY key;
         ASSERT_EQ(RegOpenKeyExW(hive, UNINSTALL_KEY_PATH, 0, KEY_READ, &key), ERROR_SUCCESS);
         DWORD count = 0;
-        RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr,
-                         nullptr, nullptr);
+        RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
+                         nullptr);
         RegCloseKey(key);
         EXPECT_EQ(count, 12u);
     }
@@ -172,7 +177,12 @@ TEST_F(Registration, FindInstalledLocationTakesOnlyFullPathsGivenAsText) {
     const std::wstring tooLong = L"C:\\" + std::wstring(4997, L'x');
     // Short as stored, longer than any path once expanded.
     ASSERT_TRUE(SetEnvironmentVariableW(L"KAVRO_LONG_FOLDER", (L"C:\\" + std::wstring(300, L'y')).c_str()));
-    struct Case { const char* what; DWORD type; std::wstring text; std::wstring found; } cases[] = {
+    struct Case {
+        const char* what;
+        DWORD type;
+        std::wstring text;
+        std::wstring found;
+    } cases[] = {
         {"expandable", REG_EXPAND_SZ, L"%SystemDrive%\\Apps\\KAVRO", std::wstring(drive) + L"\\Apps\\KAVRO"},
         {"expandable, unknown variable", REG_EXPAND_SZ, L"%KAVRO_NO_SUCH%\\KAVRO", L""},
         {"expandable, too long once expanded", REG_EXPAND_SZ, L"%KAVRO_LONG_FOLDER%\\KAVRO", L""},
@@ -188,11 +198,12 @@ TEST_F(Registration, FindInstalledLocationTakesOnlyFullPathsGivenAsText) {
         SCOPED_TRACE(c.what);
         DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
         HKEY key;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                                  nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegCreateKeyExW(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
         if (c.type == REG_DWORD)
-            RegSetValueExW(key, L"InstallLocation", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+            RegSetValueExW(key, L"InstallLocation", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                           sizeof number);
         else
             RegSetValueExW(key, L"InstallLocation", 0, c.type, reinterpret_cast<const BYTE*>(c.text.c_str()),
                            static_cast<DWORD>((c.text.size() + 1) * sizeof(wchar_t)));

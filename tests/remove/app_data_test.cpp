@@ -91,8 +91,9 @@ TEST_F(RemoveAppDataTest, AllUsersWithoutAProfileListDeletesNothing) {
     DeleteKeyTree(HKEY_CURRENT_USER, backup.c_str());
     HKEY source, target;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, PROFILE_LIST, 0, KEY_READ, &source), ERROR_SUCCESS);
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, backup.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, backup.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target, nullptr),
+        ERROR_SUCCESS);
     ASSERT_EQ(RegCopyTreeW(source, nullptr, target), ERROR_SUCCESS);
     RegCloseKey(source);
     ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, PROFILE_LIST), ERROR_SUCCESS);
@@ -103,8 +104,9 @@ TEST_F(RemoveAppDataTest, AllUsersWithoutAProfileListDeletesNothing) {
     bool kept = Exists(local);
 
     HKEY restored;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, PROFILE_LIST, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &restored, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, PROFILE_LIST, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &restored, nullptr),
+        ERROR_SUCCESS);
     EXPECT_EQ(RegCopyTreeW(target, nullptr, restored), ERROR_SUCCESS);
     RegCloseKey(restored);
     RegCloseKey(target);
@@ -133,7 +135,8 @@ TEST(DeleteTree, DeletesFilesAndTreesOfAnyLength) {
     const std::wstring tree = dir.Child(L"tree");
     MakeFolderWithFile(tree + L"\\a\\b");
     std::wstring readOnly = tree + L"\\a\\locked.txt";
-    CloseHandle(CreateFileW(readOnly.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_READONLY, nullptr));
+    CloseHandle(
+        CreateFileW(readOnly.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_READONLY, nullptr));
     DeleteTree(tree.c_str());
     EXPECT_FALSE(Exists(tree));
 

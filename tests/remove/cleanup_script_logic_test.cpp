@@ -34,16 +34,26 @@ std::wstring Expected(const std::wstring& folder) {
     return L"@echo off\r\n"
            L"set _n=0\r\n"
            L":del\r\n"
-           L"del /f /q \"" + folder + L"\\uninstall.exe\" >nul 2>&1\r\n"
-           L"if not exist \"" + folder + L"\\uninstall.exe\" goto gone\r\n"
+           L"del /f /q \"" +
+           folder +
+           L"\\uninstall.exe\" >nul 2>&1\r\n"
+           L"if not exist \"" +
+           folder +
+           L"\\uninstall.exe\" goto gone\r\n"
            L"set /a _n+=1\r\n"
-           L"if %_n% lss " + std::to_wstring(REMOVAL_ATTEMPTS) + L" ( \"C:\\Windows\\system32\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n"
+           L"if %_n% lss " +
+           std::to_wstring(REMOVAL_ATTEMPTS) +
+           L" ( \"C:\\Windows\\system32\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n"
            L"goto finish\r\n"
            L":gone\r\n"
-           L"del /f /q \"" + folder + L"\\install-record.txt\" >nul 2>&1\r\n"
-           L"del /f /q \"" + folder + L"\\install-lang.txt\" >nul 2>&1\r\n"
-           L"rmdir \"" + folder + L"\" >nul 2>&1\r\n" +
-           MACHINE_KEY_LINE + USER_KEY_LINE +
+           L"del /f /q \"" +
+           folder +
+           L"\\install-record.txt\" >nul 2>&1\r\n"
+           L"del /f /q \"" +
+           folder +
+           L"\\install-lang.txt\" >nul 2>&1\r\n"
+           L"rmdir \"" +
+           folder + L"\" >nul 2>&1\r\n" + MACHINE_KEY_LINE + USER_KEY_LINE +
            L":finish\r\n"
            L"del /f /q \"%~f0\" >nul 2>&1\r\n";
 }
@@ -91,7 +101,10 @@ TEST(CleanupScript, RemovesNoTreeAndFindsNoProgramThroughPath) {
 }
 
 TEST(CleanupScript, EscapesPercentOnlyAndKeepsCaretsAndExclamationMarks) {
-    struct Case { const wchar_t* folder; const wchar_t* escaped; } cases[] = {
+    struct Case {
+        const wchar_t* folder;
+        const wchar_t* escaped;
+    } cases[] = {
         {L"C:\\Apps\\KAVRO", L"C:\\Apps\\KAVRO"},
         {L"C:\\Apps\\100% KAVRO", L"C:\\Apps\\100%% KAVRO"},
         {L"C:\\%PATH%\\KAVRO", L"C:\\%%PATH%%\\KAVRO"},

@@ -34,7 +34,9 @@ CleanupScriptResult WriteCleanupScript(const wchar_t* folder) {
     return StartMarkedScript(scriptPath);
 }
 
-bool ScriptRunning() { return !peek::ProcessesWhoseCommandLineHolds(L"kavro_cleanup.bat").empty(); }
+bool ScriptRunning() {
+    return !peek::ProcessesWhoseCommandLineHolds(L"kavro_cleanup.bat").empty();
+}
 
 std::wstring ScriptPath() {
     wchar_t temp[MAX_PATH];
@@ -73,17 +75,33 @@ std::string ExpectedBytes(const std::string& folder) {
     return "@echo off\r\n"
            "set _n=0\r\n"
            ":del\r\n"
-           "del /f /q \"" + folder + "\\uninstall.exe\" >nul 2>&1\r\n"
-           "if not exist \"" + folder + "\\uninstall.exe\" goto gone\r\n"
+           "del /f /q \"" +
+           folder +
+           "\\uninstall.exe\" >nul 2>&1\r\n"
+           "if not exist \"" +
+           folder +
+           "\\uninstall.exe\" goto gone\r\n"
            "set /a _n+=1\r\n"
-           "if %_n% lss " + std::to_string(REMOVAL_ATTEMPTS) + " ( \"" + system + "\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n"
+           "if %_n% lss " +
+           std::to_string(REMOVAL_ATTEMPTS) + " ( \"" + system +
+           "\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n"
            "goto finish\r\n"
            ":gone\r\n"
-           "del /f /q \"" + folder + "\\install-record.txt\" >nul 2>&1\r\n"
-           "del /f /q \"" + folder + "\\install-lang.txt\" >nul 2>&1\r\n"
-           "rmdir \"" + folder + "\" >nul 2>&1\r\n"
-           "\"" + system + "\\reg.exe\" delete \"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n"
-           "\"" + system + "\\reg.exe\" delete \"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n"
+           "del /f /q \"" +
+           folder +
+           "\\install-record.txt\" >nul 2>&1\r\n"
+           "del /f /q \"" +
+           folder +
+           "\\install-lang.txt\" >nul 2>&1\r\n"
+           "rmdir \"" +
+           folder +
+           "\" >nul 2>&1\r\n"
+           "\"" +
+           system +
+           "\\reg.exe\" delete \"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n"
+           "\"" +
+           system +
+           "\\reg.exe\" delete \"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n"
            ":finish\r\n"
            "del /f /q \"%~f0\" >nul 2>&1\r\n";
 }
@@ -168,7 +186,8 @@ TEST_F(CleanupScriptTest, FolderHeldForTheWholeLoopKeepsTheKeysAndTheScriptStill
     const std::wstring folder = dir.Child(L"KAVRO");
     CreateDirectoryW(folder.c_str(), nullptr);
     PlaceMarkers(folder);
-    HANDLE held = CreateFileW((folder + L"\\uninstall.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE held =
+        CreateFileW((folder + L"\\uninstall.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     // The script of an earlier uninstall, longer than the new one.
     HANDLE old = CreateFileW(ScriptPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -187,8 +206,8 @@ TEST_F(CleanupScriptTest, FolderHeldForTheWholeLoopKeepsTheKeysAndTheScriptStill
     // folder inside the installation would keep it from being removed on
     // Windows (Wine lets a folder in use go, so only the start shows it).
     std::vector<peek::Seen> script;
-    ASSERT_TRUE(WaitUntil([&] { return !(script = peek::ProcessesWhoseCommandLineHolds(L"kavro_cleanup.bat")).empty(); },
-                          20000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !(script = peek::ProcessesWhoseCommandLineHolds(L"kavro_cleanup.bat")).empty(); }, 20000));
     ASSERT_EQ(script.size(), 1u);
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
@@ -213,9 +232,7 @@ struct SavedVariable {
     const wchar_t* name;
     wchar_t value[4096];
     bool present;
-    explicit SavedVariable(const wchar_t* n) : name(n) {
-        present = GetEnvironmentVariableW(name, value, 4096) > 0;
-    }
+    explicit SavedVariable(const wchar_t* n) : name(n) { present = GetEnvironmentVariableW(name, value, 4096) > 0; }
     ~SavedVariable() { SetEnvironmentVariableW(name, present ? value : nullptr); }
 };
 

@@ -126,8 +126,8 @@ protected:
                        REG_EXPAND_SZ);
         SetStringValue(HKEY_CURRENT_USER, L"Environment", L"Path", L"C:\\tools;" + location, REG_EXPAND_SZ);
         SHCreateDirectoryExW(nullptr, localData.c_str(), nullptr);
-        CloseHandle(CreateFileW((localData + L"\\settings.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                                nullptr));
+        CloseHandle(
+            CreateFileW((localData + L"\\settings.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     }
     void ExpectRegistrationGone() {
         for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
@@ -319,8 +319,8 @@ TEST_F(PreviousRemovalTest, FilesTheInstallationDidNotMakeStayAndAreReported) {
     LPARAM kept = 0;
     EXPECT_EQ(RunWorker(location, 60000, &kept), 1);
     EXPECT_EQ(kept, PREVIOUS_FILES_KEPT | PREVIOUS_FOLDER_CREATED);
-    for (const wchar_t* gone : {L"\\kavro.exe", L"\\bin\\tool.exe", L"\\readme.txt", L"\\install-lang.txt",
-                                L"\\install-record.txt"})
+    for (const wchar_t* gone :
+         {L"\\kavro.exe", L"\\bin\\tool.exe", L"\\readme.txt", L"\\install-lang.txt", L"\\install-record.txt"})
         EXPECT_FALSE(Exists(location + gone)) << Narrow(gone);
     for (const wchar_t* stays : {L"\\save.dat", L"\\bin\\plugin.dll", L"\\mods\\mod.txt"})
         EXPECT_TRUE(Exists(location + stays)) << Narrow(stays);
@@ -470,18 +470,18 @@ TEST_F(PreviousRemovalTest, RegisteredLocationWorthAsTheSystemShowsIt) {
     CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     wchar_t windows[MAX_PATH];
     GetWindowsDirectoryW(windows, MAX_PATH);
-    struct Case { std::wstring location; LocationWorth worth; } cases[] = {
-        {dir.path(), LOCATION_INSTALLABLE},
-        {dir.Child(L"deleted"), LOCATION_INSTALLABLE},
-        {L"Q:\\Apps\\KAVRO", LOCATION_UNREACHABLE},
-        {L"\\\\kavro-no-such-server\\share\\KAVRO", LOCATION_UNREACHABLE},
-        {L"", LOCATION_REGISTRATION_ONLY},
-        {file, LOCATION_REGISTRATION_ONLY},
-        {windows, LOCATION_REGISTRATION_ONLY},
-        {L"C:\\", LOCATION_REGISTRATION_ONLY},
+    struct Case {
+        std::wstring location;
+        LocationWorth worth;
+    } cases[] = {
+        {dir.path(), LOCATION_INSTALLABLE},         {dir.Child(L"deleted"), LOCATION_INSTALLABLE},
+        {L"Q:\\Apps\\KAVRO", LOCATION_UNREACHABLE}, {L"\\\\kavro-no-such-server\\share\\KAVRO", LOCATION_UNREACHABLE},
+        {L"", LOCATION_REGISTRATION_ONLY},          {file, LOCATION_REGISTRATION_ONLY},
+        {windows, LOCATION_REGISTRATION_ONLY},      {L"C:\\", LOCATION_REGISTRATION_ONLY},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RegisteredLocationWorth(c.location.c_str()), c.worth) << std::string(c.location.begin(), c.location.end());
+        EXPECT_EQ(RegisteredLocationWorth(c.location.c_str()), c.worth)
+            << std::string(c.location.begin(), c.location.end());
 }
 
 }  // namespace

@@ -36,7 +36,10 @@ static int Box(const wchar_t* caption) {
         if (*p == L'\n') shown += L"\\n";
         else if (*p != L'\r') shown += *p;
     }
-    struct { int id; const wchar_t* name; } buttons[] = {{IDOK, L"ok"}, {IDYES, L"yes"}, {IDNO, L"no"}};
+    struct {
+        int id;
+        const wchar_t* name;
+    } buttons[] = {{IDOK, L"ok"}, {IDYES, L"yes"}, {IDNO, L"no"}};
     std::wstring present;
     for (auto& b : buttons) {
         HWND button = GetDlgItem(box, b.id);
@@ -62,7 +65,8 @@ static int Pids(const wchar_t* name) {
 
 static int Windows(const wchar_t* windowClass) {
     int count = 0;
-    for (HWND w = FindWindowExW(nullptr, nullptr, windowClass, nullptr); w; w = FindWindowExW(nullptr, w, windowClass, nullptr))
+    for (HWND w = FindWindowExW(nullptr, nullptr, windowClass, nullptr); w;
+         w = FindWindowExW(nullptr, w, windowClass, nullptr))
         ++count;
     wprintf(L"%d\n", count);
     return 0;
@@ -139,7 +143,8 @@ static int Short(const wchar_t* path) {
 }
 
 int wmain(int argc, wchar_t** argv) {
-    if ((argc == 2 || argc == 3) && std::wstring(argv[1]) == L"box") return Box(argc == 3 ? argv[2] : L"KAVRO Uninstall");
+    if ((argc == 2 || argc == 3) && std::wstring(argv[1]) == L"box")
+        return Box(argc == 3 ? argv[2] : L"KAVRO Uninstall");
     if (argc == 3 && std::wstring(argv[1]) == L"pids") return Pids(argv[2]);
     if (argc == 3 && std::wstring(argv[1]) == L"windows") return Windows(argv[2]);
     if (argc == 4 && std::wstring(argv[1]) == L"kill") return Kill(wcstoul(argv[2], nullptr, 10), argv[3]);
@@ -147,7 +152,8 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring(argv[1]) == L"free") return Free(argv[2]);
     if (argc == 3 && std::wstring(argv[1]) == L"short") return Short(argv[2]);
     if (argc == 4 && std::wstring(argv[1]) == L"catch") return Catch(argv[2], wcstoul(argv[3], nullptr, 10));
-    fwprintf(stderr, L"usage: remove_probe box [CAPTION] | pids NAME | windows CLASS | kill PID NAME | cleanup"
-                     L" | free FILE | catch PART SECONDS | short PATH\n");
+    fwprintf(stderr,
+             L"usage: remove_probe box [CAPTION] | pids NAME | windows CLASS | kill PID NAME | cleanup"
+             L" | free FILE | catch PART SECONDS | short PATH\n");
     return 2;
 }

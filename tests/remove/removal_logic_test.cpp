@@ -67,8 +67,8 @@ TEST(RemovalSteps, TheUninstallLooksForHeldFilesBeforeItRemovesAnything) {
         size_t check = IndexOf(steps, STEP_FILES_FREE);
         ASSERT_LT(check, steps.size());
         EXPECT_LT(IndexOf(steps, STEP_CLOSE_RUNNING_COPIES), check);
-        for (RemovalStep removes : {STEP_RUN_VALUES, STEP_SHORTCUTS, STEP_PATH_ENTRIES, STEP_APP_DATA,
-                                    STEP_FILES_BUT_MARKERS}) {
+        for (RemovalStep removes :
+             {STEP_RUN_VALUES, STEP_SHORTCUTS, STEP_PATH_ENTRIES, STEP_APP_DATA, STEP_FILES_BUT_MARKERS}) {
             if (Takes(steps, removes)) {
                 EXPECT_LT(check, IndexOf(steps, removes)) << removes;
             }
@@ -94,9 +94,9 @@ TEST(RemovalSteps, ThePreviousVersionGoesBeforeItsKeysAndKeepsItsData) {
 TEST(RemovalSteps, TheRegistrationOnlyRoadTouchesNoFile) {
     for (bool removeData : {false, true}) {
         std::vector<RemovalStep> steps = StepsOf(ROAD_REGISTRATION_ONLY, removeData);
-        for (RemovalStep step : {STEP_READ_RECORD, STEP_WRITE_CLEANUP_SCRIPT, STEP_CLOSE_RUNNING_COPIES,
-                                 STEP_PATH_ENTRIES, STEP_APP_DATA, STEP_FILES_BUT_MARKERS, STEP_START_CLEANUP_SCRIPT,
-                                 STEP_FOLDER})
+        for (RemovalStep step :
+             {STEP_READ_RECORD, STEP_WRITE_CLEANUP_SCRIPT, STEP_CLOSE_RUNNING_COPIES, STEP_PATH_ENTRIES, STEP_APP_DATA,
+              STEP_FILES_BUT_MARKERS, STEP_START_CLEANUP_SCRIPT, STEP_FOLDER})
             EXPECT_FALSE(Takes(steps, step)) << step;
         for (RemovalStep step : {STEP_SHORTCUTS, STEP_RUN_VALUES, STEP_REGISTRATION}) EXPECT_TRUE(Takes(steps, step));
     }

@@ -39,9 +39,9 @@ inline bool WriteBytesTo(const std::wstring& path, const std::string& bytes) {
 // "none"), then entries, lines of "file NAME" or "folder NAME" ended by CR LF.
 inline bool WriteFakeRecord(const std::wstring& folder, const std::string& entries, const char* path = "none",
                             bool created = true) {
-    return WriteBytesTo(folder + L"\\install-record.txt",
-                        std::string("KAVRO install record 1\r\nfolder-created ") + (created ? "yes" : "no") +
-                            "\r\npath " + path + "\r\n" + entries);
+    return WriteBytesTo(folder + L"\\install-record.txt", std::string("KAVRO install record 1\r\nfolder-created ") +
+                                                              (created ? "yes" : "no") + "\r\npath " + path + "\r\n" +
+                                                              entries);
 }
 
 // What an older build left that makes a registered folder an installation:
@@ -75,7 +75,10 @@ bool WaitUntil(Condition condition, int limitMs) {
 
 // True when a top-level window (shown or not) belongs to the process.
 inline bool ProcessHasWindow(DWORD processId) {
-    struct Search { DWORD pid; bool found; } search = {processId, false};
+    struct Search {
+        DWORD pid;
+        bool found;
+    } search = {processId, false};
     EnumWindows(
         [](HWND w, LPARAM p) -> BOOL {
             auto* s = reinterpret_cast<Search*>(p);

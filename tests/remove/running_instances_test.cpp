@@ -20,11 +20,14 @@ TEST(CloseRunningInstances, AsksWindowsToCloseEndsTheRestAndSparesSiblingFolders
     ScratchFolder dir(L"kavro-close");
     const std::wstring folder = dir.Child(L"KAVRO");
     const std::wstring sibling = dir.Child(L"KAVRO2");
-    struct { std::wstring path; const wchar_t* arguments; } programs[] = {
-        {folder + L"\\kavro.exe", L""},                      // closes on WM_CLOSE
-        {folder + L"\\stubborn.exe", L"--stubborn"},         // has a window, ignores WM_CLOSE
-        {folder + L"\\bin\\tool.exe", L"--windowless"},      // no window, in a subfolder
-        {sibling + L"\\kavro.exe", L""},                     // a folder whose name begins like ours
+    struct {
+        std::wstring path;
+        const wchar_t* arguments;
+    } programs[] = {
+        {folder + L"\\kavro.exe", L""},                  // closes on WM_CLOSE
+        {folder + L"\\stubborn.exe", L"--stubborn"},     // has a window, ignores WM_CLOSE
+        {folder + L"\\bin\\tool.exe", L"--windowless"},  // no window, in a subfolder
+        {sibling + L"\\kavro.exe", L""},                 // a folder whose name begins like ours
         {sibling + L"\\tool.exe", L"--windowless"},
     };
     RunningProgram running[5];

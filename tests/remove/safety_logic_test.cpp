@@ -28,7 +28,10 @@ const wchar_t* const kRefused[] = {
 const wchar_t kTemp[] = L"C:\\users\\me\\AppData\\Local\\Temp\\";
 
 TEST(IsRefusedFolder, RefusesShortPathsShellFoldersAndTheTemporaryFolderOnly) {
-    struct Case { const wchar_t* path; bool refused; } cases[] = {
+    struct Case {
+        const wchar_t* path;
+        bool refused;
+    } cases[] = {
         {nullptr, true},
         {L"", true},
         {L"C:", true},
@@ -98,7 +101,10 @@ TEST(IsRefusedFolder, PassesOverFoldersThatCouldNotBeFetched) {
 }
 
 TEST(ResolveDrivePath, SpellsAFolderTheWayTheSystemResolvesIt) {
-    struct Case { const wchar_t* path; const wchar_t* resolved; } cases[] = {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* resolved;
+    } cases[] = {
         {L"C:\\Apps\\KAVRO", L"C:\\Apps\\KAVRO"},
         {L"C:/Apps//KAVRO/", L"C:\\Apps\\KAVRO"},
         {L"C:", L"C:\\"},
@@ -134,7 +140,11 @@ TEST(ResolveDrivePath, SpellsAFolderTheWayTheSystemResolvesIt) {
 
 TEST(IsFolderAtOrUnder, MatchesTheFolderItselfAndEverythingBeneath) {
     const wchar_t* const roots[] = {L"C:\\Program Files", L"C:\\Program Files (x86)"};
-    struct Case { const wchar_t* folder; bool firstOnly; bool both; } cases[] = {
+    struct Case {
+        const wchar_t* folder;
+        bool firstOnly;
+        bool both;
+    } cases[] = {
         {L"C:\\Program Files", true, true},
         {L"C:\\Program Files\\KAVRO", true, true},
         {L"C:\\Program Files/KAVRO", true, true},
@@ -160,7 +170,10 @@ TEST(IsFolderAtOrUnder, MatchesTheFolderItselfAndEverythingBeneath) {
 
 TEST(IsPathInsideFolder, MatchesImagesInTheFolderAndItsSubfoldersOnly) {
     const wchar_t folder[] = L"C:\\Apps\\KAVRO";
-    struct Case { const wchar_t* image; bool inside; } cases[] = {
+    struct Case {
+        const wchar_t* image;
+        bool inside;
+    } cases[] = {
         {L"C:\\Apps\\KAVRO\\kavro.exe", true},
         {L"c:\\apps\\kavro\\bin\\tool.exe", true},
         {L"C:\\Apps\\KAVRO/kavro.exe", true},
@@ -183,7 +196,11 @@ TEST(IsPathInsideFolder, MatchesImagesInTheFolderAndItsSubfoldersOnly) {
 }
 
 TEST(IsSameFolder, IgnoresAsciiCaseAndOneTrailingSeparator) {
-    struct Case { const wchar_t* a; const wchar_t* b; bool same; } cases[] = {
+    struct Case {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool same;
+    } cases[] = {
         {L"C:\\Apps\\KAVRO", L"C:\\Apps\\KAVRO", true},
         {L"c:\\apps\\kavro", L"C:\\APPS\\KAVRO\\", true},
         {L"C:\\Apps\\KAVRO/", L"C:\\Apps\\KAVRO", true},
@@ -203,7 +220,10 @@ TEST(IsSameFolder, IgnoresAsciiCaseAndOneTrailingSeparator) {
 // A listing passes over these two only: a file named "..." or ".x" is an
 // item like any other, and a walk that skipped it would keep it unseen.
 TEST(IsDotName, OnlyTheFolderAndItsParent) {
-    struct Case { const wchar_t* name; bool dot; } cases[] = {
+    struct Case {
+        const wchar_t* name;
+        bool dot;
+    } cases[] = {
         {L".", true}, {L"..", true}, {L"...", false}, {L".x", false}, {L"..x", false}, {L"x.", false}, {L"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsDotName(c.name), c.dot) << Narrow(c.name);
@@ -214,11 +234,16 @@ TEST(PathRoot, DriveOrShareAFolderLiesOn) {
         const wchar_t* path;
         const wchar_t* root;  // null: none
     } cases[] = {
-        {L"Q:\\Apps\\KAVRO", L"Q:\\"},         {L"c:/x", L"c:\\"},
-        {L"\\\\server\\share\\KAVRO", L"\\\\server\\share\\"}, {L"//server/share", L"\\\\server\\share\\"},
-        {L"\\\\server", nullptr},                {L"\\\\server\\", nullptr},
-        {L"\\\\?\\C:\\x", nullptr},             {L"KAVRO", nullptr},
-        {L"C:", nullptr},                         {L"", nullptr},
+        {L"Q:\\Apps\\KAVRO", L"Q:\\"},
+        {L"c:/x", L"c:\\"},
+        {L"\\\\server\\share\\KAVRO", L"\\\\server\\share\\"},
+        {L"//server/share", L"\\\\server\\share\\"},
+        {L"\\\\server", nullptr},
+        {L"\\\\server\\", nullptr},
+        {L"\\\\?\\C:\\x", nullptr},
+        {L"KAVRO", nullptr},
+        {L"C:", nullptr},
+        {L"", nullptr},
     };
     for (const Case& c : cases) {
         wchar_t out[64] = L"x";
@@ -229,13 +254,18 @@ TEST(PathRoot, DriveOrShareAFolderLiesOn) {
 
 TEST(JudgeRegisteredLocation, InstallsOnlyIntoAReadableFolderThatIsNotRefused) {
     // named, refused, exists, folder, listable, rootExists
-    struct Case { const char* what; LocationFacts facts; LocationWorth worth; } cases[] = {
+    struct Case {
+        const char* what;
+        LocationFacts facts;
+        LocationWorth worth;
+    } cases[] = {
         {"the installation's folder", {true, false, true, true, true, true}, LOCATION_INSTALLABLE},
         {"a folder deleted, its drive there", {true, false, false, false, false, true}, LOCATION_INSTALLABLE},
         {"drive or share gone", {true, false, false, false, false, false}, LOCATION_UNREACHABLE},
         {"too long, not text, or empty", {false, false, false, false, false, false}, LOCATION_REGISTRATION_ONLY},
         {"unnamed, whatever is there", {false, false, true, true, true, true}, LOCATION_REGISTRATION_ONLY},
-        {"a refused folder (Documents, C:\\Windows, C:\\)", {true, true, true, true, true, true},
+        {"a refused folder (Documents, C:\\Windows, C:\\)",
+         {true, true, true, true, true, true},
          LOCATION_REGISTRATION_ONLY},
         {"a refused folder on a gone drive", {true, true, false, false, false, false}, LOCATION_REGISTRATION_ONLY},
         {"a file", {true, false, true, false, false, true}, LOCATION_REGISTRATION_ONLY},

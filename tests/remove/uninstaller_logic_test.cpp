@@ -9,7 +9,11 @@
 namespace {
 
 TEST(ProgramFolder, CutsAtTheLastBackslash) {
-    struct Case { const wchar_t* path; bool ok; const wchar_t* folder; } cases[] = {
+    struct Case {
+        const wchar_t* path;
+        bool ok;
+        const wchar_t* folder;
+    } cases[] = {
         {L"C:\\Program Files\\KAVRO\\uninstall.exe", true, L"C:\\Program Files\\KAVRO"},
         {L"C:\\uninstall.exe", true, L"C:"},
         {L"\\\\server\\share\\KAVRO\\uninstall.exe", true, L"\\\\server\\share\\KAVRO"},
@@ -29,7 +33,9 @@ TEST(ProgramFolder, CutsAtTheLastBackslash) {
 TEST(UninstallTexts, AreTheFixedEnglishMessages) {
     wchar_t text[512];
     ASSERT_TRUE(FormatUninstallConfirmation(L"C:\\Program Files\\KAVRO", text, 512));
-    EXPECT_STREQ(text, L"Are you sure you want to uninstall KAVRO?\n\nAll files will be removed from:\nC:\\Program Files\\KAVRO");
+    EXPECT_STREQ(
+        text,
+        L"Are you sure you want to uninstall KAVRO?\n\nAll files will be removed from:\nC:\\Program Files\\KAVRO");
     // The folder is named as it stands, a "%s" in its name too.
     ASSERT_TRUE(FormatUninstallConfirmation(L"C:\\100%s", text, 512));
     EXPECT_STREQ(text, L"Are you sure you want to uninstall KAVRO?\n\nAll files will be removed from:\nC:\\100%s");

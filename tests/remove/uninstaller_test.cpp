@@ -112,8 +112,9 @@ TEST_F(UninstallerTest, TheScriptHoldsTheMarkFromBeforeItRuns) {
     ScratchFolder dir(L"kavro-uninstall");
     const std::wstring folder = dir.Child(L"KAVRO");
     Installed(folder);
-    ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
-                                        "file install-record.txt\r\n"));
+    ASSERT_TRUE(WriteFakeRecord(folder,
+                                "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
+                                "file install-record.txt\r\n"));
     const std::wstring program = folder + L"\\uninstall.exe";
     for (bool allUsers : {false, true}) {
         SCOPED_TRACE(allUsers ? "per machine" : "per user");
@@ -128,8 +129,9 @@ TEST_F(UninstallerTest, TheScriptHoldsTheMarkFromBeforeItRuns) {
         ResumeCleanupScript(&run.script);
         ASSERT_TRUE(ScriptEnded());
         Installed(folder);
-        ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
-                                            "file install-record.txt\r\n"));
+        ASSERT_TRUE(WriteFakeRecord(folder,
+                                    "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
+                                    "file install-record.txt\r\n"));
     }
 }
 
@@ -142,10 +144,10 @@ TEST_F(UninstallerTest, AHeldFileStopsTheUninstallWithAMessage) {
     const std::wstring folder = dir.Child(L"KAVRO");
     Installed(folder);
     PlaceFile(folder + L"\\zz-data.bin");
-    ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfile zz-data.bin\r\nfile uninstall.exe\r\n"
-                                        "file install-lang.txt\r\nfile install-record.txt\r\n"));
-    HANDLE held =
-        CreateFileW((folder + L"\\zz-data.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_TRUE(WriteFakeRecord(folder,
+                                "file kavro.exe\r\nfile zz-data.bin\r\nfile uninstall.exe\r\n"
+                                "file install-lang.txt\r\nfile install-record.txt\r\n"));
+    HANDLE held = CreateFileW((folder + L"\\zz-data.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const std::wstring program = folder + L"\\uninstall.exe";
     RemovalRun run = {};
@@ -205,8 +207,9 @@ TEST_F(UninstallerTest, MeetingAnotherSetupEndsWith1618AndRemovesNothing) {
     ScratchFolder dir(L"kavro-uninstall");
     const std::wstring folder = dir.Child(L"KAVRO");
     Installed(folder);
-    ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
-                                        "file install-record.txt\r\n"));
+    ASSERT_TRUE(WriteFakeRecord(folder,
+                                "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
+                                "file install-record.txt\r\n"));
     WNDCLASSW wc = {};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -331,8 +334,9 @@ TEST_F(UninstallerTest, TheRecordDecidesWhatGoesAndNothingElseIsTouched) {
     const std::wstring folder = dir.Child(L"KAVRO");
     Installed(folder);
     PlaceFile(folder + L"\\bin\\kavro-helper.exe");
-    ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfolder bin\r\nfile bin\\kavro-helper.exe\r\n"
-                                        "file uninstall.exe\r\nfile install-lang.txt\r\nfile install-record.txt\r\n"));
+    ASSERT_TRUE(WriteFakeRecord(folder,
+                                "file kavro.exe\r\nfolder bin\r\nfile bin\\kavro-helper.exe\r\n"
+                                "file uninstall.exe\r\nfile install-lang.txt\r\nfile install-record.txt\r\n"));
     ASSERT_TRUE(DeleteFileW((folder + L"\\install-lang.txt").c_str()));
     ASSERT_TRUE(SetFileAttributesW((folder + L"\\kavro.exe").c_str(), FILE_ATTRIBUTE_READONLY));
     PlaceFile(folder + L"\\save.dat");
@@ -365,8 +369,9 @@ TEST_F(UninstallerTest, StartedUnderAnotherNameFromInsideTheFolderStillUninstall
     ScratchFolder dir(L"kavro-uninstall");
     const std::wstring folder = dir.Child(L"KAVRO");
     Installed(folder);
-    ASSERT_TRUE(WriteFakeRecord(folder, "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
-                                        "file install-record.txt\r\n"));
+    ASSERT_TRUE(WriteFakeRecord(folder,
+                                "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
+                                "file install-record.txt\r\n"));
     const std::wstring renamed = folder + L"\\uninstall (copy).exe";
     PlaceFile(renamed);
     EXPECT_EQ(RunUninstaller(renamed.c_str(), true, false, false), 0);

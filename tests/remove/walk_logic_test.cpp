@@ -68,8 +68,13 @@ std::wstring Extended(const wchar_t* folder, const wchar_t* relative) {
 // The long form takes every name literally: it must be spelled exactly
 // as the system would resolve the path, or refused.
 TEST(RemovalWalk, LongFormSpellsDriveAndSharePathsAndRefusesWhatItWouldMisread) {
-    struct Case { const wchar_t* folder; const wchar_t* relative; const wchar_t* expected; } cases[] = {
-        {L"C:\\Program Files\\KAVRO", L"bin\\kavro-helper.exe", L"\\\\?\\C:\\Program Files\\KAVRO\\bin\\kavro-helper.exe"},
+    struct Case {
+        const wchar_t* folder;
+        const wchar_t* relative;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"C:\\Program Files\\KAVRO", L"bin\\kavro-helper.exe",
+         L"\\\\?\\C:\\Program Files\\KAVRO\\bin\\kavro-helper.exe"},
         {L"C:\\Program Files\\KAVRO\\", nullptr, L"\\\\?\\C:\\Program Files\\KAVRO"},
         {L"c:/Apps//KAVRO/", L"", L"\\\\?\\c:\\Apps\\KAVRO"},
         {L"C:\\", L"x", L"\\\\?\\C:\\x"},

@@ -89,25 +89,33 @@ TEST_F(PrepareUpgradeTest, LocationThatIsNoInstallationFolderGivesTheScopesFolde
     dir.WriteFile(L"a-file", "x");
     const std::wstring documents = ShellFolder(CSIDL_PERSONAL);
     CreateDirectoryW(documents.c_str(), nullptr);
-    HANDLE portable = CreateFileW((documents + L"\\kavro.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                                  nullptr);
+    HANDLE portable =
+        CreateFileW((documents + L"\\kavro.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     CloseHandle(portable);
     wchar_t windows[MAX_PATH];
     GetWindowsDirectoryW(windows, MAX_PATH);
     ASSERT_EQ(GetFileAttributesW(L"Q:\\"), INVALID_FILE_ATTRIBUTES) << "drive Q: is mapped in this prefix";
-    struct Case { std::wstring location; bool unreachable; } cases[] = {
-        {documents, false}, {windows, false}, {L"C:\\", false}, {ProgramFiles(), false},
-        {dir.path() + L"\\a-file", false}, {L"Q:\\Apps\\KAVRO", true},
+    struct Case {
+        std::wstring location;
+        bool unreachable;
+    } cases[] = {
+        {documents, false},
+        {windows, false},
+        {L"C:\\", false},
+        {ProgramFiles(), false},
+        {dir.path() + L"\\a-file", false},
+        {L"Q:\\Apps\\KAVRO", true},
     };
     for (const Case& c : cases) {
         for (bool perMachine : {false, true}) {
-            SCOPED_TRACE(std::string(c.location.begin(), c.location.end()) + (perMachine ? " per machine" : " per user"));
+            SCOPED_TRACE(std::string(c.location.begin(), c.location.end()) +
+                         (perMachine ? " per machine" : " per user"));
             g_state = InstallerState();
             g_state.model.perMachine = perMachine;
             SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", c.location);
             PrepareUpgrade();
-            std::wstring proposed = perMachine ? ProgramFiles() + L"\\KAVRO"
-                                               : ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Programs\\KAVRO";
+            std::wstring proposed =
+                perMachine ? ProgramFiles() + L"\\KAVRO" : ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Programs\\KAVRO";
             EXPECT_EQ(std::wstring(g_state.model.installFolder), proposed);
             EXPECT_TRUE(g_state.model.previousRegistrationOnly);
             EXPECT_EQ(g_state.model.previousUnreachable, c.unreachable);

@@ -61,9 +61,15 @@ struct Archive {
     std::vector<TopEntry> top;  // in the order of the central directory
 };
 
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const unsigned char* p) { return U16(p) | (static_cast<uint32_t>(U16(p + 2)) << 16); }
-uint64_t U64(const unsigned char* p) { return U32(p) | (static_cast<uint64_t>(U32(p + 4)) << 32); }
+uint16_t U16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t U32(const unsigned char* p) {
+    return U16(p) | (static_cast<uint32_t>(U16(p + 2)) << 16);
+}
+uint64_t U64(const unsigned char* p) {
+    return U32(p) | (static_cast<uint64_t>(U32(p + 4)) << 32);
+}
 
 bool ReadWholeFile(const std::wstring& path, std::vector<unsigned char>* bytes) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -197,7 +203,8 @@ bool ExtractFile(const Archive& archive, const ZipEntry& entry, const std::wstri
                 status = inflate(&stream, Z_NO_FLUSH);
                 if (status != Z_OK && status != Z_STREAM_END) ok = false;
                 DWORD produced = static_cast<DWORD>(out.size() - stream.avail_out);
-                if (ok && produced) ok = WriteFile(file, out.data(), produced, &written, nullptr) && written == produced;
+                if (ok && produced)
+                    ok = WriteFile(file, out.data(), produced, &written, nullptr) && written == produced;
                 if (ok && status == Z_OK && produced == 0 && stream.avail_in == 0) ok = false;  // truncated
             }
             inflateEnd(&stream);
@@ -269,10 +276,14 @@ std::wstring ReadHoldFile() {
 
 // ------------------------------------------------------------ COM objects
 
-BSTR NewBstr(const std::wstring& s) { return SysAllocStringLen(s.data(), static_cast<UINT>(s.size())); }
+BSTR NewBstr(const std::wstring& s) {
+    return SysAllocStringLen(s.data(), static_cast<UINT>(s.size()));
+}
 
-#define NOT_IMPLEMENTED(signature) \
-    HRESULT STDMETHODCALLTYPE signature override { return E_NOTIMPL; }
+#define NOT_IMPLEMENTED(signature)                 \
+    HRESULT STDMETHODCALLTYPE signature override { \
+        return E_NOTIMPL;                          \
+    }
 
 // IUnknown and IDispatch for one interface I, with reference counting.
 template <class I>
@@ -414,8 +425,7 @@ public:
         if (archive_) return E_NOTIMPL;  // copying into an archive
         if (what.vt != VT_DISPATCH || !what.pdispVal) return E_NOTIMPL;
         class Items* items = nullptr;
-        if (FAILED(what.pdispVal->QueryInterface(IID_ArchiveItems, reinterpret_cast<void**>(&items))))
-            return E_NOTIMPL;
+        if (FAILED(what.pdispVal->QueryInterface(IID_ArchiveItems, reinterpret_cast<void**>(&items)))) return E_NOTIMPL;
         ExtractJob* job = new ExtractJob{items->archive(), {}, path_, ReadDelay(), ReadHoldFile()};
         for (const Listed& entry : items->listed()) job->topNames.push_back(entry.name);
         items->Release();
@@ -530,4 +540,6 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID riid,
 }
 
 // Extraction threads may outlive every object: stay loaded.
-extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return S_FALSE; }
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
+    return S_FALSE;
+}

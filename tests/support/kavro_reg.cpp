@@ -17,7 +17,11 @@
 #include <string>
 
 static bool SplitKey(const std::wstring& key, HKEY* hive, std::wstring* path, std::wstring* fullName) {
-    struct { const wchar_t* prefix; HKEY hive; const wchar_t* full; } hives[] = {
+    struct {
+        const wchar_t* prefix;
+        HKEY hive;
+        const wchar_t* full;
+    } hives[] = {
         {L"HKLM\\", HKEY_LOCAL_MACHINE, L"HKEY_LOCAL_MACHINE\\"},
         {L"HKEY_LOCAL_MACHINE\\", HKEY_LOCAL_MACHINE, L"HKEY_LOCAL_MACHINE\\"},
         {L"HKCU\\", HKEY_CURRENT_USER, L"HKEY_CURRENT_USER\\"},
@@ -87,8 +91,7 @@ static int Query(HKEY hive, const std::wstring& path, const wchar_t* name) {
     DWORD type = 0, size = 0;
     LONG r = RegQueryValueExW(key, name, nullptr, &type, nullptr, &size);
     std::string data(size + 2, '\0');
-    if (r == ERROR_SUCCESS)
-        r = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &size);
+    if (r == ERROR_SUCCESS) r = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &size);
     RegCloseKey(key);
     if (r != ERROR_SUCCESS) return Missing(r);
     PrintValue(name, type, reinterpret_cast<const BYTE*>(data.data()), size);

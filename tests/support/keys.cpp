@@ -66,7 +66,8 @@ static HWND WaitUntilActive(const std::wstring& target) {
         if (w && IsWindowVisible(w)) {
             if (GetForegroundWindow() == w) return w;
             if (waited >= nudgeAfterMs && waited - nudged >= 500) {
-                fwprintf(stderr, L"kavro_keys: %ls not active after %lu ms, brought to the front\n", target.c_str(), waited);
+                fwprintf(stderr, L"kavro_keys: %ls not active after %lu ms, brought to the front\n", target.c_str(),
+                         waited);
                 SetForegroundWindow(w);
                 nudged = waited;
             }
@@ -81,11 +82,14 @@ static HWND WaitUntilActive(const std::wstring& target) {
 }
 
 static WORD VirtualKey(const std::wstring& name) {
-    struct { const wchar_t* name; WORD vk; } names[] = {
-        {L"Return", VK_RETURN}, {L"Tab", VK_TAB},       {L"Escape", VK_ESCAPE}, {L"space", VK_SPACE},
-        {L"End", VK_END},       {L"Home", VK_HOME},     {L"BackSpace", VK_BACK}, {L"Delete", VK_DELETE},
-        {L"Up", VK_UP},         {L"Down", VK_DOWN},     {L"Left", VK_LEFT},     {L"Right", VK_RIGHT},
-        {L"F4", VK_F4},         {L"shift", VK_SHIFT},   {L"ctrl", VK_CONTROL},  {L"alt", VK_MENU},
+    struct {
+        const wchar_t* name;
+        WORD vk;
+    } names[] = {
+        {L"Return", VK_RETURN}, {L"Tab", VK_TAB},     {L"Escape", VK_ESCAPE},  {L"space", VK_SPACE},
+        {L"End", VK_END},       {L"Home", VK_HOME},   {L"BackSpace", VK_BACK}, {L"Delete", VK_DELETE},
+        {L"Up", VK_UP},         {L"Down", VK_DOWN},   {L"Left", VK_LEFT},      {L"Right", VK_RIGHT},
+        {L"F4", VK_F4},         {L"shift", VK_SHIFT}, {L"ctrl", VK_CONTROL},   {L"alt", VK_MENU},
     };
     for (auto& n : names)
         if (name == n.name) return n.vk;
@@ -94,7 +98,13 @@ static WORD VirtualKey(const std::wstring& name) {
 
 static bool IsExtended(WORD vk) {
     switch (vk) {
-    case VK_END: case VK_HOME: case VK_DELETE: case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT: return true;
+    case VK_END:
+    case VK_HOME:
+    case VK_DELETE:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT: return true;
     default: return false;
     }
 }

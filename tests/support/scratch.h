@@ -55,7 +55,9 @@ private:
 // running then is ended, so it cannot outlive what it refers to.
 template <typename Call>
 bool ReturnsWithin(Call call, DWORD limitMs) {
-    struct Box { Call call; } *box = new Box{call};
+    struct Box {
+        Call call;
+    }* box = new Box{call};
     HANDLE thread = CreateThread(
         nullptr, 0,
         [](void* p) -> DWORD {
@@ -75,7 +77,10 @@ bool ReturnsWithin(Call call, DWORD limitMs) {
     return returned;
 }
 
-inline void DeleteKeyTree(HKEY hive, const wchar_t* path) { RegDeleteTreeW(hive, path); RegDeleteKeyW(hive, path); }
+inline void DeleteKeyTree(HKEY hive, const wchar_t* path) {
+    RegDeleteTreeW(hive, path);
+    RegDeleteKeyW(hive, path);
+}
 
 inline void SetStringValue(HKEY hive, const wchar_t* path, const wchar_t* name, const std::wstring& data,
                            DWORD type = REG_SZ) {

@@ -38,9 +38,13 @@ std::wstring KnownFolder(REFKNOWNFOLDERID id) {
     return result;
 }
 
-std::wstring Parent(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
+std::wstring Parent(const std::wstring& path) {
+    return path.substr(0, path.find_last_of(L'\\'));
+}
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 void Touch(const std::wstring& path) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -72,10 +76,11 @@ protected:
                     ShellFolder(CSIDL_COMMON_APPDATA), Parent(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY)),
                     Parent(ShellFolder(CSIDL_PROFILE)), Parent(ShellFolder(CSIDL_LOCAL_APPDATA))};
         // The user's own folders.
-        userFolders_ = {ShellFolder(CSIDL_DESKTOPDIRECTORY), ShellFolder(CSIDL_PERSONAL), KnownFolder(FOLDERID_Downloads),
-                        ShellFolder(CSIDL_MYPICTURES), ShellFolder(CSIDL_MYMUSIC), ShellFolder(CSIDL_MYVIDEO),
-                        ShellFolder(CSIDL_FAVORITES), ShellFolder(CSIDL_STARTMENU), ShellFolder(CSIDL_PROGRAMS),
-                        ShellFolder(CSIDL_STARTUP), ShellFolder(CSIDL_COMMON_DOCUMENTS)};
+        userFolders_ = {
+            ShellFolder(CSIDL_DESKTOPDIRECTORY), ShellFolder(CSIDL_PERSONAL),        KnownFolder(FOLDERID_Downloads),
+            ShellFolder(CSIDL_MYPICTURES),       ShellFolder(CSIDL_MYMUSIC),         ShellFolder(CSIDL_MYVIDEO),
+            ShellFolder(CSIDL_FAVORITES),        ShellFolder(CSIDL_STARTMENU),       ShellFolder(CSIDL_PROGRAMS),
+            ShellFolder(CSIDL_STARTUP),          ShellFolder(CSIDL_COMMON_DOCUMENTS)};
         folders_.insert(folders_.end(), userFolders_.begin(), userFolders_.end());
         for (const std::wstring& f : folders_) {
             ASSERT_FALSE(f.empty());
@@ -108,11 +113,28 @@ TEST_F(HostileLocation, RefusedFoldersInAnySpellingKeepEverything) {
     std::wstring lowered = profile;
     for (wchar_t& c : lowered) c = (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c;
     const std::wstring values[] = {
-        windows, windows + L"\\", windows + L"\\.", windows + L"\\system32\\..", L"C:\\", L"C:", L"C:\\.", L"C:/",
-        L"c:\\\\", pf, pf + L"\\", pf + L"\\KAVRO\\..", ShellFolder(CSIDL_PROGRAM_FILESX86), profile, lowered,
-        ShellFolder(CSIDL_COMMON_APPDATA), Parent(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY)), Parent(profile),
+        windows,
+        windows + L"\\",
+        windows + L"\\.",
+        windows + L"\\system32\\..",
+        L"C:\\",
+        L"C:",
+        L"C:\\.",
+        L"C:/",
+        L"c:\\\\",
+        pf,
+        pf + L"\\",
+        pf + L"\\KAVRO\\..",
+        ShellFolder(CSIDL_PROGRAM_FILESX86),
+        profile,
+        lowered,
+        ShellFolder(CSIDL_COMMON_APPDATA),
+        Parent(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY)),
+        Parent(profile),
         Parent(ShellFolder(CSIDL_LOCAL_APPDATA)),
-        windows + L"\\system32", L"\\\\?\\" + windows, L"\\\\.\\C:\\",
+        windows + L"\\system32",
+        L"\\\\?\\" + windows,
+        L"\\\\.\\C:\\",
     };
     std::vector<std::wstring> all(std::begin(values), std::end(values));
     all.insert(all.end(), userFolders_.begin(), userFolders_.end());

@@ -48,7 +48,10 @@ static const wchar_t* RoleWord(long role) {
 }
 
 static std::wstring StateWords(long state) {
-    static const struct { long bit; const wchar_t* word; } words[] = {
+    static const struct {
+        long bit;
+        const wchar_t* word;
+    } words[] = {
         {STATE_SYSTEM_FOCUSABLE, L"focusable"}, {STATE_SYSTEM_FOCUSED, L"focused"},
         {STATE_SYSTEM_CHECKED, L"checked"},     {STATE_SYSTEM_UNAVAILABLE, L"unavailable"},
         {STATE_SYSTEM_BUSY, L"busy"},           {STATE_SYSTEM_READONLY, L"readonly"},
@@ -224,8 +227,8 @@ static int Events(int count) {
     DWORD pid = 0;
     GetWindowThreadProcessId(g_wizard, &pid);
     g_eventsLeft = count;
-    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_NAMECHANGE, nullptr, OnEvent, pid, 0,
-                                         WINEVENT_OUTOFCONTEXT);
+    HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_NAMECHANGE, nullptr, OnEvent, pid, 0, WINEVENT_OUTOFCONTEXT);
     if (!hook) return 1;
     Print(L"ready");
     SetTimer(nullptr, 0, 60000, nullptr);

@@ -63,7 +63,12 @@ TEST_F(BrandAssets, PicturesLoadFromTheirResourcesWithTheAgreedFormats) {
 
 TEST_F(BrandAssets, IconGroupHoldsNineUncompressed32BitImages) {
 #pragma pack(push, 2)
-    struct GroupEntry { BYTE width, height, colors, reserved; WORD planes, bitCount; DWORD bytes; WORD id; };
+    struct GroupEntry {
+        BYTE width, height, colors, reserved;
+        WORD planes, bitCount;
+        DWORD bytes;
+        WORD id;
+    };
 #pragma pack(pop)
     std::vector<unsigned char> group = Resource(102, RT_GROUP_ICON);
     ASSERT_GE(group.size(), 6u);

@@ -4,7 +4,9 @@
 
 namespace {
 
-struct Bgra { uint8_t b, g, r, a; };
+struct Bgra {
+    uint8_t b, g, r, a;
+};
 
 Bgra Convert(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
     uint8_t in[4] = {b, g, r, a}, out[4] = {1, 2, 3, 4};
@@ -13,14 +15,17 @@ Bgra Convert(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
 }
 
 TEST(BrightnessToAlpha, BrightnessBecomesOpacity) {
-    struct Case { uint8_t r, g, b, a; Bgra want; };
+    struct Case {
+        uint8_t r, g, b, a;
+        Bgra want;
+    };
     const Case cases[] = {
         {6, 6, 6, 255, {0, 0, 0, 0}},
         {0, 0, 0, 255, {0, 0, 0, 0}},
         {7, 0, 0, 255, {0, 0, 255, 7}},
         {128, 64, 0, 255, {0, 127, 255, 128}},
         {255, 255, 255, 255, {255, 255, 255, 255}},
-        {0, 0, 200, 0, {255, 0, 0, 200}},         // source alpha plays no part
+        {0, 0, 200, 0, {255, 0, 0, 200}},  // source alpha plays no part
         {0x00, 0xAD, 0xEE, 255, {255, 185, 0, 0xEE}},
     };
     for (const Case& c : cases) {

@@ -61,8 +61,8 @@ static BOOL CALLBACK PrintChild(HWND child, LPARAM) {
     MapWindowPoints(nullptr, g_wizard, reinterpret_cast<POINT*>(&r), 2);
     int id = GetDlgCtrlID(child);
     Print(L"child\t%ls\t%d\t%d\t%d\t%ld\t%ld\t%ld\t%ld\t%ls\n", ClassOf(child).c_str(), id,
-            IsWindowVisible(child) ? 1 : 0, IsWindowEnabled(child) ? 1 : 0, r.left, r.top, r.right - r.left,
-            r.bottom - r.top, Text(child).c_str());
+          IsWindowVisible(child) ? 1 : 0, IsWindowEnabled(child) ? 1 : 0, r.left, r.top, r.right - r.left,
+          r.bottom - r.top, Text(child).c_str());
     if (ClassOf(child) == L"ListBox") {
         LRESULT count = SendMessageW(child, LB_GETCOUNT, 0, 0);
         LRESULT selected = SendMessageW(child, LB_GETCURSEL, 0, 0);
@@ -89,8 +89,7 @@ static BOOL CALLBACK PrintDialog(HWND w, LPARAM) {
     if (pid != g_pid || w == g_wizard || !IsWindowVisible(w)) return TRUE;
     std::wstring parts[2];
     EnumChildWindows(w, PrintDialogPart, reinterpret_cast<LPARAM>(parts));
-    Print(L"dialog\t%ls\t%ls\t%ls\t%ls\n", Text(w).c_str(), parts[0].c_str(), parts[1].c_str(),
-            ClassOf(w).c_str());
+    Print(L"dialog\t%ls\t%ls\t%ls\t%ls\n", Text(w).c_str(), parts[0].c_str(), parts[1].c_str(), ClassOf(w).c_str());
     return TRUE;
 }
 
@@ -102,7 +101,9 @@ int wmain(int argc, wchar_t** argv) {
     DWORD thread = GetWindowThreadProcessId(g_wizard, &g_pid);
     if (argc == 4 && std::wstring(argv[1]) == L"size")
         return SetWindowPos(g_wizard, nullptr, 0, 0, _wtoi(argv[2]), _wtoi(argv[3]),
-                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
+                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)
+                   ? 0
+                   : 1;
     if (argc == 2 && std::wstring(argv[1]) == L"kill") {
         HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, g_pid);
         BOOL ended = process && TerminateProcess(process, 9);
@@ -112,8 +113,8 @@ int wmain(int argc, wchar_t** argv) {
     RECT r;
     GetWindowRect(g_wizard, &r);
     Print(L"window\t%p\t%ld\t%ld\t%ld\t%ld\t%d\t%d\t%ls\n", static_cast<void*>(g_wizard), r.left, r.top,
-            r.right - r.left, r.bottom - r.top, IsWindowVisible(g_wizard) ? 1 : 0, IsWindowEnabled(g_wizard) ? 1 : 0,
-            Text(g_wizard).c_str());
+          r.right - r.left, r.bottom - r.top, IsWindowVisible(g_wizard) ? 1 : 0, IsWindowEnabled(g_wizard) ? 1 : 0,
+          Text(g_wizard).c_str());
     EnumChildWindows(g_wizard, PrintChild, 0);
 
     GUITHREADINFO info = {};

@@ -30,7 +30,8 @@ PageView View(WizardPage page, int language = LANGUAGE_ENGLISH) {
 
 // Calls check(view, elements) for every page, after a failed and after a
 // successful installation.
-template <typename Check> void ForEveryPage(Check check) {
+template <typename Check>
+void ForEveryPage(Check check) {
     for (WizardPage page : ALL_PAGES) {
         for (bool succeeded : {false, true}) {
             PageView view = View(page);
@@ -70,24 +71,28 @@ std::string Hit(WizardPage page, bool succeeded, int x, int y) {
 // The zones' edges, bounds inclusive: the title buttons on every page, the
 // check rows up to x 360 on the pages that show them, Browse on Options.
 TEST(PointerZones, EdgesOfTheTitleButtonsRowsAndBrowse) {
-    struct Case { WizardPage page; bool succeeded; int x, y; const char* hit; };
+    struct Case {
+        WizardPage page;
+        bool succeeded;
+        int x, y;
+        const char* hit;
+    };
     const Case cases[] = {
-        {PAGE_WELCOME, true, 707, 5, "none"},        {PAGE_WELCOME, true, 708, 5, "minimize"},
-        {PAGE_LICENSE, true, 753, 31, "minimize"},   {PAGE_OPTIONS, true, 754, 0, "close"},
-        {PAGE_INSTALLING, true, 799, 31, "close"},   {PAGE_FINISHED, false, 799, 32, "none"},
-        {PAGE_LANGUAGE, true, 760, -1, "none"},
-        {PAGE_OPTIONS, true, 30, 229, "row 1"},      {PAGE_OPTIONS, true, 360, 256, "row 1"},
-        {PAGE_OPTIONS, true, 361, 240, "none"},      {PAGE_OPTIONS, true, 29, 240, "none"},
-        {PAGE_OPTIONS, true, 100, 257, "none"},      {PAGE_OPTIONS, true, 100, 264, "row 2"},
-        {PAGE_OPTIONS, true, 100, 291, "row 2"},     {PAGE_OPTIONS, true, 100, 299, "row 3"},
-        {PAGE_OPTIONS, true, 360, 326, "row 3"},     {PAGE_OPTIONS, true, 100, 327, "none"},
-        {PAGE_FINISHED, true, 360, 261, "row 4"},    {PAGE_FINISHED, true, 30, 288, "row 4"},
-        {PAGE_FINISHED, true, 361, 270, "none"},     {PAGE_FINISHED, true, 100, 289, "none"},
-        {PAGE_FINISHED, false, 100, 270, "none"},    {PAGE_FINISHED, true, 100, 240, "none"},
-        {PAGE_LICENSE, true, 100, 240, "none"},
-        {PAGE_OPTIONS, true, 670, 157, "browse"},    {PAGE_OPTIONS, true, 770, 189, "browse"},
-        {PAGE_OPTIONS, true, 669, 170, "none"},      {PAGE_OPTIONS, true, 771, 170, "none"},
-        {PAGE_OPTIONS, true, 700, 190, "none"},      {PAGE_FINISHED, true, 700, 170, "none"},
+        {PAGE_WELCOME, true, 707, 5, "none"},      {PAGE_WELCOME, true, 708, 5, "minimize"},
+        {PAGE_LICENSE, true, 753, 31, "minimize"}, {PAGE_OPTIONS, true, 754, 0, "close"},
+        {PAGE_INSTALLING, true, 799, 31, "close"}, {PAGE_FINISHED, false, 799, 32, "none"},
+        {PAGE_LANGUAGE, true, 760, -1, "none"},    {PAGE_OPTIONS, true, 30, 229, "row 1"},
+        {PAGE_OPTIONS, true, 360, 256, "row 1"},   {PAGE_OPTIONS, true, 361, 240, "none"},
+        {PAGE_OPTIONS, true, 29, 240, "none"},     {PAGE_OPTIONS, true, 100, 257, "none"},
+        {PAGE_OPTIONS, true, 100, 264, "row 2"},   {PAGE_OPTIONS, true, 100, 291, "row 2"},
+        {PAGE_OPTIONS, true, 100, 299, "row 3"},   {PAGE_OPTIONS, true, 360, 326, "row 3"},
+        {PAGE_OPTIONS, true, 100, 327, "none"},    {PAGE_FINISHED, true, 360, 261, "row 4"},
+        {PAGE_FINISHED, true, 30, 288, "row 4"},   {PAGE_FINISHED, true, 361, 270, "none"},
+        {PAGE_FINISHED, true, 100, 289, "none"},   {PAGE_FINISHED, false, 100, 270, "none"},
+        {PAGE_FINISHED, true, 100, 240, "none"},   {PAGE_LICENSE, true, 100, 240, "none"},
+        {PAGE_OPTIONS, true, 670, 157, "browse"},  {PAGE_OPTIONS, true, 770, 189, "browse"},
+        {PAGE_OPTIONS, true, 669, 170, "none"},    {PAGE_OPTIONS, true, 771, 170, "none"},
+        {PAGE_OPTIONS, true, 700, 190, "none"},    {PAGE_FINISHED, true, 700, 170, "none"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Hit(c.page, c.succeeded, c.x, c.y), c.hit) << c.page << " " << c.x << "," << c.y;
@@ -114,17 +119,17 @@ TEST(PointerZones, NoTwoActiveZonesOverlap) {
 // element the tab order names is in the list.
 TEST(PageElements, FocusableElementsAreTheTabOrder) {
     ForEveryPage([](const PageView& view, const PageElements& elements) {
-            WizardPage page = view.page;
-            bool succeeded = view.installSucceeded;
-            FocusId order[8];
-            size_t n = TabOrder(page, false, succeeded, order);
-            std::set<int> tab(order, order + n), listed;
-            for (size_t i = 0; i < elements.count; ++i)
-                if (elements.items[i].focus != FOCUS_NONE) listed.insert(elements.items[i].focus);
-            // Next is listed on the Installing page too, where it is disabled.
-            if (page == PAGE_INSTALLING) tab.insert(FOCUS_NEXT);
-            EXPECT_EQ(listed, tab) << "page " << page << " succeeded " << succeeded;
-            for (size_t i = 0; i < n; ++i) EXPECT_NE(ElementForFocus(elements, order[i]), nullptr);
+        WizardPage page = view.page;
+        bool succeeded = view.installSucceeded;
+        FocusId order[8];
+        size_t n = TabOrder(page, false, succeeded, order);
+        std::set<int> tab(order, order + n), listed;
+        for (size_t i = 0; i < elements.count; ++i)
+            if (elements.items[i].focus != FOCUS_NONE) listed.insert(elements.items[i].focus);
+        // Next is listed on the Installing page too, where it is disabled.
+        if (page == PAGE_INSTALLING) tab.insert(FOCUS_NEXT);
+        EXPECT_EQ(listed, tab) << "page " << page << " succeeded " << succeeded;
+        for (size_t i = 0; i < n; ++i) EXPECT_NE(ElementForFocus(elements, order[i]), nullptr);
     });
 }
 
@@ -182,7 +187,10 @@ TEST(OptionBoxes, EachIsDrawnFromItsRow) {
 }
 
 TEST(PageElements, EachPageInReadingOrder) {
-    struct Case { WizardPage page; const char* roles; };
+    struct Case {
+        WizardPage page;
+        const char* roles;
+    };
     const Case cases[] = {
         {PAGE_LANGUAGE, "button button text text control control "},
         {PAGE_PREVIOUS_VERSION, "button button text text control control "},
@@ -219,7 +227,11 @@ TEST(PageElements, NamesFollowTheLanguageButTheWelcomeLinesStayEnglish) {
 // failure, come before what was found; a location whose drive or share is
 // gone says so instead of the usual prompt. In the page's language.
 TEST(PageElements, PreviousVersionMessageFollowsTheRemovalAndTheLocation) {
-    struct Case { const char* what; bool busy, failed, unreachable; StringId text; } cases[] = {
+    struct Case {
+        const char* what;
+        bool busy, failed, unreachable;
+        StringId text;
+    } cases[] = {
         {"found", false, false, false, STR_PREVIOUS_VERSION_FOUND},
         {"on a missing drive or share", false, false, true, STR_PREVIOUS_VERSION_UNREACHABLE},
         {"being removed", true, false, true, STR_REMOVING_PREVIOUS},

@@ -33,7 +33,8 @@ protected:
         RegisterWizardClass(g_state.ui.instance);
         g_state.ui.mainWindow = CreateWizardWindow(g_state.ui.instance);
         ASSERT_NE(g_state.ui.mainWindow, nullptr);
-        SetWindowPos(g_state.ui.mainWindow, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        SetWindowPos(g_state.ui.mainWindow, nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
         ShowWindow(g_state.ui.mainWindow, SW_SHOW);
         ShowPage(PAGE_LANGUAGE);
     }
@@ -117,10 +118,16 @@ TEST_F(WizardWindow, FrameIsAllClientAreaWithCaptionBandAndFixedSize) {
 
 TEST_F(WizardWindow, ChildControlsHaveTheirStylesTextsAndPlaces) {
     // The list drops WS_VSCROLL while it need not scroll, so it is not compared.
-    struct Row { HWND w; int id; DWORD style; };
+    struct Row {
+        HWND w;
+        int id;
+        DWORD style;
+    };
     const Row rows[] = {
-        {g_state.ui.licenseEdit, ID_LICENSE_TEXT, 0x40200844}, {g_state.ui.folderEdit, ID_FOLDER_EDIT, 0x40000080},
-        {g_state.ui.languageList, ID_LANGUAGE_LIST, 0x40000151}, {g_state.ui.nextButton, ID_NEXT, 0x4000000B},
+        {g_state.ui.licenseEdit, ID_LICENSE_TEXT, 0x40200844},
+        {g_state.ui.folderEdit, ID_FOLDER_EDIT, 0x40000080},
+        {g_state.ui.languageList, ID_LANGUAGE_LIST, 0x40000151},
+        {g_state.ui.nextButton, ID_NEXT, 0x4000000B},
         {g_state.ui.backButton, ID_BACK, 0x4000000B},
     };
     for (const Row& r : rows) {
@@ -134,11 +141,20 @@ TEST_F(WizardWindow, ChildControlsHaveTheirStylesTextsAndPlaces) {
     EXPECT_EQ(Text(g_state.ui.licenseEdit).substr(0, 26), L"END-USER LICENSE AGREEMENT");
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(g_state.ui.licenseEdit, WM_GETFONT, 0, 0)), g_state.ui.licenseFont);
     RECT r = ChildRect(g_state.ui.licenseEdit);
-    EXPECT_EQ(r.left, 30); EXPECT_EQ(r.top, 102); EXPECT_EQ(r.right, 770); EXPECT_EQ(r.bottom, 484);
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.top, 102);
+    EXPECT_EQ(r.right, 770);
+    EXPECT_EQ(r.bottom, 484);
     r = ChildRect(g_state.ui.folderEdit);
-    EXPECT_EQ(r.left, 36); EXPECT_EQ(r.top, 165); EXPECT_EQ(r.right, 664); EXPECT_EQ(r.bottom, 183);
+    EXPECT_EQ(r.left, 36);
+    EXPECT_EQ(r.top, 165);
+    EXPECT_EQ(r.right, 664);
+    EXPECT_EQ(r.bottom, 183);
     r = ChildRect(g_state.ui.languageList);
-    EXPECT_EQ(r.left, 30); EXPECT_EQ(r.top, 128); EXPECT_EQ(r.right, 770); EXPECT_EQ(r.bottom, 484);
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.top, 128);
+    EXPECT_EQ(r.right, 770);
+    EXPECT_EQ(r.bottom, 484);
     EXPECT_EQ(SendMessageW(g_state.ui.languageList, LB_GETITEMHEIGHT, 0, 0), 30);
 
     // Next follows its caption: the minimum width for a short one, text + 44 for a long one.
@@ -197,8 +213,8 @@ TEST_F(WizardWindow, KeysMoveTheFocusAndToggleTheDrawnBoxes) {
     EXPECT_EQ(GetFocus(), g_state.ui.folderEdit);
     EXPECT_EQ(CurrentFocusId(), FOCUS_FOLDER_EDIT);
     EXPECT_FALSE(Key(VK_SPACE));  // the edit handles its own Space
-    Key(VK_TAB);                    // Browse
-    Key(VK_TAB);                    // desktop-icon box
+    Key(VK_TAB);                  // Browse
+    Key(VK_TAB);                  // desktop-icon box
     EXPECT_EQ(GetFocus(), g_state.ui.mainWindow);
     EXPECT_EQ(CurrentFocusId(), FOCUS_DESKTOP_ICON);
     EXPECT_TRUE(Key(VK_SPACE));
@@ -352,7 +368,11 @@ TEST_F(WizardWindow, WhatOnlyLaterPagesShowIsMadeWhenFirstShown) {
 // makes it the hovered one, leaving it (or moving onto the other) ends that.
 TEST_F(WizardWindow, PushButtonsTrackTheirHover) {
     ShowPage(PAGE_WELCOME);
-    struct Step { HWND button; UINT message; HWND hovered; };
+    struct Step {
+        HWND button;
+        UINT message;
+        HWND hovered;
+    };
     const Step steps[] = {
         {g_state.ui.nextButton, WM_MOUSEMOVE, g_state.ui.nextButton},
         {g_state.ui.nextButton, WM_MOUSEMOVE, g_state.ui.nextButton},
@@ -371,10 +391,10 @@ TEST_F(WizardWindow, FramesShowTheFixedRectanglesAndColours) {
     {
         Frame f;  // Language
         EXPECT_EQ(f.At(400, 5), 0x121315u);
-        EXPECT_EQ(f.At(400, 88), 0x383A40u);   // header rule at content y 56
-        EXPECT_EQ(f.At(29, 127), 0x383A40u);   // outline one pixel outside the list
-        EXPECT_EQ(f.At(10, 478), 0x26272Bu);   // footer line
-        EXPECT_EQ(f.At(10, 500), 0x121315u);   // footer band
+        EXPECT_EQ(f.At(400, 88), 0x383A40u);             // header rule at content y 56
+        EXPECT_EQ(f.At(29, 127), 0x383A40u);             // outline one pixel outside the list
+        EXPECT_EQ(f.At(10, 478), 0x26272Bu);             // footer line
+        EXPECT_EQ(f.At(10, 500), 0x121315u);             // footer band
         EXPECT_TRUE(f.Has(0xF2F1EDu, 30, 49, 300, 25));  // the title text
     }
     ShowPage(PAGE_OPTIONS);
@@ -402,17 +422,17 @@ TEST_F(WizardWindow, FramesShowTheFixedRectanglesAndColours) {
     ShowPage(PAGE_FINISHED);
     {
         Frame f;
-        EXPECT_TRUE(f.Has(0xF04438u, 30, 142, 300, 26));    // "Installation failed." in red
-        EXPECT_FALSE(f.Has(0xF2F1EDu, 30, 264, 20, 20));     // no launch box
+        EXPECT_TRUE(f.Has(0xF04438u, 30, 142, 300, 26));  // "Installation failed." in red
+        EXPECT_FALSE(f.Has(0xF2F1EDu, 30, 264, 20, 20));  // no launch box
     }
     g_state.model.installSucceeded = true;
     wcscpy(g_state.model.resultText, L"Installed, but could not add it to startup.");
     ShowPage(PAGE_FINISHED);
     {
         Frame f;
-        EXPECT_TRUE(f.Has(0xFFA100u, 30, 227, 300, 16));     // the warning at content y 195
+        EXPECT_TRUE(f.Has(0xFFA100u, 30, 227, 300, 16));  // the warning at content y 195
         EXPECT_FALSE(f.Has(0xF04438u, 0, 32, 800, 446));
-        EXPECT_EQ(f.At(36, 268), 0xF2F1EDu);                 // launch box ticked
+        EXPECT_EQ(f.At(36, 268), 0xF2F1EDu);  // launch box ticked
     }
     ShowPage(PAGE_INSTALLING);
     g_state.ui.animationPhase = 0;
@@ -434,10 +454,8 @@ class ItemDrawing : public Canvas {
 public:
     ItemDrawing(UINT type, UINT id, HWND control, UINT itemId, UINT state) : Canvas(132, 36) {
         DRAWITEMSTRUCT item = {type, id, itemId, ODA_DRAWENTIRE, state, control, dc_, {0, 0, 132, 36}, 0};
-        if (type == ODT_BUTTON)
-            DrawNavButton(&item);
-        else
-            DrawLanguageItem(&item);
+        if (type == ODT_BUTTON) DrawNavButton(&item);
+        else DrawLanguageItem(&item);
         GdiFlush();
     }
 };
@@ -445,7 +463,12 @@ public:
 TEST_F(WizardWindow, HighContrastPushButtonsAndLanguageItems) {
     auto rgb = [](Argb c) { return c & 0xFFFFFFu; };
     const SystemColours& c = HC_SYSTEM;
-    struct Case { UINT type, id; HWND control; UINT item, state; Argb face, text; } cases[] = {
+    struct Case {
+        UINT type, id;
+        HWND control;
+        UINT item, state;
+        Argb face, text;
+    } cases[] = {
         {ODT_BUTTON, ID_NEXT, g_state.ui.nextButton, 0, 0, c.highlight, c.highlightText},
         {ODT_BUTTON, ID_NEXT, g_state.ui.nextButton, 0, ODS_DISABLED, c.buttonFace, c.grayText},
         {ODT_BUTTON, ID_BACK, g_state.ui.backButton, 0, 0, c.buttonFace, c.buttonText},
@@ -461,7 +484,8 @@ TEST_F(WizardWindow, HighContrastPushButtonsAndLanguageItems) {
     }
     ApplyPalette(DarkPalette());
     EXPECT_EQ(ItemDrawing(ODT_BUTTON, ID_NEXT, g_state.ui.nextButton, 0, 0).At(66, 4), 0x00ADEEu);
-    EXPECT_EQ(ItemDrawing(ODT_LISTBOX, ID_LANGUAGE_LIST, g_state.ui.languageList, 1, ODS_SELECTED).At(66, 4), 0x494C54u);
+    EXPECT_EQ(ItemDrawing(ODT_LISTBOX, ID_LANGUAGE_LIST, g_state.ui.languageList, 1, ODS_SELECTED).At(66, 4),
+              0x494C54u);
 }
 
 TEST_F(WizardWindow, HighContrastPaintsTheSystemColoursAndTheSettingBringsTheDarkFrameBack) {
@@ -474,16 +498,16 @@ TEST_F(WizardWindow, HighContrastPaintsTheSystemColoursAndTheSettingBringsTheDar
     ApplyPalette(HighContrastPalette(system));
     {
         Frame f;
-        EXPECT_EQ(f.At(400, 5), rgb(system.window));        // title bar
-        EXPECT_EQ(f.At(10, 500), rgb(system.window));       // footer band
-        EXPECT_EQ(f.At(400, 88), rgb(system.windowText));   // header rule
-        EXPECT_EQ(f.At(10, 478), rgb(system.windowText));   // footer line
-        EXPECT_EQ(f.At(33, 160), rgb(system.window));       // folder field
-        EXPECT_EQ(f.At(36, 236), rgb(system.highlight));    // ticked box
-        EXPECT_EQ(f.At(690, 160), rgb(system.buttonFace));  // Browse
-        EXPECT_TRUE(f.Has(rgb(system.windowText), 30, 49, 300, 25));   // the title text
-        EXPECT_TRUE(f.Has(rgb(system.buttonText), 670, 157, 100, 32)); // Browse's caption
-        EXPECT_TRUE(f.Has(rgb(system.highlight), 664, 151, 112, 3));   // its focus ring
+        EXPECT_EQ(f.At(400, 5), rgb(system.window));                    // title bar
+        EXPECT_EQ(f.At(10, 500), rgb(system.window));                   // footer band
+        EXPECT_EQ(f.At(400, 88), rgb(system.windowText));               // header rule
+        EXPECT_EQ(f.At(10, 478), rgb(system.windowText));               // footer line
+        EXPECT_EQ(f.At(33, 160), rgb(system.window));                   // folder field
+        EXPECT_EQ(f.At(36, 236), rgb(system.highlight));                // ticked box
+        EXPECT_EQ(f.At(690, 160), rgb(system.buttonFace));              // Browse
+        EXPECT_TRUE(f.Has(rgb(system.windowText), 30, 49, 300, 25));    // the title text
+        EXPECT_TRUE(f.Has(rgb(system.buttonText), 670, 157, 100, 32));  // Browse's caption
+        EXPECT_TRUE(f.Has(rgb(system.highlight), 664, 151, 112, 3));    // its focus ring
         EXPECT_FALSE(f.Has(0x121315u, 0, 0, 800, 552));
         EXPECT_FALSE(f.Has(0xF2F1EDu, 0, 0, 800, 552));
     }
@@ -544,7 +568,10 @@ TEST_F(WizardWindow, KeysWalkBackwardsGoBackAndToggleOnlyTheirOwnBox) {
     ShiftKey(VK_TAB);
     EXPECT_EQ(CurrentFocusId(), FOCUS_STARTUP);
     // Space on each drawn box toggles that box alone.
-    struct { FocusId focus; bool* option; } boxes[] = {
+    struct {
+        FocusId focus;
+        bool* option;
+    } boxes[] = {
         {FOCUS_STARTUP, &g_state.model.options.runAtStartup},
         {FOCUS_START_MENU, &g_state.model.options.startMenuEntry},
         {FOCUS_DESKTOP_ICON, &g_state.model.options.desktopIcon},
@@ -552,7 +579,8 @@ TEST_F(WizardWindow, KeysWalkBackwardsGoBackAndToggleOnlyTheirOwnBox) {
     for (auto& box : boxes) {
         SCOPED_TRACE(box.focus);
         while (CurrentFocusId() != box.focus) ShiftKey(VK_TAB);
-        g_state.model.options.desktopIcon = g_state.model.options.startMenuEntry = g_state.model.options.runAtStartup = true;
+        g_state.model.options.desktopIcon = g_state.model.options.startMenuEntry = g_state.model.options.runAtStartup =
+            true;
         EXPECT_TRUE(Key(VK_SPACE));
         for (auto& other : boxes) EXPECT_EQ(*other.option, other.option != box.option) << other.focus;
     }
@@ -601,7 +629,10 @@ TEST_F(WizardWindow, ATypedShortFolderIsTakenInItsLongSpelling) {
     DWORD n = GetShortPathNameW(longFolder.c_str(), shortFolder, MAX_PATH);
     ASSERT_TRUE(n > 0 && n < MAX_PATH);
     ASSERT_NE(std::wstring(shortFolder), longFolder) << "the system made no short name";
-    struct Case { const char* what; std::wstring typed, taken; } cases[] = {
+    struct Case {
+        const char* what;
+        std::wstring typed, taken;
+    } cases[] = {
         {"an existing folder", shortFolder, longFolder},
         {"a new folder inside it", std::wstring(shortFolder) + L"\\New Folder", longFolder + L"\\New Folder"},
     };
@@ -618,8 +649,10 @@ TEST_F(WizardWindow, ATypedShortFolderIsTakenInItsLongSpelling) {
 
 TEST_F(WizardWindow, FinishStartsTheProductOnlyWhenAskedAndPerMachineThroughTheShell) {
     // Finish with the box unticked, then ticked per user and per machine.
-    struct Case { const wchar_t* name; bool launch, perMachine; } cases[] = {
-        {L"unticked", false, false}, {L"per-user", true, false}, {L"per-machine", true, true}};
+    struct Case {
+        const wchar_t* name;
+        bool launch, perMachine;
+    } cases[] = {{L"unticked", false, false}, {L"per-user", true, false}, {L"per-machine", true, true}};
     ScratchFolder dir(L"kavro-finish");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));

@@ -100,7 +100,10 @@ void CheckScript(const std::wstring& folder) {
     // The lines that name the folder hand it, quoted, to the command whole:
     // no % of it is read as an expansion and the quotes hold exactly the
     // folder (and a name inside it).
-    struct Line { size_t index; std::wstring head, tail; } named[] = {
+    struct Line {
+        size_t index;
+        std::wstring head, tail;
+    } named[] = {
         {3, L"del /f /q \"", L"\\uninstall.exe\" >nul 2>&1"},
         {4, L"if not exist \"", L"\\uninstall.exe\" goto gone"},
         {9, L"del /f /q \"", L"\\install-record.txt\" >nul 2>&1"},

@@ -10,8 +10,8 @@ namespace {
 const std::wstring kSuffix = std::wstring(L"\\") + PRODUCT_NAME;
 
 bool EndsWithProductFolder(const std::wstring& s) {
-    return s.size() >= kSuffix.size() && fuzz::AsciiLowerRef(s.substr(s.size() - kSuffix.size())) ==
-                                             fuzz::AsciiLowerRef(kSuffix);
+    return s.size() >= kSuffix.size() &&
+           fuzz::AsciiLowerRef(s.substr(s.size() - kSuffix.size())) == fuzz::AsciiLowerRef(kSuffix);
 }
 
 std::wstring Terminated(const std::vector<wchar_t>& buffer, size_t capacity, const std::wstring& path) {
@@ -21,7 +21,7 @@ std::wstring Terminated(const std::vector<wchar_t>& buffer, size_t capacity, con
 }
 
 void Check(const std::wstring& path, size_t capacity) {
-    if (path.size() + 1 > capacity) return;  // the caller's buffer holds the path
+    if (path.size() + 1 > capacity) return;             // the caller's buffer holds the path
     std::vector<wchar_t> buffer(capacity + 1, 0x7777);  // one guard unit past the capacity
     for (size_t i = 0; i < path.size(); ++i) buffer[i] = path[i];
     buffer[path.size()] = 0;
@@ -29,9 +29,9 @@ void Check(const std::wstring& path, size_t capacity) {
 
     bool ok = AppendProductFolder(buffer.data(), capacity);
     FUZZ_CHECK(buffer[capacity] == 0x7777, path);
-    const std::wstring expected = EndsWithProductFolder(path)                ? path
+    const std::wstring expected = EndsWithProductFolder(path)               ? path
                                   : (!path.empty() && path.back() == L'\\') ? path + PRODUCT_NAME
-                                                                             : path + kSuffix;
+                                                                            : path + kSuffix;
     FUZZ_CHECK(ok == (expected.size() + 1 <= capacity), path);
     if (!ok) {
         // Refused: the picked path is left exactly as it was, never used bare.

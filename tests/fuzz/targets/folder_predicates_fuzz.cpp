@@ -112,7 +112,8 @@ void CheckResolution(const std::wstring& path, size_t capacity) {
     FUZZ_CHECK(ResolveDrivePath(fuzz::HeapText(respelled).get(), again.data(), again.size()) &&
                    std::wstring(again.data()) == resolved,
                path, resolved);
-    if (fuzz::IsPlainDrivePath(path)) FUZZ_CHECK(fuzz::AsciiLowerRef(resolved) == *fuzz::Resolved(path), path, resolved);
+    if (fuzz::IsPlainDrivePath(path))
+        FUZZ_CHECK(fuzz::AsciiLowerRef(resolved) == *fuzz::Resolved(path), path, resolved);
 }
 
 }  // namespace
@@ -170,8 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::wstring slashed = bare;
             size_t at = slashed.find(L'\\', 3 + caseBits % 8);
             if (at != std::wstring::npos) slashed[at] = L'/';
-            for (const std::wstring& alias : {bare + L"\\\\", bare + L".", bare + L"\\.", bare + L"\\x\\..",
-                                              L"\\\\?\\" + bare, slashed}) {
+            for (const std::wstring& alias :
+                 {bare + L"\\\\", bare + L".", bare + L"\\.", bare + L"\\x\\..", L"\\\\?\\" + bare, slashed}) {
                 if (alias.size() <= 259) CheckVerdict(judge.Refuses(alias), alias, refusedTexts);
             }
         }
@@ -198,8 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (verdict) {
         std::vector<const wchar_t*> fewerNulls(judge.refused);
         for (size_t i = 0; i < fewerNulls.size(); ++i) fewerNulls[i] = judge.texts[i].get();
-        FUZZ_CHECK(IsRefusedFolder(fuzz::HeapText(path).get(), fewerNulls.data(), fewerNulls.size(), judge.temp),
-                   path);
+        FUZZ_CHECK(IsRefusedFolder(fuzz::HeapText(path).get(), fewerNulls.data(), fewerNulls.size(), judge.temp), path);
     }
 
     CheckResolution(path, 260);

@@ -18,8 +18,7 @@ using Units = std::vector<wchar_t>;
 // Every code unit of the input, zeros included (for functions taking a length).
 inline Units CodeUnits(const uint8_t* data, size_t size) {
     Units out;
-    for (size_t i = 0; i + 1 < size; i += 2)
-        out.push_back(static_cast<wchar_t>(data[i] | (data[i + 1] << 8)));
+    for (size_t i = 0; i + 1 < size; i += 2) out.push_back(static_cast<wchar_t>(data[i] | (data[i + 1] << 8)));
     return out;
 }
 
@@ -95,8 +94,8 @@ inline bool Skipped(const char* tag) {
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(condition, ...) \
-    do {                           \
+#define FUZZ_CHECK(condition, ...)                               \
+    do {                                                         \
         if (!(condition)) ::fuzz::Fail(#condition, __VA_ARGS__); \
     } while (0)
 

@@ -18,9 +18,8 @@ struct Machine {
 };
 
 const Machine kMachines[] = {
-    {{L"C:\\Users\\bob\\AppData\\Local", L"C:\\Users\\bob\\AppData\\Roaming", L"C:\\Users\\bob",
-      L"C:\\Program Files", L"C:\\Program Files (x86)", L"C:\\Windows", L"C:\\Windows\\system32",
-      L"C:\\Program Files\\Common Files"},
+    {{L"C:\\Users\\bob\\AppData\\Local", L"C:\\Users\\bob\\AppData\\Roaming", L"C:\\Users\\bob", L"C:\\Program Files",
+      L"C:\\Program Files (x86)", L"C:\\Windows", L"C:\\Windows\\system32", L"C:\\Program Files\\Common Files"},
      L"C:\\Users\\bob\\AppData\\Local\\Temp\\"},
     {{L"C:\\users\\root\\AppData\\Local", L"C:\\users\\root\\AppData\\Roaming", L"C:\\users\\root",
       L"C:\\Program Files", L"C:\\Program Files (x86)", L"C:\\windows", L"C:\\windows\\system32",

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckPath(folder, size > 0 ? data[0] + size % 64 : 0);
     // Any language value reads a column of the table; only 1 reads Polish,
     // and an English-only row reads English in it too.
-    int language = size >= 4 ? static_cast<int>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<unsigned>(data[3]) << 24)
-                             : 0;
+    int language =
+        size >= 4 ? static_cast<int>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<unsigned>(data[3]) << 24) : 0;
     for (int id = 0; id < STRING_COUNT; ++id) {
         const wchar_t* text = UiTextFor(static_cast<StringId>(id), language);
         const wchar_t* polish = UiStrings[id][LANGUAGE_POLISH];

@@ -39,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CommandLineOptions o = Parse(args);
     for (int i = 0; i < 5; ++i) {
         bool present = false;
-        for (size_t a = 1; a < args.size(); ++a)
-            present = present || fuzz::AsciiLowerRef(args[a]) == kOptions[i];
+        for (size_t a = 1; a < args.size(); ++a) present = present || fuzz::AsciiLowerRef(args[a]) == kOptions[i];
         FUZZ_CHECK(Flag(o, i) == present, all);
     }
 
@@ -63,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::wstring> relaunchArgs(1, args[0]);
     std::wstring field;
     for (const wchar_t* c = relaunch;; ++c) {
-        if (*c && *c != L' ') { field += *c; continue; }
+        if (*c && *c != L' ') {
+            field += *c;
+            continue;
+        }
         if (!field.empty()) relaunchArgs.push_back(field);
         field.clear();
         if (!*c) break;
