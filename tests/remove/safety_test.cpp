@@ -123,7 +123,10 @@ TEST(HoldsInstallation, ARecordOrForTheRegisteredFolderAnOlderBuildsFiles) {
         SCOPED_TRACE(c.name);
         ScratchFolder dir(L"kavro-holds");
         for (const wchar_t* file : c.files) ASSERT_TRUE(WriteBytesTo(dir.Child(file), "x"));
-        if (c.record) ASSERT_TRUE(WriteFakeRecord(dir.path(), "file kavro.exe\r\n"));
+        // Braced: ASSERT_TRUE is an if with an else of its own.
+        if (c.record) {
+            ASSERT_TRUE(WriteFakeRecord(dir.path(), "file kavro.exe\r\n"));
+        }
         EXPECT_EQ(HoldsInstallation(dir.path().c_str(), false), c.unregistered) << "not registered";
         EXPECT_EQ(HoldsInstallation(dir.path().c_str(), true), c.registered) << "registered";
     }
