@@ -45,7 +45,11 @@ wait_for() {
     [ "$limit" -ge 60 ] || limit=60
     local deadline=$(( $(date +%s%N) + limit * 1000000000 ))
     until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s%N)" -lt "$deadline" ] || fail "timed out after ${limit}s waiting for: $what"
+        if [ "$(date +%s%N)" -ge "$deadline" ]; then
+            # What the caller wants said of the state that was not reached.
+            [ -z "${E2E_ON_TIMEOUT:-}" ] || "$E2E_ON_TIMEOUT" >&"$E2E_LOG" 2>&1 || true
+            fail "timed out after ${limit}s waiting for: $what"
+        fi
         sleep 0.05
     done
 }
@@ -207,7 +211,10 @@ start_setup() {
 wait_exit() {
     local pid=$1 limit=$2
     wait_for "$limit" "process $pid to end" bash -c "! kill -0 $pid"
-    set +e; wait "$pid"; EXIT_CODE=$?; set -e
+    # Through ||: a code other than 0 is what is waited for here, and the
+    # ERR trap would print it as a failure.
+    EXIT_CODE=0
+    wait "$pid" || EXIT_CODE=$?
 }
 
 # A top-level window of the given exact title (message boxes included).

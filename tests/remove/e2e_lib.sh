@@ -79,8 +79,19 @@ box_closed() { local line; line=$(probe box) || return 0; [ "${line%%$'\t'*}" !=
 # wait_removed UNIXFOLDER: the cleanup script removes the folder, then
 # itself, then its process ends.
 wait_removed() {
-    wait_for 45 "the cleanup script to remove $1" folder_gone "$1"
+    REMOVED_FOLDER=$1
+    E2E_ON_TIMEOUT=report_left_behind wait_for 45 "the cleanup script to remove $1" folder_gone "$1"
     wait_script_ended
+}
+# What was left when the folder did not go: its files, the script, the
+# uninstallers and scripts still running.
+report_left_behind() {
+    echo "left in $REMOVED_FOLDER:"
+    ls -la "$REMOVED_FOLDER" || true
+    if [ -e "$SCRIPT_FILE" ]; then echo "the cleanup script is still there"; else echo "the cleanup script is gone"; fi
+    if no_cleanup_pending; then echo "no cleanup pending"; else echo "a cleanup is pending"; fi
+    echo "uninstall.exe processes: $(probe pids uninstall.exe | tr '\n' ' ')"
+    echo "cmd.exe processes: $(probe pids cmd.exe | tr '\n' ' ')"
 }
 
 # snapshot FILE: what an installation touches, in a form diff can compare:
