@@ -122,7 +122,10 @@ e2e_cleanup() {
 
 # support_tool PROGRAM ARGS...: runs one of the test-support programs of
 # C:\kavro-e2e\support. None of them ends with 1 itself (kavro_keys,
-# kavro_reg), yet under load Wine now and then ends one so, with no output.
+# kavro_reg, kavro_winquery, kavro_inspect, remove_probe: their "no" is 3),
+# yet under load Wine now and then ends one so, with no output: a program it
+# failed to start, whose "no process" or "no window" would otherwise read as
+# an answer.
 # It is then started once more, saying so, with Wine's own errors shown to
 # say why next time: every call reads, or writes what is already there, and
 # a key that went in twice would fail the checks that follow.
@@ -182,12 +185,12 @@ unix_path() {
     esac
 }
 
-winquery() { wine "$E2E_WROOT\\support\\kavro_winquery.exe" "$@" | tr -d '\r'; }
+winquery() { support_tool kavro_winquery.exe "$@" | tr -d '\r'; }
 # keys_to TARGET KEY... | TARGET --type TEXT: keys for a window (class:NAME,
 # title:TEXT or hwnd:HEX) once it is the active window; see kavro_keys.
 keys_to() { support_tool kavro_keys.exe "$@"; }
 lowlaunch() { wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" "$@"; }
-probe() { wine "$E2E_WROOT\\support\\remove_probe.exe" "$@" | tr -d '\r'; }
+probe() { support_tool remove_probe.exe "$@" | tr -d '\r'; }
 
 # An uninstall's cleanup script is done only once its process has ended: its
 # cmd.exe holds the marker a setup waits for, and outlives the script's file.
@@ -231,7 +234,21 @@ close_wizard_confirmed() {
 
 window_visible() { winquery find KavroInstallerWnd | awk '{exit !($7 == 1)}'; }
 wait_window() { wait_for "${1:-30}" "the wizard window" window_visible; }
-no_window() { ! winquery find KavroInstallerWnd >/dev/null 2>&1; }
+# no_window_of CLASS: true only when the look ran and found none (its "no"
+# is 3): a look Wine failed to start twice is no answer.
+no_window_of() {
+    local status=0
+    winquery find "$1" >/dev/null 2>&1 || status=$?
+    [ "$status" = 3 ]
+}
+no_window() { no_window_of KavroInstallerWnd; }
+# none_running NAME: true only when the probe ran and found no process whose
+# program file is NAME.
+none_running() {
+    local pids
+    pids=$(probe pids "$1") || return 1
+    [ -z "$pids" ]
+}
 
 # pixel X Y: the colour at screen coordinates as #RRGGBB.
 pixel() {

@@ -9,7 +9,7 @@ e2e_init temporary-copy
 WCOPY="C:\\users\\$(id -un)\\Temp\\KavroSetup.exe"
 COPY=$(unix_path "$WCOPY")
 copy_running() { [ -n "$(probe pids KavroSetup.exe)" ]; }
-no_copy_running() { ! copy_running; }
+no_copy_running() { none_running KavroSetup.exe; }
 wait_for 30 "a copy started by an earlier script to end" no_copy_running
 
 note "a copy left behind, which nothing runs from: deleted"

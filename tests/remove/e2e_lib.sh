@@ -74,7 +74,13 @@ answer() {
     keys_to "hwnd:$BOX_WINDOW" "$@"
     wait_for 30 "the message box to close" box_closed "$BOX_WINDOW"
 }
-box_closed() { local line; line=$(probe box) || return 0; [ "${line%%$'\t'*}" != "$1" ]; }
+# box_closed HWND: no box open (the probe's "no" is 3), or another one.
+box_closed() {
+    local line status=0
+    line=$(probe box) || status=$?
+    [ "$status" = 3 ] && return 0
+    [ "$status" = 0 ] && [ "${line%%$'\t'*}" != "$1" ]
+}
 
 # wait_removed UNIXFOLDER: the cleanup script removes the folder, then
 # itself, then its process ends.

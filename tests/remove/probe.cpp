@@ -1,21 +1,21 @@
 // remove_probe: looks at the uninstaller from inside the prefix.
 //   remove_probe box [CAPTION] -> "HWND<TAB>PID<TAB>BUTTONS<TAB>TEXT" of the open message box
 //                                captioned CAPTION ("KAVRO Uninstall" unless given; line
-//                                breaks as \n, the default button marked with *), exit 1
+//                                breaks as \n, the default button marked with *), exit 3
 //                                when there is none
 //   remove_probe pids NAME    -> the ids of the processes whose program file is NAME
 //   remove_probe windows CLASS -> the number of top-level windows of that class
 //   remove_probe kill PID NAME -> ends process PID if its program file is NAME (exit 0),
-//                                else leaves it alone (exit 1): Wine reuses the ids of
+//                                else leaves it alone (exit 3): Wine reuses the ids of
 //                                ended processes
 //   remove_probe cleanup      -> exit 0 when no uninstall's cleanup script is marked as
-//                                running, 1 (and the marker's name) while one is
+//                                running, 3 (and the marker's name) while one is
 //   remove_probe free FILE    -> exit 0 when FILE opens for reading and deletion with no
 //                                sharing: no other process has it open
 //   remove_probe short PATH   -> the system's short (8.3) spelling of PATH
 //   remove_probe catch PART SECONDS -> "watching", then as soon as a process whose command
 //                                line holds PART appears: "PID<TAB>ELEVATED<TAB>COMMAND LINE"
-//                                (exit 0); exit 1 when none did within SECONDS
+//                                (exit 0); exit 3 when none did within SECONDS
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -24,9 +24,13 @@
 
 #include "tests/support/process_peek.h"
 
+// Every "no" of this program: never 1, which is what Wine ends a program
+// with that it failed to start (tests/e2e/lib.sh, support_tool).
+static const int NO = 3;
+
 static int Box(const wchar_t* caption) {
     HWND box = FindWindowW(L"#32770", caption);
-    if (!box) return 1;
+    if (!box) return NO;
     DWORD pid = 0;
     GetWindowThreadProcessId(box, &pid);
     wchar_t text[2048] = {};
@@ -54,7 +58,7 @@ static int Box(const wchar_t* caption) {
 
 static int Pids(const wchar_t* name) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return 1;
+    if (snapshot == INVALID_HANDLE_VALUE) return NO;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
@@ -76,7 +80,7 @@ static int Kill(DWORD pid, const wchar_t* name) {
     // The handle keeps the process, and so its id, from going while it is
     // checked and ended.
     HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid);
-    if (!process) return 1;
+    if (!process) return NO;
     wchar_t image[MAX_PATH * 2];
     DWORD size = MAX_PATH * 2;
     bool ours = false;
@@ -88,7 +92,7 @@ static int Kill(DWORD pid, const wchar_t* name) {
     }
     bool ended = ours && TerminateProcess(process, 9) && WaitForSingleObject(process, 30000) == WAIT_OBJECT_0;
     CloseHandle(process);
-    return ended ? 0 : 1;
+    return ended ? 0 : NO;
 }
 
 // The names of app/single_setup.cpp (CLEANUP_NAMES), tested as it tests them:
@@ -101,7 +105,7 @@ static int Cleanup() {
         if (marker) CloseHandle(marker);
         if (marker || GetLastError() == ERROR_ACCESS_DENIED) {
             wprintf(L"%ls\n", name);
-            return 1;
+            return NO;
         }
     }
     return 0;
@@ -109,7 +113,7 @@ static int Cleanup() {
 
 static int Free(const wchar_t* path) {
     HANDLE file = CreateFileW(path, GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 1;
+    if (file == INVALID_HANDLE_VALUE) return NO;
     CloseHandle(file);
     return 0;
 }
@@ -131,13 +135,13 @@ static int Catch(const wchar_t* part, DWORD seconds) {
         }
         Sleep(5);
     } while (GetTickCount() - start < seconds * 1000);
-    return 1;
+    return NO;
 }
 
 static int Short(const wchar_t* path) {
     wchar_t shortPath[MAX_PATH];
     DWORD n = GetShortPathNameW(path, shortPath, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return 1;
+    if (n == 0 || n >= MAX_PATH) return NO;
     wprintf(L"%ls\n", shortPath);
     return 0;
 }

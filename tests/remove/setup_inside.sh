@@ -12,7 +12,7 @@ remove_init setup-inside
 FOLDER='C:\Program Files\KAVRO'
 UFOLDER=$(unix_path "$FOLDER")
 COPY="C:\\users\\$(id -un)\\Temp\\KavroSetup.exe"
-no_copy_running() { [ -z "$(probe pids KavroSetup.exe)" ]; }
+no_copy_running() { none_running KavroSetup.exe; }
 SESSION_MANAGER='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager'
 
 # expect_no_restart_delete WHAT: the copy has ended without asking the

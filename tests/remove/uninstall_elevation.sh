@@ -46,7 +46,7 @@ case "$RELAUNCHED" in
     *) fail "relaunch command line '$RELAUNCHED', expected to end in '--uninstall --elevated'" ;;
 esac
 answer Return
-wait_for 10 "the second instance to end" bash -c "[ -z \"\$(wine '$E2E_WROOT\\support\\remove_probe.exe' pids uninstall.exe | tr -d '\\r')\" ]"
+wait_for 10 "the second instance to end" none_running uninstall.exe
 wait_removed "$UFOLDER"
 snapshot "$E2E_DIR/after"
 compare_state "$E2E_DIR/before" "$E2E_DIR/after" "$DATA_PATTERN"

@@ -37,7 +37,7 @@ compare_state "$E2E_DIR/before" "$E2E_DIR/silent"
 kill -0 "$PRODUCT_PID" || fail "the product was closed by a refused uninstall"
 
 rmdir "$SCRIPT_FILE"
-wine "$E2E_WROOT\\support\\kavro_winquery.exe" close KavroProductWnd
+winquery close KavroProductWnd
 wait_exit "$PRODUCT_PID" 20
 start_uninstaller "$FOLDER\\uninstall.exe" --uninstall --silent --removedata
 wait_exit "$UNINSTALLER_PID" 20

@@ -1,7 +1,7 @@
 // kavro_winquery: looks at top-level windows and processes from inside the
 // prefix, for the end-to-end tests.
-//   kavro_winquery find CLASS      -> "HWND PID X Y W H VISIBLE TITLE", exit 1 if none
-//   kavro_winquery close CLASS     -> posts WM_CLOSE to the window, exit 1 if none
+//   kavro_winquery find CLASS      -> "HWND PID X Y W H VISIBLE TITLE", exit 3 if none
+//   kavro_winquery close CLASS     -> posts WM_CLOSE to the window, exit 3 if none
 //   kavro_winquery proc PID        -> "ELEVATED<TAB>COMMAND LINE" of the process
 #include <windows.h>
 
@@ -10,10 +10,14 @@
 
 #include "process_peek.h"
 
+// Every "no" of this program: never 1, which is what Wine ends a program
+// with that it failed to start (tests/e2e/lib.sh, support_tool).
+static const int NO = 3;
+
 static int Find(const wchar_t* cls, bool close) {
     HWND w = FindWindowW(cls, nullptr);
-    if (!w) return 1;
-    if (close) return PostMessageW(w, WM_CLOSE, 0, 0) ? 0 : 1;
+    if (!w) return NO;
+    if (close) return PostMessageW(w, WM_CLOSE, 0, 0) ? 0 : NO;
     RECT r;
     GetWindowRect(w, &r);
     DWORD pid = 0;
@@ -27,7 +31,7 @@ static int Find(const wchar_t* cls, bool close) {
 
 static int Proc(DWORD pid) {
     HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-    if (!p) return 1;
+    if (!p) return NO;
     int elevated = peek::Elevation(p);
     std::wstring commandLine = peek::ParameterText(p, peek::PARAMETERS_COMMAND_LINE);
     CloseHandle(p);

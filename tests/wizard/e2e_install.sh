@@ -10,7 +10,7 @@ PF='C:\Program Files\KAVRO'
 LOCAL="C:\\users\\$USER_NAME\\AppData\\Local\\Programs\\KAVRO"
 COMMON_PROGRAMS="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
 USER_PROGRAMS="$WINEPREFIX/drive_c/users/$USER_NAME/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
-product_window() { wine "$E2E_WROOT\\support\\kavro_winquery.exe" find KavroProductWnd >/dev/null 2>&1; }
+product_window() { winquery find KavroProductWnd >/dev/null 2>&1; }
 
 # Holds the first installation on its Installing page until its checks are
 # done.
@@ -57,8 +57,8 @@ key Return
 wait_exit "$SETUP_PID" 20
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after Finish"
 wait_for 20 "the product to start" product_window
-wine "$E2E_WROOT\\support\\kavro_winquery.exe" close KavroProductWnd
-wait_for 20 "the product to close" bash -c "! wine '$E2E_WROOT\\support\\kavro_winquery.exe' find KavroProductWnd >/dev/null 2>&1"
+winquery close KavroProductWnd
+wait_for 20 "the product to close" no_window_of KavroProductWnd
 end_extraction_hold
 
 note "PreviousVersion page: Uninstall and continue, then Welcome"

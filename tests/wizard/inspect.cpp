@@ -9,7 +9,9 @@
 //   kavro_inspect close     posts WM_CLOSE to the wizard window
 //   kavro_inspect kill      ends the wizard's process (cleanup after a failure)
 //   kavro_inspect size W H  asks the window to take that size (it must refuse)
-// Fields are separated by tabs; exit code 1 when there is no wizard window.
+// Fields are separated by tabs; exit code 3 when there is no wizard window
+// or an action failed (never 1, which is what Wine ends a program with that
+// it failed to start: tests/e2e/lib.sh, support_tool).
 #include <windows.h>
 
 #include <cstdarg>
@@ -95,20 +97,20 @@ static BOOL CALLBACK PrintDialog(HWND w, LPARAM) {
 
 int wmain(int argc, wchar_t** argv) {
     g_wizard = FindWindowW(L"KavroInstallerWnd", nullptr);
-    if (!g_wizard) return 1;
-    if (argc == 2 && std::wstring(argv[1]) == L"close") return PostMessageW(g_wizard, WM_CLOSE, 0, 0) ? 0 : 1;
+    if (!g_wizard) return 3;
+    if (argc == 2 && std::wstring(argv[1]) == L"close") return PostMessageW(g_wizard, WM_CLOSE, 0, 0) ? 0 : 3;
 
     DWORD thread = GetWindowThreadProcessId(g_wizard, &g_pid);
     if (argc == 4 && std::wstring(argv[1]) == L"size")
         return SetWindowPos(g_wizard, nullptr, 0, 0, _wtoi(argv[2]), _wtoi(argv[3]),
                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)
                    ? 0
-                   : 1;
+                   : 3;
     if (argc == 2 && std::wstring(argv[1]) == L"kill") {
         HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, g_pid);
         BOOL ended = process && TerminateProcess(process, 9);
         if (process) CloseHandle(process);
-        return ended ? 0 : 1;
+        return ended ? 0 : 3;
     }
     RECT r;
     GetWindowRect(g_wizard, &r);

@@ -11,7 +11,7 @@ WIZARD_TESTS="$KAVRO_SOURCE/tests/wizard"
 SHOTS="$KAVRO_BUILD/test-work/shots${KAVRO_LANE:+-lane$KAVRO_LANE}"
 mkdir -p "$SHOTS"
 
-inspect() { wine "$E2E_WROOT\\support\\kavro_inspect.exe" "$@" | tr -d '\r'; }
+inspect() { support_tool kavro_inspect.exe "$@" | tr -d '\r'; }
 
 # snap: the inspector's report into $STATE (one call, then read fields from it).
 snap() { STATE=$(inspect) || STATE=""; }
