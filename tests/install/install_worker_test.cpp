@@ -50,6 +50,15 @@ protected:
         folder_ = folder;
         wcscpy(g_state.model.installFolder, folder.c_str());
     }
+    // One case of a table: nothing of an earlier case left, the wizard in
+    // language, an empty folder made to install into.
+    void StartCase(const std::wstring& folder, int language) {
+        Clean();
+        window_.finished = false;
+        g_state.model.language = language;
+        BuildFolder(folder);
+        CreateDirectoryW(folder_.c_str(), nullptr);
+    }
     // Runs the worker; returns the milliseconds until its message arrived.
     // It returns only once the worker has ended: the worker edits the Path
     // and the keys that the members and the tear-down put back.
@@ -252,11 +261,7 @@ TEST_F(Installation, IncompleteFilesFailAndRegisterNothing) {
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
-        Clean();
-        window_.finished = false;
-        g_state.model.language = c.language;
-        BuildFolder(dir_.Child(L"KAVRO-F" + std::to_wstring(i)));
-        CreateDirectoryW(folder_.c_str(), nullptr);
+        StartCase(dir_.Child(L"KAVRO-F" + std::to_wstring(i)), c.language);
         HANDLE held = INVALID_HANDLE_VALUE;
         if (c.uninstallerHeld)
             held = CreateFileW((folder_ + L"\\uninstall.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
@@ -298,17 +303,14 @@ TEST_F(Installation, ThePreviousVersionsRegistrationOnlyIsSaidAndWhy) {
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
-        Clean();
-        window_.finished = false;
-        g_state.model.language = c.language;
+        StartCase(dir_.Child(L"KAVRO-P" + std::to_wstring(i)), c.language);
         g_state.model.previousRegistrationOnly = c.registrationOnly;
         g_state.model.previousUnreachable = c.unreachable;
-        BuildFolder(dir_.Child(L"KAVRO-P" + std::to_wstring(i)));
-        CreateDirectoryW(folder_.c_str(), nullptr);
         Run();
         EXPECT_EQ(window_.outcome, 1u);
         EXPECT_STREQ(g_state.model.resultText, UiTextFor(c.text, c.language));
     }
+    g_state.model.previousRegistrationOnly = g_state.model.previousUnreachable = false;
 }
 
 // Optional steps that fail leave the installation successful; a later
