@@ -56,6 +56,20 @@ start_uninstaller() {
 }
 
 box_open() { probe box >/dev/null; }
+# The current user's data question of a per-user installation.
+USER_DATA_QUESTION='Also remove KAVRO application data and settings?\n\nThis deletes AppData\Roaming\KAVRO and AppData\Local\KAVRO and cannot be undone.'
+# uninstall_answering FOLDER KEYS...: starts FOLDER's uninstaller, answers
+# Yes to its confirmation and KEYS to the data question (Return for its
+# default No, Tab Return for Yes); the final box is the caller's to expect.
+uninstall_answering() {
+    local folder=$1
+    shift
+    start_uninstaller "$folder\\uninstall.exe" --uninstall
+    expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$folder"
+    answer Tab Return
+    expect_box 'yes,no*' "$USER_DATA_QUESTION"
+    answer "$@"
+}
 # expect_box BUTTONS TEXT: waits for the uninstaller's message box and checks
 # its buttons (default marked *) and text (line breaks written \n); the
 # box's window and process ids go to BOX_WINDOW and BOX_PID.

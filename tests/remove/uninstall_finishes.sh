@@ -32,11 +32,7 @@ snapshot "$E2E_DIR/before"
 
 note "The final box answered late"
 install_product "$FOLDER" per-user
-start_uninstaller "$FOLDER\\uninstall.exe" --uninstall
-expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
-answer Tab Return
-expect_box 'yes,no*' 'Also remove KAVRO application data and settings?\n\nThis deletes AppData\Roaming\KAVRO and AppData\Local\KAVRO and cannot be undone.'
-answer Return
+uninstall_answering "$FOLDER" Return
 expect_box 'ok*' 'KAVRO has been uninstalled.'
 # The user answers late: longer than the script's forty attempts (about one
 # second apart) could last, had they started with the box.
@@ -58,11 +54,7 @@ E2E_PIDS+=("$HOLDER_PID")
 wait_for 20 "the file to be held" test -f "$E2E_ROOT/support/hold.ready"
 # Asked, it says why, having removed nothing: no run value, shortcut or
 # Path entry went before the held file was met.
-start_uninstaller "$FOLDER\\uninstall.exe" --uninstall
-expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
-answer Tab Return
-expect_box 'yes,no*' 'Also remove KAVRO application data and settings?\n\nThis deletes AppData\Roaming\KAVRO and AppData\Local\KAVRO and cannot be undone.'
-answer Return
+uninstall_answering "$FOLDER" Return
 expect_box 'ok*' 'Some files of KAVRO are in use. Close KAVRO and run the uninstaller again.'
 answer Return
 wait_exit "$UNINSTALLER_PID" 10

@@ -10,7 +10,7 @@ USER_NAME=$(id -un)
 FOLDER="C:\\users\\$USER_NAME\\AppData\\Local\\Programs\\KAVRO"
 UFOLDER=$(unix_path "$FOLDER")
 CONFIRM="Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
-DATA_QUESTION='Also remove KAVRO application data and settings?\n\nThis deletes AppData\Roaming\KAVRO and AppData\Local\KAVRO and cannot be undone.'
+DATA_QUESTION=$USER_DATA_QUESTION
 
 snapshot "$E2E_DIR/before"
 install_product "$FOLDER" per-user

@@ -12,11 +12,7 @@ FOLDER="C:\\users\\$USER_NAME\\AppData\\Local\\Programs\\KAVRO"
 UFOLDER=$(unix_path "$FOLDER")
 
 install_product "$FOLDER" per-user
-start_uninstaller "$FOLDER\\uninstall.exe" --uninstall
-expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
-answer Tab Return
-expect_box 'yes,no*' 'Also remove KAVRO application data and settings?\n\nThis deletes AppData\Roaming\KAVRO and AppData\Local\KAVRO and cannot be undone.'
-answer Return
+uninstall_answering "$FOLDER" Return
 expect_box 'ok*' 'KAVRO has been uninstalled.'
 no_cleanup_pending && fail "no cleanup script is marked while the final message is open"
 probe kill "$BOX_PID" uninstall.exe >/dev/null || fail "could not end the uninstaller"

@@ -63,16 +63,11 @@ expect_uninstalled() {
 }
 
 note "User files in the folder: kept, and the final message says so"
-CONFIRM="Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$LOCAL"
 install_product "$LOCAL" per-user
 mkdir -p "$ULOCAL/saves"
 echo slot >"$ULOCAL/saves/slot1.sav"
 echo mine >"$ULOCAL/notes.txt"
-start_uninstaller "$LOCAL\\uninstall.exe" --uninstall
-expect_box 'yes,no*' "$CONFIRM"
-answer Tab Return
-expect_box 'yes,no*' 'Also remove KAVRO application data and settings?\n\nThis deletes AppData\Roaming\KAVRO and AppData\Local\KAVRO and cannot be undone.'
-answer Return
+uninstall_answering "$LOCAL" Return
 expect_box 'ok*' "KAVRO has been uninstalled.\\n\\nSome files in $LOCAL were kept because KAVRO did not install them."
 answer Return
 wait_exit "$UNINSTALLER_PID" 10

@@ -17,11 +17,7 @@ trap 'status=$?; rmdir "$SCRIPT_FILE" 2>/dev/null || true; remove_cleanup "$stat
 snapshot "$E2E_DIR/before"
 grep -q 'KAVRO' <<<"$(grep '^user ' "$E2E_DIR/before")" || fail "no Path entry after the installation"
 
-start_uninstaller "$FOLDER\\uninstall.exe" --uninstall
-expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
-answer Tab Return
-expect_box 'yes,no*' 'Also remove KAVRO application data and settings?\n\nThis deletes AppData\Roaming\KAVRO and AppData\Local\KAVRO and cannot be undone.'
-answer Tab Return
+uninstall_answering "$FOLDER" Tab Return
 expect_box 'ok*' 'Could not prepare the uninstall.'
 answer Return
 wait_exit "$UNINSTALLER_PID" 10

@@ -89,6 +89,11 @@ protected:
             SetStringValue(hive, UNINSTALL_KEY_PATH, L"InstallLocation", folder);
         SetStringValue(HKEY_CURRENT_USER, RUN_KEY_PATH, PRODUCT_NAME, L"\"" + folder + L"\\kavro.exe\"");
     }
+    // The record of what Installed placed, the record itself included.
+    static bool RecordInstalledFiles(const std::wstring& folder) {
+        return WriteFakeRecord(
+            folder, "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\nfile install-record.txt\r\n");
+    }
     // The process's exit code.
     static int Uninstall(const std::wstring& folder, bool removeData) {
         return RunUninstaller((folder + L"\\uninstall.exe").c_str(), true, false, removeData);
@@ -112,9 +117,7 @@ TEST_F(UninstallerTest, TheScriptHoldsTheMarkFromBeforeItRuns) {
     ScratchFolder dir(L"kavro-uninstall");
     const std::wstring folder = dir.Child(L"KAVRO");
     Installed(folder);
-    ASSERT_TRUE(WriteFakeRecord(folder,
-                                "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
-                                "file install-record.txt\r\n"));
+    ASSERT_TRUE(RecordInstalledFiles(folder));
     const std::wstring program = folder + L"\\uninstall.exe";
     for (bool allUsers : {false, true}) {
         SCOPED_TRACE(allUsers ? "per machine" : "per user");
@@ -129,9 +132,7 @@ TEST_F(UninstallerTest, TheScriptHoldsTheMarkFromBeforeItRuns) {
         ResumeCleanupScript(&run.script);
         ASSERT_TRUE(ScriptEnded());
         Installed(folder);
-        ASSERT_TRUE(WriteFakeRecord(folder,
-                                    "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
-                                    "file install-record.txt\r\n"));
+        ASSERT_TRUE(RecordInstalledFiles(folder));
     }
 }
 
@@ -207,9 +208,7 @@ TEST_F(UninstallerTest, MeetingAnotherSetupEndsWith1618AndRemovesNothing) {
     ScratchFolder dir(L"kavro-uninstall");
     const std::wstring folder = dir.Child(L"KAVRO");
     Installed(folder);
-    ASSERT_TRUE(WriteFakeRecord(folder,
-                                "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
-                                "file install-record.txt\r\n"));
+    ASSERT_TRUE(RecordInstalledFiles(folder));
     WNDCLASSW wc = {};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -369,9 +368,7 @@ TEST_F(UninstallerTest, StartedUnderAnotherNameFromInsideTheFolderStillUninstall
     ScratchFolder dir(L"kavro-uninstall");
     const std::wstring folder = dir.Child(L"KAVRO");
     Installed(folder);
-    ASSERT_TRUE(WriteFakeRecord(folder,
-                                "file kavro.exe\r\nfile uninstall.exe\r\nfile install-lang.txt\r\n"
-                                "file install-record.txt\r\n"));
+    ASSERT_TRUE(RecordInstalledFiles(folder));
     const std::wstring renamed = folder + L"\\uninstall (copy).exe";
     PlaceFile(renamed);
     EXPECT_EQ(RunUninstaller(renamed.c_str(), true, false, false), 0);
