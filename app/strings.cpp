@@ -175,6 +175,11 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"\r\n"
      L"© 2026 KAVRO P.S.A. All rights reserved.\r\n",
      ENGLISH_ONLY},
+    // A per-machine folder that a user without administrator rights could change.
+    {L"Users without administrator rights could change %s, so KAVRO cannot be installed there for all users. "
+     L"Choose another folder, such as %s.",
+     L"Użytkownicy bez uprawnień administratora mogliby zmieniać katalog %s, dlatego nie można w nim zainstalować "
+     L"KAVRO dla wszystkich użytkowników. Wybierz inny katalog, na przykład %s."},
 };
 
 #undef RULE16

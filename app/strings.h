@@ -88,6 +88,7 @@ enum StringId : int {
     STR_UNINSTALL_NOT_STARTED,
     STR_UNINSTALL_DONE,
     STR_LICENSE,
+    STR_ERROR_FOLDER_OPEN_TO_OTHERS,  // %s: the folder, then the default folder
     STRING_COUNT
 };
 

@@ -6,6 +6,9 @@
 #include "app/strings.h"
 
 enum InstallStep {
+    // The folder made or taken, per machine with rights only administrators
+    // have, before anything is written into it.
+    INSTALL_FOLDER,
     INSTALL_PACKAGE_FILE,  // the package written to the temporary folder; deleted again at the end
     INSTALL_EXTRACTION,    // the package's files into the folder
     INSTALL_LANGUAGE_FILE,
@@ -38,6 +41,7 @@ const StringId NO_STEP_TEXT = static_cast<StringId>(-1);
 // installed by: a failure until the record stops the installation with
 // nothing registered; none after it does.
 const InstallStepRow INSTALL_STEPS[] = {
+    {INSTALL_FOLDER, true, STR_INSTALL_EXTRACT_FAILED, NO_STEP_TEXT, true},
     {INSTALL_PACKAGE_FILE, true, STR_INSTALL_PACKAGE_FAILED, NO_STEP_TEXT, false},
     {INSTALL_EXTRACTION, true, STR_INSTALL_EXTRACT_FAILED, NO_STEP_TEXT, true},
     {INSTALL_LANGUAGE_FILE, true, STR_FILES_NOT_COMPLETED, STR_FILES_INCOMPLETE, true},

@@ -12,6 +12,7 @@
 #include "app/text.h"
 #include "install/environment_path.h"
 #include "install/extraction_check.h"
+#include "install/folder_rights.h"
 #include "install/install_record_file.h"
 #include "install/install_steps.h"
 #include "install/package.h"
@@ -96,6 +97,8 @@ static void CreateShortcutIn(InstallRun* run, int csidl) {
 static bool RunInstallStep(InstallStep step, InstallRun* run) {
     bool perMachine = run->hive == HKEY_LOCAL_MACHINE;
     switch (step) {
+    // Per user, the extraction makes the folder with what it inherits.
+    case INSTALL_FOLDER: return !perMachine || PrepareMachineFolder(run->folder);
     case INSTALL_PACKAGE_FILE: return run->havePath && WritePackageFile(run->zipPath);
     case INSTALL_EXTRACTION: return ExtractPackage(run->zipPath, run->folder);
     case INSTALL_LANGUAGE_FILE: return WriteLanguageFile(run->folder, g_state.model.language);

@@ -43,17 +43,8 @@ static bool ReadInstallLocation(HKEY hive, wchar_t (&location)[PATH_CAPACITY]) {
     return true;
 }
 
-bool FindInstalledLocation(wchar_t (&location)[PATH_CAPACITY]) {
-    // HKCU first; a half-written key there (no location) does not hide a
-    // real installation registered under HKLM.
-    bool user = ReadInstallLocation(HKEY_CURRENT_USER, location);
-    if (user && location[0]) return true;
-    wchar_t machine[PATH_CAPACITY];
-    if (ReadInstallLocation(HKEY_LOCAL_MACHINE, machine)) {
-        if (machine[0]) BuildText(location, {machine});
-        return true;
-    }
-    return user;
+bool FindInstalledLocation(bool perMachine, wchar_t (&location)[PATH_CAPACITY]) {
+    return ReadInstallLocation(perMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, location);
 }
 
 static void SetText(HKEY key, const wchar_t* name, const wchar_t* text) {

@@ -5,10 +5,12 @@
 
 #include "app/text.h"
 
-// True when the uninstall key exists under HKCU or HKLM; location holds the
-// InstallLocation of HKCU's key, else of HKLM's (a key without one does not
-// hide the other's), or is empty when neither key has a usable one.
-bool FindInstalledLocation(wchar_t (&location)[PATH_CAPACITY]);
+// True when the uninstall key of the scope's hive exists: HKLM for a
+// per-machine (elevated) run, HKCU for a per-user one. location holds its
+// InstallLocation, or is empty when it has no usable one. The other hive is
+// never read: what any program of the user can write into HKCU never names
+// a folder to an elevated run.
+bool FindInstalledLocation(bool perMachine, wchar_t (&location)[PATH_CAPACITY]);
 
 // Copies the running program to installFolder\uninstall.exe. A copy that
 // fails (a full disk) is deleted again: a cut uninstaller would not start.

@@ -2,8 +2,10 @@
 
 #include <objbase.h>
 
+#include "app/elevation.h"
 #include "app/state.h"
 #include "app/text.h"
+#include "install/folder_rights.h"
 #include "install/install_worker.h"
 #include "remove/removal.h"
 #include "remove/safety_logic.h"
@@ -29,6 +31,9 @@ LocationWorth RegisteredLocationWorth(const wchar_t* location) {
     facts.listable = facts.folder && FolderListable(location);
     wchar_t root[PATH_CAPACITY];
     facts.rootExists = PathRoot(location, root) && PathExists(root);
+    // A per-user run reads only its own user's registration, whose folder
+    // is theirs to change.
+    facts.othersControl = facts.folder && IsProcessElevated() && OthersControlFolder(location);
     return JudgeRegisteredLocation(facts);
 }
 

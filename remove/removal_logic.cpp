@@ -40,6 +40,7 @@ static RemovalStep MarkerUndo(RemovalRoad road) {
 bool UndoingStep(InstallStep step, RemovalRoad road, RemovalStep* undo) {
     bool files = road != ROAD_REGISTRATION_ONLY;
     switch (step) {
+    case INSTALL_FOLDER: *undo = road == ROAD_UNINSTALL ? STEP_START_CLEANUP_SCRIPT : STEP_FOLDER; return files;
     case INSTALL_PACKAGE_FILE: return false;
     case INSTALL_EXTRACTION: *undo = road == ROAD_UNINSTALL ? STEP_FILES_BUT_MARKERS : STEP_FOLDER; return files;
     case INSTALL_LANGUAGE_FILE:

@@ -154,7 +154,7 @@ bool PathRoot(const wchar_t* path, wchar_t* out, size_t capacity) {
 }
 
 LocationWorth JudgeRegisteredLocation(const LocationFacts& facts) {
-    if (!facts.named || facts.refused) return LOCATION_REGISTRATION_ONLY;
+    if (!facts.named || facts.refused || facts.othersControl) return LOCATION_REGISTRATION_ONLY;
     if (!facts.exists) return facts.rootExists ? LOCATION_INSTALLABLE : LOCATION_UNREACHABLE;
     return facts.folder && facts.listable ? LOCATION_INSTALLABLE : LOCATION_REGISTRATION_ONLY;
 }

@@ -57,6 +57,9 @@ struct LocationFacts {
     bool folder;      // and it is a folder
     bool listable;    // whose entries can be read
     bool rootExists;  // its drive or share is there
+    // a user without administrator rights could change it, and this run is
+    // elevated: nothing in it is deleted, nor installed into
+    bool othersControl;
 };
 // A folder that is missing while its drive is there is installable: it is
 // made again. Anything at the path that is not a readable folder, and any

@@ -8,6 +8,7 @@
 #include "app/single_setup.h"
 #include "app/strings.h"
 #include "app/text.h"
+#include "install/folder_rights.h"
 #include "install/registration.h"
 #include "remove/removal.h"
 #include "remove/safety_logic.h"
@@ -22,10 +23,10 @@ static void Tell(bool silent, const wchar_t* text, UINT style) {
     Ask(silent, text, style);
 }
 
-// True when the registered installation is this folder.
-static bool IsRegisteredLocation(const wchar_t* folder) {
+// True when the installation registered in the scope's hive is this folder.
+static bool IsRegisteredLocation(bool perMachine, const wchar_t* folder) {
     wchar_t location[PATH_CAPACITY];
-    return FindInstalledLocation(location) && location[0] && IsSameFolder(location, folder);
+    return FindInstalledLocation(perMachine, location) && location[0] && IsSameFolder(location, folder);
 }
 
 // Starts the elevated second instance with the answers. False when it could
@@ -42,7 +43,7 @@ static bool RelaunchUninstallerElevated(const wchar_t* programPath, bool silent,
 // The uninstaller's questions, its elevation and the removal, under the
 // guard; how it ended.
 static SetupOutcome Uninstall(const wchar_t* programPath, const wchar_t* folder, bool registered, bool product,
-                              bool underProgramFiles, bool silent, bool elevated, bool removeData) {
+                              bool underProgramFiles, bool needsAdmin, bool silent, bool elevated, bool removeData) {
     if (product && !silent && !elevated) {
         wchar_t confirmation[512];
         if (!FormatUninstallConfirmation(folder, confirmation, 512)) return OUTCOME_NOT_PREPARED;
@@ -51,7 +52,7 @@ static SetupOutcome Uninstall(const wchar_t* programPath, const wchar_t* folder,
             Ask(false, DataQuestionText(underProgramFiles), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     }
 
-    if (underProgramFiles && !elevated && !IsProcessElevated()) {
+    if (needsAdmin && !elevated && !IsProcessElevated()) {
         // The elevated copy takes the guard in turn.
         ReleaseSetupGuard();
         if (RelaunchUninstallerElevated(programPath, silent, product && removeData)) return OUTCOME_HANDED_OVER;
@@ -96,21 +97,36 @@ int RunUninstaller(const wchar_t* startedPath, bool silent, bool elevated, bool 
     // folder that holds an installation does a removal take what its record
     // names, and a refused folder (which never holds one) loses not even its
     // registration.
-    bool registered = IsRegisteredLocation(folder);
+    // An elevated run takes the registration from HKLM alone: any program of
+    // the user can write HKCU's. One that is not elevated may read both.
+    bool elevatedNow = IsProcessElevated();
+    bool machineRegistered = IsRegisteredLocation(true, folder);
+    bool userRegistered = !elevatedNow && IsRegisteredLocation(false, folder);
+    bool registered = machineRegistered || userRegistered;
     bool product = HoldsInstallation(folder, registered);
     if (!product && (!registered || IsUnsafeInstallDirectory(folder))) {
         Tell(silent, UninstallText(STR_UNINSTALL_INVALID_FOLDER), MB_OK | MB_ICONERROR);
         return ExitCodeFor(OUTCOME_FOLDER_REFUSED);
     }
+    // Nothing is deleted in a folder that a user without administrator
+    // rights could change (its record and every name in it may be theirs),
+    // but in the per-user installation of the user who runs this.
+    if (product && !userRegistered && OthersControlFolder(folder)) {
+        Tell(silent, UninstallText(STR_UNINSTALL_INVALID_FOLDER), MB_OK | MB_ICONERROR);
+        return ExitCodeFor(OUTCOME_FOLDER_REFUSED);
+    }
     bool underProgramFiles = IsUnderProgramFiles(folder);
+    // A per-machine installation elsewhere has the rights of one under
+    // Program Files: only an elevated run can remove it.
+    bool needsAdmin = underProgramFiles || machineRegistered;
 
     SetupGuardResult guard = AcquireSetupGuard(underProgramFiles, SETUP_GUARD_WAIT_MS);
     if (guard != GUARD_HELD) {
         if (guard == GUARD_BUSY) Tell(silent, UninstallText(STR_ALREADY_RUNNING), MB_OK | MB_ICONINFORMATION);
         return ExitCodeFor(OUTCOME_ALREADY_RUNNING);
     }
-    SetupOutcome outcome =
-        Uninstall(programPath, folder, registered, product, underProgramFiles, silent, elevated, removeData);
+    SetupOutcome outcome = Uninstall(programPath, folder, registered, product, underProgramFiles, needsAdmin, silent,
+                                     elevated, removeData);
     ReleaseSetupGuard();
     return ExitCodeFor(outcome);
 }

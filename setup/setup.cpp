@@ -103,10 +103,18 @@ static void RemoveStaleCopy(const CopyPlace& place) {
 // none could be and the user was told.
 static TemporaryCopy RunFromTemporaryCopy(const CopyPlace& place, const CommandLineOptions& options, int showCommand) {
     if (!place.self[0]) return COPY_NOT_NEEDED;
+    // The scope is not known yet: the installation of either hive may be
+    // the one this program lies in. Nothing is trusted here, only a copy
+    // started.
     wchar_t location[PATH_CAPACITY];
-    if (!FindInstalledLocation(location)) return COPY_NOT_NEEDED;
-    size_t length = FolderLengthWithoutSeparator(location);
-    if (length < 3 || !IsPathInsideFolder(place.self, location, length)) return COPY_NOT_NEEDED;
+    size_t length = 0;
+    bool inside = false;
+    for (bool perMachine : {true, false}) {
+        if (inside || !FindInstalledLocation(perMachine, location)) continue;
+        length = FolderLengthWithoutSeparator(location);
+        inside = length >= 3 && IsPathInsideFolder(place.self, location, length);
+    }
+    if (!inside) return COPY_NOT_NEEDED;
     // Run from inside, the removal would fail on this program's own file
     // and leave the installation half removed: without a copy, nothing runs.
     // A copy inside the folder would start copies for ever.
@@ -138,7 +146,7 @@ static TemporaryCopy RunFromTemporaryCopy(const CopyPlace& place, const CommandL
 }
 
 void PrepareUpgrade() {
-    bool registered = FindInstalledLocation(g_state.model.previousLocation);
+    bool registered = FindInstalledLocation(g_state.model.perMachine, g_state.model.previousLocation);
     JudgePreviousLocation(registered);
     if (registered && g_state.model.previousLocation[0] && !g_state.model.previousRegistrationOnly) {
         BuildText(g_state.model.installFolder, {g_state.model.previousLocation});

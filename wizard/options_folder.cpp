@@ -8,6 +8,7 @@
 #include "app/state.h"
 #include "app/strings.h"
 #include "app/text.h"
+#include "install/folder_rights.h"
 #include "install/install_record_file.h"
 #include "install/package_contents.h"
 #include "remove/removal.h"
@@ -27,6 +28,21 @@ static void WarnAboutFolder(HWND window, StringId id, const wchar_t* folder) {
     wchar_t text[1024];
     if (!FormatFolderText(UiText(id), folder, text)) BuildText(text, {UiText(STR_ERROR_PATH_TOO_LONG)});
     ShowFolderWarning(window, text);
+}
+
+// A per-machine installation is started, and its Path entry and shortcuts
+// followed, by every user: its folder is refused when a user without
+// administrator rights could change it or put another in its place. The
+// text proposes the scope's own folder.
+static bool RefuseFolderOpenToOthers(HWND window, const wchar_t* folder) {
+    if (!g_state.model.perMachine || !InstallFolderOpenToOthers(folder)) return false;
+    wchar_t proposed[PATH_CAPACITY];
+    wchar_t text[1024];
+    if (!DefaultFolderFor(true, proposed) ||
+        !FormatFoldersText(UiText(STR_ERROR_FOLDER_OPEN_TO_OTHERS), folder, proposed, text))
+        BuildText(text, {UiText(STR_ERROR_PATH_TOO_LONG)});
+    ShowFolderWarning(window, text);
+    return true;
 }
 
 bool AcceptTypedFolder(HWND window) {
@@ -59,6 +75,7 @@ bool AcceptTypedFolder(HWND window) {
         ShowFolderWarning(window, text);
         return false;
     }
+    if (RefuseFolderOpenToOthers(window, folder)) return false;
     // The files the removed previous version left there are the user's own,
     // kept on purpose: the new installation goes in beside them.
     bool keptByRemoval = g_state.model.previousFilesKept && IsSameFolder(folder, g_state.model.previousLocation);

@@ -188,7 +188,7 @@ static void OnNext(HWND window) {
     case NEXT_AFTER_LANGUAGE: {
         int selection = SelectedLanguage();
         if (selection >= 0) g_state.model.language = selection;
-        bool installed = FindInstalledLocation(g_state.model.previousLocation);
+        bool installed = FindInstalledLocation(g_state.model.perMachine, g_state.model.previousLocation);
         JudgePreviousLocation(installed);
         ShowPage(installed ? PAGE_PREVIOUS_VERSION : PAGE_WELCOME);
         break;

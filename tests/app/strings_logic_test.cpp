@@ -30,6 +30,7 @@ bool IsEnglishOnly(int id) {
 size_t ExpectedSpecifiers(int id) {
     switch (id) {
     case STR_ERROR_FOLDER_REFUSED: return 2;
+    case STR_ERROR_FOLDER_OPEN_TO_OTHERS: return 2;
     case STR_ERROR_FOLDER_NOT_EMPTY: return 1;
     case STR_FILES_KEPT: return 1;
     case STR_UNINSTALL_CONFIRMATION: return 1;

@@ -140,30 +140,42 @@ TEST_F(Registration, FolderSizeCountsEveryFileBelow) {
     EXPECT_EQ(ComputeFolderSize(dir.path().c_str()), 1023u + 5000u + 1u);
 }
 
-TEST_F(Registration, FindInstalledLocationReadsHkcuFirst) {
+// Each scope reads its own hive alone: an elevated, per-machine run never
+// takes a location from HKCU, which any program of the user can write.
+TEST_F(Registration, FindInstalledLocationReadsOnlyTheHiveOfTheScope) {
+    const bool MACHINE = true, USER = false;
     wchar_t location[PATH_CAPACITY];
-    EXPECT_FALSE(FindInstalledLocation(location));
+    for (bool scope : {MACHINE, USER}) {
+        EXPECT_FALSE(FindInstalledLocation(scope, location));
+        EXPECT_STREQ(location, L"");
+    }
+
+    SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", L"C:\\Users\\someone\\KAVRO");
+    EXPECT_FALSE(FindInstalledLocation(MACHINE, location));
     EXPECT_STREQ(location, L"");
+    EXPECT_TRUE(FindInstalledLocation(USER, location));
+    EXPECT_STREQ(location, L"C:\\Users\\someone\\KAVRO");
 
     SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", L"C:\\Program Files\\KAVRO");
-    EXPECT_TRUE(FindInstalledLocation(location));
+    EXPECT_TRUE(FindInstalledLocation(MACHINE, location));
     EXPECT_STREQ(location, L"C:\\Program Files\\KAVRO");
+    EXPECT_TRUE(FindInstalledLocation(USER, location));
+    EXPECT_STREQ(location, L"C:\\Users\\someone\\KAVRO");
 
-    // A half-written HKCU key, without InstallLocation, does not hide HKLM's.
+    // A half-written key (no InstallLocation) is found, without a location,
+    // and does not send the scope to the other hive.
+    DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName", L"KAVRO");
-    EXPECT_TRUE(FindInstalledLocation(location));
-    EXPECT_STREQ(location, L"C:\\Program Files\\KAVRO");
+    EXPECT_TRUE(FindInstalledLocation(USER, location));
+    EXPECT_STREQ(location, L"");
 
     std::wstring longest = L"C:\\" + std::wstring(255, L'p');  // 518 bytes with the terminator
-    SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", longest);
-    EXPECT_TRUE(FindInstalledLocation(location));
+    SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", longest);
+    EXPECT_TRUE(FindInstalledLocation(MACHINE, location));
     EXPECT_EQ(std::wstring(location), longest);
-    // Too long to be read counts as none, on either side.
-    SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", longest + L"p");
-    EXPECT_TRUE(FindInstalledLocation(location));
-    EXPECT_STREQ(location, L"C:\\Program Files\\KAVRO");
-    DeleteKeyTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
-    EXPECT_TRUE(FindInstalledLocation(location));
+    // Too long to be read counts as none.
+    SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", longest + L"p");
+    EXPECT_TRUE(FindInstalledLocation(MACHINE, location));
     EXPECT_STREQ(location, L"");
 }
 
@@ -209,7 +221,7 @@ TEST_F(Registration, FindInstalledLocationTakesOnlyFullPathsGivenAsText) {
                            static_cast<DWORD>((c.text.size() + 1) * sizeof(wchar_t)));
         RegCloseKey(key);
         wchar_t location[PATH_CAPACITY];
-        EXPECT_TRUE(FindInstalledLocation(location));
+        EXPECT_TRUE(FindInstalledLocation(false, location));
         EXPECT_EQ(std::wstring(location), c.found);
     }
 }
@@ -255,7 +267,7 @@ TEST_F(Registration, OnlyTheKeysThatNameTheFolderOrNoneGoWithIt) {
     DeleteUninstallKeysOf((dir.path() + L"\\").c_str());
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER));
     wchar_t location[PATH_CAPACITY];
-    EXPECT_FALSE(FindInstalledLocation(location));
+    EXPECT_FALSE(FindInstalledLocation(false, location));
 }
 
 }  // namespace

@@ -430,8 +430,8 @@ TEST_F(PreviousRemovalTest, EntryPointsAndKeysOfAnotherFolderStay) {
 }
 
 // A half-written key (no InstallLocation) under HKCU does not hide the real
-// per-machine installation: the wizard's road finds HKLM's folder and
-// removes it whole, the half key with it.
+// per-machine installation: the per-machine wizard's road reads HKLM alone,
+// finds its folder and removes it whole, the half key with it.
 TEST_F(PreviousRemovalTest, HalfWrittenUserKeyBesideAMachineInstallation) {
     ScratchFolder dir(L"kavro-previous");
     const std::wstring location = dir.Child(L"KAVRO");
@@ -442,7 +442,7 @@ TEST_F(PreviousRemovalTest, HalfWrittenUserKeyBesideAMachineInstallation) {
     RegDeleteValueW(key, L"InstallLocation");
     RegCloseKey(key);
     wchar_t found[PATH_CAPACITY];
-    ASSERT_TRUE(FindInstalledLocation(found));
+    ASSERT_TRUE(FindInstalledLocation(true, found));
     EXPECT_EQ(std::wstring(found), location);
     EXPECT_TRUE(RemovePreviousInstallation(found));
     EXPECT_FALSE(Exists(location));

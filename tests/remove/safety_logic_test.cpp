@@ -253,23 +253,28 @@ TEST(PathRoot, DriveOrShareAFolderLiesOn) {
 }
 
 TEST(JudgeRegisteredLocation, InstallsOnlyIntoAReadableFolderThatIsNotRefused) {
-    // named, refused, exists, folder, listable, rootExists
+    // named, refused, exists, folder, listable, rootExists, othersControl
     struct Case {
         const char* what;
         LocationFacts facts;
         LocationWorth worth;
     } cases[] = {
-        {"the installation's folder", {true, false, true, true, true, true}, LOCATION_INSTALLABLE},
-        {"a folder deleted, its drive there", {true, false, false, false, false, true}, LOCATION_INSTALLABLE},
-        {"drive or share gone", {true, false, false, false, false, false}, LOCATION_UNREACHABLE},
-        {"too long, not text, or empty", {false, false, false, false, false, false}, LOCATION_REGISTRATION_ONLY},
-        {"unnamed, whatever is there", {false, false, true, true, true, true}, LOCATION_REGISTRATION_ONLY},
+        {"the installation's folder", {true, false, true, true, true, true, false}, LOCATION_INSTALLABLE},
+        {"a folder deleted, its drive there", {true, false, false, false, false, true, false}, LOCATION_INSTALLABLE},
+        {"drive or share gone", {true, false, false, false, false, false, false}, LOCATION_UNREACHABLE},
+        {"too long, not text, or empty", {false, false, false, false, false, false, false}, LOCATION_REGISTRATION_ONLY},
+        {"unnamed, whatever is there", {false, false, true, true, true, true, false}, LOCATION_REGISTRATION_ONLY},
         {"a refused folder (Documents, C:\\Windows, C:\\)",
-         {true, true, true, true, true, true},
+         {true, true, true, true, true, true, false},
          LOCATION_REGISTRATION_ONLY},
-        {"a refused folder on a gone drive", {true, true, false, false, false, false}, LOCATION_REGISTRATION_ONLY},
-        {"a file", {true, false, true, false, false, true}, LOCATION_REGISTRATION_ONLY},
-        {"an unreadable folder", {true, false, true, true, false, true}, LOCATION_REGISTRATION_ONLY},
+        {"a refused folder on a gone drive",
+         {true, true, false, false, false, false, false},
+         LOCATION_REGISTRATION_ONLY},
+        {"a file", {true, false, true, false, false, true, false}, LOCATION_REGISTRATION_ONLY},
+        {"an unreadable folder", {true, false, true, true, false, true, false}, LOCATION_REGISTRATION_ONLY},
+        {"a folder a standard user could change, seen elevated",
+         {true, false, true, true, true, true, true},
+         LOCATION_REGISTRATION_ONLY},
     };
     for (const Case& c : cases) EXPECT_EQ(JudgeRegisteredLocation(c.facts), c.worth) << c.what;
 }

@@ -50,21 +50,42 @@ TEST_F(PrepareUpgradeTest, InstalledCopyGivesItsFolderAndLanguage) {
     ScratchFolder dir;
     dir.WriteFile(L"install-lang.txt", "pl");
     SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", dir.path());
+    g_state.model.perMachine = true;
     PrepareUpgrade();
     EXPECT_EQ(std::wstring(g_state.model.installFolder), dir.path());
     EXPECT_EQ(std::wstring(g_state.model.previousLocation), dir.path());
     EXPECT_EQ(g_state.model.language, LANGUAGE_POLISH);
 }
 
-// A half-written HKCU key (no location) does not hide the HKLM installation:
-// the upgrade goes to the folder that is really installed.
-TEST_F(PrepareUpgradeTest, HalfWrittenHkcuKeyDoesNotHideTheMachineLocation) {
-    ScratchFolder dir;
+// A per-machine upgrade reads HKLM alone: a half-written HKCU key does not
+// hide its installation, and an installation registered only under HKCU
+// (which any program of the user can write), with a record that lists the
+// user's own file, is neither offered for removal nor upgraded: the
+// upgrade goes into Program Files, and nothing is marked to be removed.
+TEST_F(PrepareUpgradeTest, PerMachineUpgradeReadsHklmAlone) {
+    ScratchFolder dir, users;
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName", L"KAVRO");
     SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", dir.path());
+    g_state.model.perMachine = true;
     PrepareUpgrade();
     EXPECT_EQ(std::wstring(g_state.model.installFolder), dir.path());
     EXPECT_EQ(std::wstring(g_state.model.previousLocation), dir.path());
+
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
+    users.WriteFile(L"thesis.docx", "my thesis");
+    users.WriteFile(L"kavro.exe", "x");
+    users.WriteFile(L"install-lang.txt", "pl");
+    users.WriteFile(L"install-record.txt",
+                    "KAVRO install record 1\r\nfolder-created yes\r\npath none\r\n"
+                    "file thesis.docx\r\nfile kavro.exe\r\n");
+    SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", users.path());
+    g_state = InstallerState();
+    g_state.model.perMachine = true;
+    PrepareUpgrade();
+    EXPECT_EQ(std::wstring(g_state.model.installFolder), ProgramFiles() + L"\\KAVRO");
+    EXPECT_STREQ(g_state.model.previousLocation, L"");
+    EXPECT_FALSE(g_state.model.previousRegistrationOnly);
+    EXPECT_EQ(g_state.model.language, LANGUAGE_ENGLISH);
 }
 
 TEST_F(PrepareUpgradeTest, MissingLanguageFileKeepsEnglish) {
@@ -112,7 +133,10 @@ TEST_F(PrepareUpgradeTest, LocationThatIsNoInstallationFolderGivesTheScopesFolde
                          (perMachine ? " per machine" : " per user"));
             g_state = InstallerState();
             g_state.model.perMachine = perMachine;
-            SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", c.location);
+            DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
+            DeleteKeyTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
+            SetStringValue(perMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation",
+                           c.location);
             PrepareUpgrade();
             std::wstring proposed =
                 perMachine ? ProgramFiles() + L"\\KAVRO" : ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Programs\\KAVRO";
@@ -133,6 +157,7 @@ TEST_F(PrepareUpgradeTest, ExpandableLocationIsUpgradedInPlace) {
     ASSERT_EQ(folder.compare(0, 2, drive), 0);
     SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", L"%SystemDrive%" + folder.substr(2),
                    REG_EXPAND_SZ);
+    g_state.model.perMachine = true;
     PrepareUpgrade();
     EXPECT_EQ(std::wstring(g_state.model.installFolder), folder);
     EXPECT_FALSE(g_state.model.previousRegistrationOnly);

@@ -93,10 +93,11 @@ protected:
             for (const wchar_t* name : DECOYS) DeleteFileW((f + name).c_str());
         DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
     }
-    // The road of the wizard: the location as read, then the removal.
+    // The road of the per-user wizard (HKCU is its hive): the location as
+    // read, then the removal.
     void RemoveAsTheWizardDoes(const std::string& what) {
         SCOPED_TRACE(what);
-        ASSERT_TRUE(FindInstalledLocation(g_state.model.previousLocation));
+        ASSERT_TRUE(FindInstalledLocation(false, g_state.model.previousLocation));
         EXPECT_TRUE(RemovePreviousInstallation(g_state.model.previousLocation));
         for (const std::wstring& f : folders_) {
             for (const wchar_t* name : DECOYS) EXPECT_TRUE(Exists(f + name)) << std::string(f.begin(), f.end());

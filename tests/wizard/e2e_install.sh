@@ -104,7 +104,8 @@ note "Upgrade of the Polish copy: Update, Installing, Finished, the user's files
 mkdir -p "$dir/saves"
 echo slot >"$dir/saves/slot1.sav"
 echo mine >"$dir/notes.txt"
-start_setup --upgrade
+# Per user, as it was installed: an elevated upgrade would not read HKCU.
+lowlaunch "$E2E_EXE" --upgrade || fail "first upgrade instance exit code $?"
 wait_window 30
 wait_next "Zaktualizuj"
 expect "Update: Back hidden, Next focused" eq "$(visible 1002)$(focus)" 01001
@@ -121,8 +122,8 @@ wine "$E2E_WROOT\\support\\kavro_access.exe" tree | tr -d '\r' | cut -f1,2 | gre
 rm -r "$dir/saves" "$dir/notes.txt"
 product_window && fail "the product was started by closing on Finished"
 close_wizard
-wait_exit "$SETUP_PID" 20
-
-# The upgrade ran elevated, so it registered the copy per machine.
-uninstall_silently "$LOCAL" HKLM
+wait_for 20 "the upgraded wizard to close" no_window
+[ "$(reg_value "HKCU\\$UNINSTALL_KEY" InstallLocation)" = "$LOCAL" ] || fail "the upgrade's HKCU uninstall key"
+reg_key_exists "HKLM\\$UNINSTALL_KEY" && fail "the per-user upgrade wrote the HKLM key"
+uninstall_silently "$LOCAL" HKCU
 echo "wizard install: ok"
