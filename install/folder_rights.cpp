@@ -59,15 +59,9 @@ static RightsEntry EntryOf(const ACE_HEADER* header, PSID runningUser, PSID trus
 // Which question is asked of a descriptor.
 enum RightsQuestion { ASK_CHANGE, ASK_REPLACE_CHILDREN, ASK_REPLACE_CHILDREN_OF_ROOT };
 
-// The owner and access list of the object open as handle, read and judged;
-// true (others can) also when they cannot be read.
-static bool OthersCan(HANDLE handle, RightsQuestion question) {
-    PSID owner = nullptr;
-    PACL list = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
-                        &list, nullptr, &descriptor) != ERROR_SUCCESS)
-        return true;
+// The owner and access list (null: none) judged; true (others can) also
+// when the list cannot be read.
+static bool OthersCan(PSID owner, PACL list, RightsQuestion question) {
     TokenUserBuffer userBuffer;
     PSID runningUser = RunningUser(&userBuffer);
     PSID trustedInstaller = nullptr;
@@ -89,6 +83,22 @@ static bool OthersCan(HANDLE handle, RightsQuestion question) {
         HeapFree(GetProcessHeap(), 0, entries);
     }
     if (trustedInstaller) LocalFree(trustedInstaller);
+    return others;
+}
+
+bool OthersCanChangeRights(PSID owner, PACL list) {
+    return OthersCan(owner, list, ASK_CHANGE);
+}
+
+// The same for the object open as handle, its descriptor read through it.
+static bool OthersCan(HANDLE handle, RightsQuestion question) {
+    PSID owner = nullptr;
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
+                        &list, nullptr, &descriptor) != ERROR_SUCCESS)
+        return true;
+    bool others = OthersCan(owner, list, question);
     LocalFree(descriptor);
     return others;
 }
@@ -141,21 +151,24 @@ static size_t ParentLength(const wchar_t* path, size_t length) {
     return i < rootLength ? rootLength : i;
 }
 
-// Whether, for path cut at length, others can do what question asks;
-// a missing folder asks nothing (*exists false), a link is refused.
-static bool OthersCanAt(const wchar_t* path, size_t length, RightsQuestion question, bool* exists) {
+// Whether, for path cut at length, others can do what question asks. What
+// is not there, or is a file (the folder then cannot be made, which the
+// installation reports), asks nothing; a link is refused: what it names
+// may change.
+static bool OthersCanAt(const wchar_t* path, size_t length, RightsQuestion question) {
     wchar_t cut[PATH_CAPACITY];
-    *exists = false;
     if (length >= PATH_CAPACITY) return true;
     for (size_t i = 0; i < length; ++i) cut[i] = path[i];
     cut[length] = 0;
     HANDLE handle = OpenItself(cut);
-    if (handle == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+    if (handle == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool others = true;
+    if (GetFileInformationByHandle(handle, &info)) {
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) others = true;
+        else if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) others = false;
+        else others = OthersCan(handle, question);
     }
-    *exists = true;
-    bool others = !IsPlainFolder(handle) || OthersCan(handle, question);
     CloseHandle(handle);
     return others;
 }
@@ -163,12 +176,10 @@ static bool OthersCanAt(const wchar_t* path, size_t length, RightsQuestion quest
 bool InstallFolderOpenToOthers(const wchar_t* folder) {
     size_t length = TextLength(folder);
     while (length > 3 && folder[length - 1] == L'\\') --length;
-    bool exists = false;
-    if (OthersCanAt(folder, length, ASK_CHANGE, &exists)) return true;
+    if (OthersCanAt(folder, length, ASK_CHANGE)) return true;
     for (size_t above = ParentLength(folder, length); above > 0; above = ParentLength(folder, above)) {
         bool root = ParentLength(folder, above) == 0;
-        if (OthersCanAt(folder, above, root ? ASK_REPLACE_CHILDREN_OF_ROOT : ASK_REPLACE_CHILDREN, &exists))
-            return true;
+        if (OthersCanAt(folder, above, root ? ASK_REPLACE_CHILDREN_OF_ROOT : ASK_REPLACE_CHILDREN)) return true;
     }
     return false;
 }
@@ -182,13 +193,7 @@ static PSID HolderSid(RightsHolder holder, BYTE (&buffer)[SECURITY_MAX_SID_SIZE]
     return CreateWellKnownSid(type, nullptr, buffer, &size) ? buffer : nullptr;
 }
 
-// The protected list and its owner, built into the caller's buffers.
-struct ProtectedList {
-    BYTE acl[512];
-    BYTE sids[3][SECURITY_MAX_SID_SIZE];
-    BYTE owner[SECURITY_MAX_SID_SIZE];
-};
-static bool BuildProtectedList(ProtectedList* out) {
+bool BuildProtectedList(ProtectedList* out) {
     PACL acl = reinterpret_cast<PACL>(out->acl);
     if (!InitializeAcl(acl, sizeof out->acl, ACL_REVISION)) return false;
     for (size_t i = 0; i < 3; ++i) {

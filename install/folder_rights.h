@@ -12,6 +12,19 @@
 // cannot be read counts as one others can change.
 bool OthersCanChangeOpenFolder(HANDLE folder);
 
+// The same decision on an owner and an access list (null: none, which
+// gives everyone full control).
+bool OthersCanChangeRights(PSID owner, PACL list);
+
+// The protected access list of PROTECTED_FOLDER_ENTRIES and its owner,
+// built into one record (the list in acl, its SIDs beside it).
+struct ProtectedList {
+    BYTE acl[512];
+    BYTE sids[3][SECURITY_MAX_SID_SIZE];
+    BYTE owner[SECURITY_MAX_SID_SIZE];
+};
+bool BuildProtectedList(ProtectedList* out);
+
 // True when someone but administrators could change folder, read through
 // a handle to the folder itself (a link is judged as itself, not its
 // target): a missing or unreadable folder counts as changeable too.

@@ -150,17 +150,17 @@ TEST_F(Registration, FindInstalledLocationReadsOnlyTheHiveOfTheScope) {
         EXPECT_STREQ(location, L"");
     }
 
-    SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", L"C:\\Users\\someone\\KAVRO");
+    SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", L"C:\\KavroUser\\KAVRO");
     EXPECT_FALSE(FindInstalledLocation(MACHINE, location));
     EXPECT_STREQ(location, L"");
     EXPECT_TRUE(FindInstalledLocation(USER, location));
-    EXPECT_STREQ(location, L"C:\\Users\\someone\\KAVRO");
+    EXPECT_STREQ(location, L"C:\\KavroUser\\KAVRO");
 
     SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", L"C:\\Program Files\\KAVRO");
     EXPECT_TRUE(FindInstalledLocation(MACHINE, location));
     EXPECT_STREQ(location, L"C:\\Program Files\\KAVRO");
     EXPECT_TRUE(FindInstalledLocation(USER, location));
-    EXPECT_STREQ(location, L"C:\\Users\\someone\\KAVRO");
+    EXPECT_STREQ(location, L"C:\\KavroUser\\KAVRO");
 
     // A half-written key (no InstallLocation) is found, without a location,
     // and does not send the scope to the other hive.

@@ -23,6 +23,12 @@ mkdir -p "$(unix_path "$WORK")"
 echo "my thesis" > "$(unix_path "$WORK")/thesis.docx"
 APPS='C:\kavro-apps'
 mkdir -p "$(unix_path "$APPS")"
+# A folder any user may write into (Wine reports mode 777 as Everyone
+# allowed to write and delete): neither it nor a new folder inside it is a
+# per-machine installation's.
+SHARED="$APPS\\shared"
+mkdir -p "$(unix_path "$SHARED")"
+chmod 777 "$(unix_path "$SHARED")"
 LONGEST="$APPS\\$(printf 'L%.0s' $(seq 1 $((238 - ${#APPS} - 1))))"
 [ "${#LONGEST}" = 238 ] || fail "longest folder has ${#LONGEST} characters"
 snapshot "$E2E_DIR/before"
@@ -38,6 +44,7 @@ to_options() {
 note "Refused folders, each with its warning"
 # Each refusal proposes the scope's own folder, never one inside the refused one.
 REFUSED="KAVRO cannot be installed into %s. Choose another folder, such as C:\\Program Files\\KAVRO."
+OPEN_TO_OTHERS="Users without administrator rights could change %s, so KAVRO cannot be installed there for all users. Choose another folder, such as C:\\Program Files\\KAVRO."
 to_options
 while IFS='|' read -r typed text; do
     type_folder "$typed"
@@ -51,6 +58,8 @@ while IFS='|' read -r typed text; do
     wait_for 10 "the key after the warning to reach the field" field_holds "${typed}x"
 done <<EOF
 $WORK|The folder %s already holds files that are not part of KAVRO. Choose an empty folder or a new one.
+$SHARED|$OPEN_TO_OTHERS
+$SHARED\\KAVRO|$OPEN_TO_OTHERS
 $PROFILE\\Documents|$REFUSED
 $PROFILE\\Desktop\\|$REFUSED
 $PROFILE\\Downloads|$REFUSED
@@ -66,6 +75,8 @@ wait_exit "$SETUP_PID" 20
 [ "$(cat "$(unix_path "$WORK")/thesis.docx")" = "my thesis" ] || fail "the user's file is gone"
 snapshot "$E2E_DIR/refused"
 compare_state "$E2E_DIR/before" "$E2E_DIR/refused"
+rmdir "$(unix_path "$SHARED")"
+snapshot "$E2E_DIR/before"
 
 # install_typed TYPED FOLDER: installs through the Options page with TYPED in
 # the field; the installation must be recorded as FOLDER. Then uninstalls it
