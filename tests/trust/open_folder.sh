@@ -2,8 +2,8 @@
 # A per-machine installation whose folder a standard user could change
 # (Wine reports mode 777 as Everyone allowed to write and delete): the
 # elevated uninstaller refuses it and deletes nothing, and the elevated
-# upgrade removes only its registration, keeps its files and installs a new
-# copy into Program Files.
+# upgrade removes only its registration, keeps its files, installs a new
+# copy into Program Files and says so on its Finished page.
 # shellcheck source=../remove/e2e_lib.sh
 source "$KAVRO_SOURCE/tests/remove/e2e_lib.sh"
 # shellcheck source=../wizard/wizard_lib.sh
@@ -41,6 +41,9 @@ wait_window 30
 wait_next "Update"
 key Return
 wait_next "Finish" 60
+said="The previous version's folder could not be used; only its registration was removed."
+wine "$E2E_WROOT\\support\\kavro_access.exe" tree | tr -d '\r' | cut -f1,2 | grep -qxF "$(printf 'text\t%s' "$said")" ||
+    fail "the Finished page does not say the previous folder was not used: $(wine "$E2E_WROOT\\support\\kavro_access.exe" tree)"
 key Escape  # closing on Finished starts nothing
 wait_exit "$SETUP_PID" 20
 files_kept "the upgrade"
