@@ -520,18 +520,36 @@ TEST_F(WizardWindow, HighContrastPaintsTheSystemColoursAndTheSettingBringsTheDar
     EXPECT_TRUE(again.SameAs(dark));
 }
 
-TEST_F(WizardWindow, LanguageLeadsToPreviousVersionForAnyUninstallKey) {
+// Each scope reads its own hive: the per-machine wizard passes over a key
+// under HKCU (any program of the user can write one), the per-user one a
+// key under HKLM.
+TEST_F(WizardWindow, LanguageLeadsToPreviousVersionForAnyUninstallKeyOfTheScope) {
     for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) DeleteKeyTree(hive, UNINSTALL_KEY_PATH);
     EXPECT_TRUE(Key(VK_RETURN));
     EXPECT_EQ(g_state.model.currentPage, PAGE_WELCOME) << "nothing installed";
 
-    // A key that names no folder still means an installed copy.
-    SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName", L"KAVRO");
-    ShowPage(PAGE_LANGUAGE);
-    EXPECT_TRUE(Key(VK_RETURN));
-    EXPECT_EQ(g_state.model.currentPage, PAGE_PREVIOUS_VERSION);
-    EXPECT_STREQ(g_state.model.previousLocation, L"");
-    DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
+    for (bool perMachine : {true, false}) {
+        SCOPED_TRACE(perMachine ? "per machine" : "per user");
+        g_state.model.perMachine = perMachine;
+        HKEY own = perMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+        HKEY other = perMachine ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+        ScratchFolder dir(L"kavro-window");
+        SetStringValue(other, UNINSTALL_KEY_PATH, L"InstallLocation", dir.path());
+        ShowPage(PAGE_LANGUAGE);
+        EXPECT_TRUE(Key(VK_RETURN));
+        EXPECT_EQ(g_state.model.currentPage, PAGE_WELCOME) << "only the other hive's key";
+        EXPECT_STREQ(g_state.model.previousLocation, L"");
+        DeleteKeyTree(other, UNINSTALL_KEY_PATH);
+
+        // A key that names no folder still means an installed copy.
+        SetStringValue(own, UNINSTALL_KEY_PATH, L"DisplayName", L"KAVRO");
+        ShowPage(PAGE_LANGUAGE);
+        EXPECT_TRUE(Key(VK_RETURN));
+        EXPECT_EQ(g_state.model.currentPage, PAGE_PREVIOUS_VERSION);
+        EXPECT_STREQ(g_state.model.previousLocation, L"");
+        DeleteKeyTree(own, UNINSTALL_KEY_PATH);
+    }
+    g_state.model.perMachine = true;
 }
 
 TEST_F(WizardWindow, BackAndNextStayDisabledWhileThePreviousVersionIsRemoved) {
