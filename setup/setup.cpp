@@ -7,6 +7,7 @@
 #include "app/folder_spelling.h"
 #include "app/language_file.h"
 #include "app/options.h"
+#include "app/own_image.h"
 #include "app/single_setup.h"
 #include "app/state.h"
 #include "app/strings.h"
@@ -112,7 +113,11 @@ static TemporaryCopy RunFromTemporaryCopy(const CopyPlace& place, const CommandL
     // A copy inside the folder would start copies for ever.
     if (!place.temp[0] || !place.copy[0] || IsPathInsideFolder(place.copy, location, length))
         return RefuseWithoutCopy();
-    if (!CopyFileW(place.self, place.copy, FALSE)) {
+    // Made from the file held since the start, never from what lies at its
+    // path now; a copy of an earlier run is replaced.
+    if (!DeleteFileW(place.copy) && GetLastError() != ERROR_FILE_NOT_FOUND && !CopyIsRunning(place.copy))
+        return RefuseWithoutCopy();
+    if (!CopyOwnImage(place.copy)) {
         // A copy that is running (a second start) cannot be replaced: this
         // instance goes on and meets it at the setup guard.
         if (CopyIsRunning(place.copy)) return COPY_NOT_NEEDED;
