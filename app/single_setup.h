@@ -1,7 +1,11 @@
 // One setup at a time. The wizard (with the previous-version removal it
 // runs) and the uninstaller hold a named mutex for their whole run: the
-// session's always, and the machine's as well for a per-machine
-// installation, so that setups of either kind in one session meet.
+// session's always, and the machine's as well for an elevated per-machine
+// setup, so that setups of either kind in one session meet. The machine's
+// objects (its mutex and cleanup marker) are made by elevated setups with
+// an access list of Administrators and SYSTEM, and one of those names that
+// someone else made first is passed over: a standard user can keep no
+// administrator from installing or removing.
 #pragma once
 
 #include <windows.h>

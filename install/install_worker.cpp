@@ -3,9 +3,9 @@
 #include <objbase.h>
 #include <shlobj.h>
 
-#include "app/elevation.h"
 #include "app/folder_path.h"
 #include "app/language_file.h"
+#include "app/own_image.h"
 #include "app/single_setup.h"
 #include "app/state.h"
 #include "app/strings.h"
@@ -41,11 +41,7 @@ static bool FolderIsOurs(const wchar_t* folder) {
 // copy of this program: only then does a failed write blame the disk.
 static bool DiskFullFor(const wchar_t* folder) {
     ULARGE_INTEGER freeBytes;
-    wchar_t self[PATH_CAPACITY];
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    unsigned long long needed = 0;
-    if (OwnProgramPath(self) && GetFileAttributesExW(self, GetFileExInfoStandard, &data))
-        needed = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) + data.nFileSizeLow;
+    unsigned long long needed = OwnImageSize();
     return GetDiskFreeSpaceExW(folder, &freeBytes, nullptr, nullptr) && DiskLooksFull(freeBytes.QuadPart, needed);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/folder_path.h"
 #include "app/folder_spelling.h"
+#include "app/own_image.h"
 #include "app/strings.h"
 #include "app/text.h"
 #include "install/registration_text.h"
@@ -56,36 +57,13 @@ static void SetNumber(HKEY key, const wchar_t* name, DWORD number) {
     RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
 }
 
-// The longest path the system's wide calls take, terminator included.
-static const DWORD LONGEST_PATH = 32768;
-
-// This program's own path, spelled so that a file call opens it at any
-// length: a download folder may be deeper than 260 characters. False when
-// it cannot be had whole.
-static bool OwnLongFormPath(wchar_t* out, DWORD capacity) {
-    auto* self = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, LONGEST_PATH * sizeof(wchar_t)));
-    if (!self) return false;
-    DWORD length = GetModuleFileNameW(nullptr, self, LONGEST_PATH);
-    bool ok = length > 0 && length < LONGEST_PATH;  // a full buffer means the path was cut
-    if (ok && length >= PATH_CAPACITY && self[0] == L'\\' && self[1] == L'\\' && self[2] != L'?')
-        ok = BuildText(out, capacity, {L"\\\\?\\UNC\\", self + 2});
-    else if (ok && length >= PATH_CAPACITY && self[0] != L'\\') ok = BuildText(out, capacity, {L"\\\\?\\", self});
-    else if (ok) ok = BuildText(out, capacity, {self});
-    HeapFree(GetProcessHeap(), 0, self);
-    return ok;
-}
-
 bool CopyUninstaller(const wchar_t* installFolder) {
-    auto* self = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, (LONGEST_PATH + 8) * sizeof(wchar_t)));
     wchar_t uninstaller[PATH_CAPACITY];
-    bool copied = false;
-    if (self && OwnLongFormPath(self, LONGEST_PATH + 8) &&
-        BuildText(uninstaller, {installFolder, L"\\", UNINSTALLER_FILE_NAME})) {
-        copied = CopyFileW(self, uninstaller, FALSE) != 0;
-        if (!copied) DeleteFileW(uninstaller);
-    }
-    if (self) HeapFree(GetProcessHeap(), 0, self);
-    return copied;
+    if (!OwnImageHeld() || !BuildText(uninstaller, {installFolder, L"\\", UNINSTALLER_FILE_NAME})) return false;
+    // Made new, never written into whatever file is there: an earlier
+    // uninstaller goes first (a folder of that name stays, and fails the copy).
+    if (!DeleteFileW(uninstaller) && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+    return CopyOwnImage(uninstaller);
 }
 
 bool RegisterUninstaller(HKEY hive, const wchar_t* installFolder) {

@@ -12,8 +12,10 @@
 // a folder to an elevated run.
 bool FindInstalledLocation(bool perMachine, wchar_t (&location)[PATH_CAPACITY]);
 
-// Copies the running program to installFolder\uninstall.exe. A copy that
-// fails (a full disk) is deleted again: a cut uninstaller would not start.
+// Copies the program this process was started from (the file held since
+// its start, never what lies at its path now) to installFolder\uninstall.exe,
+// made new. False when that file is not held or the copy fails; a cut copy
+// (a full disk) is deleted again: it would not start.
 bool CopyUninstaller(const wchar_t* installFolder);
 
 // Writes the uninstall key of the uninstaller in installFolder under hive

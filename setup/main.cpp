@@ -4,6 +4,7 @@
 #include "app/exit_code.h"
 #include "app/elevation.h"
 #include "app/options.h"
+#include "app/own_image.h"
 #include "app/text.h"
 #include "remove/uninstaller.h"
 #include "setup/setup.h"
@@ -34,5 +35,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     CommandLineOptions options = ReadCommandLine();
     if (options.uninstall) return RunUninstallerMode(options);
+    // The setup's own file, held from here on: the copies it makes of
+    // itself are the program that was started, whatever is put at its path.
+    HoldOwnImage();
     return RunSetup(instance, showCommand, options);
 }

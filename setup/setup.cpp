@@ -7,10 +7,11 @@
 #include "app/folder_spelling.h"
 #include "app/language_file.h"
 #include "app/options.h"
+#include "app/private_folder.h"
 #include "app/single_setup.h"
 #include "app/state.h"
 #include "app/strings.h"
-#include "app/temporary_copy.h"
+#include "app/temporary_copy_files.h"
 #include "app/text.h"
 #include "install/registration.h"
 #include "remove/safety_logic.h"
@@ -35,18 +36,6 @@ static SetupOutcome RelaunchWizardElevated(const CommandLineOptions& options, in
     return outcome;
 }
 
-// True when the copy is there and a running program holds it, so that it
-// cannot be written.
-static bool CopyIsRunning(const wchar_t* copy) {
-    HANDLE file = CreateFileW(copy, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        CloseHandle(file);
-        return false;
-    }
-    return GetLastError() == ERROR_SHARING_VIOLATION;
-}
-
 // What became of the temporary copy: none needed, started (this instance
 // ends, handing over), or none could be made (this instance ends, failed).
 enum TemporaryCopy { COPY_NOT_NEEDED, COPY_STARTED, COPY_REFUSED };
@@ -56,90 +45,46 @@ static TemporaryCopy RefuseWithoutCopy() {
     return COPY_REFUSED;
 }
 
-// Where the copy in the temporary folder lies, and whether this program is
-// that copy: both in their long, full spelling, so that a temporary folder
-// given in short names still matches the path the copy was started from.
-struct CopyPlace {
-    wchar_t temp[PATH_CAPACITY];  // as the system gives it: the copy's current folder
-    wchar_t copy[PATH_CAPACITY];  // empty when the temporary folder is unknown or too long
-    wchar_t self[PATH_CAPACITY];  // empty when this program's path is unknown
-    bool selfIsCopy;
-};
-
-static CopyPlace FindCopyPlace() {
-    CopyPlace place = {};
-    DWORD t = GetTempPathW(PATH_CAPACITY, place.temp);
-    if (t == 0 || t >= PATH_CAPACITY) place.temp[0] = 0;
-    // A path whose long spelling does not fit is taken as the system gives it.
-    wchar_t temp[PATH_CAPACITY] = {};
-    if (place.temp[0] && !LongFullSpelling(place.temp, temp)) BuildText(temp, {place.temp});
-    if (!temp[0] || !TemporaryCopyPath(temp, place.copy)) place.copy[0] = 0;
-    wchar_t self[PATH_CAPACITY];
-    if (OwnProgramPath(self) && !LongFullSpelling(self, place.self)) BuildText(place.self, {self});
-    place.selfIsCopy = place.copy[0] && place.self[0] && IsTemporaryCopyPath(place.self, temp);
-    return place;
-}
-
-// A copy left by an earlier run (the copy cannot delete its own file) is
-// deleted once no program runs from it. Only that one plain file in the
-// temporary folder: never a folder or a link of that name, never this
-// program's own file.
-static void RemoveStaleCopy(const CopyPlace& place) {
-    if (!place.copy[0]) return;
-    DWORD attributes = GetFileAttributesW(place.copy);
-    FoundCopy found = FOUND_NOTHING;
-    if (attributes != INVALID_FILE_ATTRIBUTES)
-        found = attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT) ? FOUND_OTHER : FOUND_FILE;
-    bool held = found == FOUND_FILE && CopyIsRunning(place.copy);
-    if (DeletesFoundCopy(place.selfIsCopy, found, held)) DeleteFileW(place.copy);
-}
-
 // When this program lies inside the registered installation, which the
 // wizard may remove before it installs (uninstall.exe opened without
-// options, or with --upgrade), a copy in the temporary folder runs in its
-// place: the removal would otherwise fail on this program's own file.
-// Done before the elevation relaunch, so that only the copy is elevated.
+// options, or with --upgrade), a copy in a private folder of the temporary
+// folder runs in its place: the removal would otherwise fail on this
+// program's own file. Done after the elevation relaunch, by the process that
+// goes on: an elevated copy lies where only Administrators can write.
 // Anything but COPY_NOT_NEEDED ends this instance: the copy was started, or
 // none could be and the user was told.
-static TemporaryCopy RunFromTemporaryCopy(const CopyPlace& place, const CommandLineOptions& options, int showCommand) {
-    if (!place.self[0]) return COPY_NOT_NEEDED;
-    // The scope is not known yet: the installation of either hive may be
-    // the one this program lies in. Nothing is trusted here, only a copy
-    // started.
+static TemporaryCopy RunFromTemporaryCopy(bool perMachine, const CommandLineOptions& options, int showCommand) {
+    // In their long, full spelling, so that a path given in short names
+    // still matches the registered folder.
+    wchar_t started[PATH_CAPACITY], self[PATH_CAPACITY];
+    if (!OwnProgramPath(started)) return COPY_NOT_NEEDED;
+    if (!LongFullSpelling(started, self)) BuildText(self, {started});
     wchar_t location[PATH_CAPACITY];
-    size_t length = 0;
-    bool inside = false;
-    for (bool perMachine : {true, false}) {
-        if (inside || !FindInstalledLocation(perMachine, location)) continue;
-        length = FolderLengthWithoutSeparator(location);
-        inside = length >= 3 && IsPathInsideFolder(place.self, location, length);
-    }
-    if (!inside) return COPY_NOT_NEEDED;
+    if (!FindInstalledLocation(perMachine, location)) return COPY_NOT_NEEDED;
+    size_t length = FolderLengthWithoutSeparator(location);
+    if (length < 3 || !IsPathInsideFolder(self, location, length)) return COPY_NOT_NEEDED;
     // Run from inside, the removal would fail on this program's own file
     // and leave the installation half removed: without a copy, nothing runs.
     // A copy inside the folder would start copies for ever.
-    if (!place.temp[0] || !place.copy[0] || IsPathInsideFolder(place.copy, location, length))
+    wchar_t temp[PATH_CAPACITY], folder[PATH_CAPACITY], copy[PATH_CAPACITY];
+    if (!CopiesTemporaryFolder(temp) || IsSameFolder(temp, location) || IsPathInsideFolder(temp, location, length) ||
+        !MakeTemporaryCopy(folder, copy))
         return RefuseWithoutCopy();
-    if (!CopyFileW(place.self, place.copy, FALSE)) {
-        // A copy that is running (a second start) cannot be replaced: this
-        // instance goes on and meets it at the setup guard.
-        if (CopyIsRunning(place.copy)) return COPY_NOT_NEEDED;
-        return RefuseWithoutCopy();
-    }
 
     wchar_t parameters[64];
     wchar_t commandLine[PATH_CAPACITY + 64];
-    if (!CopyRelaunchParameters(options, parameters) ||
-        !BuildText(commandLine, {L"\"", place.copy, L"\" ", parameters}))
-        return RefuseWithoutCopy();
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(showCommand);
     PROCESS_INFORMATION process = {};
-    // Its current folder outside the installation too: it would hold it.
-    if (!CreateProcessW(place.copy, commandLine, nullptr, nullptr, FALSE, 0, nullptr, place.temp, &startup, &process))
+    // Its current folder is its own, outside the installation too: it
+    // would hold it.
+    if (!CopyRelaunchParameters(options, parameters) || !BuildText(commandLine, {L"\"", copy, L"\" ", parameters}) ||
+        !CreateProcessW(copy, commandLine, nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &process)) {
+        RemovePrivateFolder(folder);
         return RefuseWithoutCopy();
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return COPY_STARTED;
@@ -186,18 +131,17 @@ static void EndWizard(HRESULT com) {
     ReleaseSetupGuard();
 }
 
-static int RunWizard(HINSTANCE instance, int showCommand, const CommandLineOptions& options, const CopyPlace& place) {
+static int RunWizard(HINSTANCE instance, int showCommand, const CommandLineOptions& options) {
     g_state.ui.instance = instance;
     g_state.model.upgradeMode = options.upgradeMode;
 
-    switch (RunFromTemporaryCopy(place, options, showCommand)) {
+    StartScope scope = StartScopeFor(IsProcessElevated(), options.elevated);
+    if (scope.relaunch) return ExitCodeFor(RelaunchWizardElevated(options, showCommand));
+    switch (RunFromTemporaryCopy(scope.perMachine, options, showCommand)) {
     case COPY_STARTED: return ExitCodeFor(OUTCOME_HANDED_OVER);
     case COPY_REFUSED: return ExitCodeFor(OUTCOME_INSTALL_FAILED);
     case COPY_NOT_NEEDED: break;
     }
-
-    StartScope scope = StartScopeFor(IsProcessElevated(), options.elevated);
-    if (scope.relaunch) return ExitCodeFor(RelaunchWizardElevated(options, showCommand));
     g_state.model.perMachine = scope.perMachine;
 
     // Only now: an instance that relaunches itself holds nothing its
@@ -245,12 +189,10 @@ static int RunWizard(HINSTANCE instance, int showCommand, const CommandLineOptio
 }
 
 int RunSetup(HINSTANCE instance, int showCommand, const CommandLineOptions& options) {
-    CopyPlace place = FindCopyPlace();
     // The copy never asks the system to delete its file at the next
-    // restart: that delete would run as SYSTEM by a path in a folder the
-    // user controls (an elevated copy started with another account's
-    // credentials still lies in the user's temporary folder), which a
-    // junction there could turn onto any file. The next setup deletes it.
-    RemoveStaleCopy(place);
-    return RunWizard(instance, showCommand, options, place);
+    // restart: that delete would run as SYSTEM by a path through the
+    // user's profile, which a junction there could turn onto any file. The
+    // next setup deletes it.
+    RemoveStaleCopies();
+    return RunWizard(instance, showCommand, options);
 }

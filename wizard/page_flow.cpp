@@ -5,6 +5,7 @@
 #include "app/language_file.h"
 #include "app/state.h"
 #include "app/strings.h"
+#include "app/system_program.h"
 #include "app/text.h"
 #include "install/install_worker.h"
 #include "install/registration.h"
@@ -138,10 +139,16 @@ void LaunchProduct() {
     wchar_t path[PATH_CAPACITY];
     if (!BuildText(path, {g_state.model.installFolder, L"\\", name})) return;
     if (g_state.model.perMachine) {
-        // Through the shell, so the product does not inherit the elevated token.
+        // Through the shell, so the product does not inherit the elevated token;
+        // the Windows folder's explorer.exe by its full path, never one a
+        // search of the current folder or the Path would find first.
         wchar_t quoted[PATH_CAPACITY + 2];
         if (!BuildText(quoted, {L"\"", path, L"\""})) return;
-        ShellExecuteW(nullptr, nullptr, L"explorer.exe", quoted, nullptr, SW_SHOWNORMAL);
+        wchar_t windows[PATH_CAPACITY];
+        UINT length = GetSystemWindowsDirectoryW(windows, PATH_CAPACITY);
+        wchar_t explorer[PATH_CAPACITY];
+        if (length == 0 || length >= PATH_CAPACITY || !SystemProgramPath(windows, L"explorer.exe", explorer)) return;
+        ShellExecuteW(nullptr, nullptr, explorer, quoted, nullptr, SW_SHOWNORMAL);
     } else {
         ShellExecuteW(nullptr, L"open", path, nullptr, g_state.model.installFolder, SW_SHOWNORMAL);
     }

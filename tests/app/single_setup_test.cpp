@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <aclapi.h>
 
 #include <string>
 
@@ -49,7 +50,14 @@ TEST(CleanupMarker, LastsUntilTheScriptsProcessEnds) {
 // this test.
 class Holder {
 public:
-    explicit Holder(const wchar_t* mutexName) {
+    // A setup's mutex, made as a setup makes it: the machine's with the
+    // machine's access list.
+    explicit Holder(const wchar_t* mutexName)
+        : Holder(mutexName, L"mutex",
+                 std::wstring(mutexName).rfind(L"Global\\", 0) == 0 ? MachineObjectSecurity(true) : nullptr) {}
+    // An object of kind ("mutex" or "event") made by another program, with
+    // the security descriptor text given, or its token's defaults.
+    Holder(const wchar_t* name, const wchar_t* kind, const wchar_t* security) {
         std::wstring ready =
             L"Local\\KavroTestHolder." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(counter_++);
         ready_ = CreateEventW(nullptr, TRUE, FALSE, ready.c_str());
@@ -57,7 +65,8 @@ public:
         GetModuleFileNameW(nullptr, self, MAX_PATH);
         std::wstring program = self;
         program = program.substr(0, program.find_last_of(L'\\') + 1) + L"app_guard_holder.exe";
-        std::wstring command = L"\"" + program + L"\" \"" + mutexName + L"\" " + ready;
+        std::wstring command = L"\"" + program + L"\" \"" + name + L"\" " + ready + L" " + kind;
+        if (security) command += std::wstring(L" ") + security;
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
         started_ = CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
@@ -125,6 +134,82 @@ TEST(SetupGuard, AMutexLeftByAKilledSetupIsTakenAndLetGo) {
             EXPECT_TRUE(next.Holds()) << "still held after the setup let go: " << each;
         }
     }
+}
+
+// What a standard user can make first under the machine's names: the
+// mutex or the marker with their token's defaults, with a list that shuts
+// everyone out, or an object of the other type. None keeps a per-machine
+// setup from running, nor an installation waiting for a cleanup that is
+// not there.
+TEST(SetupGuard, NamesAnotherProgramMadeFirstBlockNoPerMachineSetup) {
+    ASSERT_TRUE(WaitForPendingCleanup(CLEANUP_WAIT_MS)) << "a cleanup marked before the test did not end";
+    const struct {
+        const char* what;
+        const wchar_t* kind;
+        const wchar_t* security;
+    } squats[] = {
+        {"its defaults", L"mutex", nullptr},
+        {"shutting everyone out", L"mutex", L"D:(D;;GA;;;WD)"},
+        {"an event", L"event", nullptr},
+        {"an event shutting everyone out", L"event", L"D:(D;;GA;;;WD)"},
+    };
+    for (const auto& squat : squats) {
+        SCOPED_TRACE(squat.what);
+        {
+            Holder squatter(GuardName(SCOPE_MACHINE), squat.kind, squat.security);
+            ASSERT_TRUE(squatter.Holds());
+            EXPECT_EQ(AcquireSetupGuard(true, 300), GUARD_HELD) << "a squatter kept a per-machine setup out";
+            ReleaseSetupGuard();
+        }
+        Holder squatter(CleanupMarkerName(SCOPE_MACHINE), squat.kind, squat.security);
+        ASSERT_TRUE(squatter.Holds());
+        EXPECT_TRUE(WaitForPendingCleanup(0)) << "a squatter's marker counted as a cleanup at work";
+        // A mark this setup makes meanwhile cannot be the squatter's object.
+        MarkCleanupPending(true);
+        ReleaseCleanupMarker();
+        EXPECT_TRUE(WaitForPendingCleanup(0));
+    }
+}
+
+// The machine's objects as a setup makes them: owned by Administrators,
+// a protected list of Administrators and SYSTEM. (Wine keeps the list it is
+// given without enforcing it: that no standard user can open them rests on
+// Windows' access checks.)
+TEST(SetupGuard, TheMachinesObjectsAreAdministratorsAndSystemsOnly) {
+    ASSERT_EQ(AcquireSetupGuard(true, 300), GUARD_HELD);
+    MarkCleanupPending(true);
+    for (const wchar_t* name : {GuardName(SCOPE_MACHINE), CleanupMarkerName(SCOPE_MACHINE)}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        HANDLE object = OpenMutexW(READ_CONTROL, FALSE, name);
+        if (!object) object = OpenEventW(READ_CONTROL, FALSE, name);
+        ASSERT_NE(object, nullptr);
+        PSID owner = nullptr;
+        PACL list = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_EQ(GetSecurityInfo(object, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                  &owner, nullptr, &list, nullptr, &descriptor),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        ASSERT_NE(owner, nullptr);
+        EXPECT_TRUE(IsWellKnownSid(owner, WinBuiltinAdministratorsSid)) << "not owned by Administrators";
+        SECURITY_DESCRIPTOR_CONTROL control = 0;
+        DWORD revision = 0;
+        GetSecurityDescriptorControl(descriptor, &control, &revision);
+        EXPECT_TRUE(control & SE_DACL_PROTECTED);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->AceCount, 2);
+        for (DWORD i = 0; i < list->AceCount; ++i) {
+            ACCESS_ALLOWED_ACE* ace = nullptr;
+            ASSERT_TRUE(GetAce(list, i, reinterpret_cast<void**>(&ace)));
+            EXPECT_EQ(ace->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+            PSID trustee = &ace->SidStart;
+            EXPECT_TRUE(IsWellKnownSid(trustee, WinBuiltinAdministratorsSid) ||
+                        IsWellKnownSid(trustee, WinLocalSystemSid));
+        }
+        LocalFree(descriptor);
+        CloseHandle(object);
+    }
+    ReleaseCleanupMarker();
+    ReleaseSetupGuard();
 }
 
 }  // namespace

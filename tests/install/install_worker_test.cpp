@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/own_image.h"
 #include "app/single_setup.h"
 #include "app/state.h"
 #include "app/strings.h"
@@ -25,6 +26,7 @@ const wchar_t* English(StringId id) {
 class Installation : public ::testing::Test {
 protected:
     void SetUp() override {
+        HoldOwnImage();  // as the setup program does at its start
         Clean();
         HKEY key;
         // Windows always has the user's Run key; make sure the prefix does too.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/own_image.h"
 #include "app/strings.h"
 #include "app/text.h"
 #include "tests/install/install_test_support.h"
@@ -14,7 +15,10 @@ namespace {
 
 class Registration : public ::testing::Test {
 protected:
-    void SetUp() override { Clean(); }
+    void SetUp() override {
+        HoldOwnImage();  // as the setup program does at its start
+        Clean();
+    }
     void TearDown() override { Clean(); }
     static void Clean() {
         DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);

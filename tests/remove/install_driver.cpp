@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "app/own_image.h"
 #include "app/state.h"
 #include "app/text.h"
 #include "install/install_worker.h"
@@ -15,6 +16,7 @@ int wmain(int argc, wchar_t** argv) {
         fwprintf(stderr, L"usage: remove_install_driver FOLDER per-machine|per-user\n");
         return 2;
     }
+    HoldOwnImage();  // as the setup program does at its start: uninstall.exe is copied from it
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     lstrcpynW(g_state.model.installFolder, argv[1], PATH_CAPACITY);
     g_state.model.perMachine = lstrcmpiW(argv[2], L"per-machine") == 0;

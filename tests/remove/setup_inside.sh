@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The setup program started from inside the installation it removes:
 # uninstall.exe opened without options (the wizard, "Uninstall and
-# continue") and uninstall.exe --upgrade. Each runs from a copy in the
-# temporary folder, so the removal does not meet its own file, and each
-# ends with the folder installed again, never half removed.
+# continue") and uninstall.exe --upgrade. Each runs from a copy in a private
+# folder of the temporary folder, so the removal does not meet its own file,
+# and each ends with the folder installed again, never half removed.
 source "$(dirname "$0")/e2e_lib.sh"
 # shellcheck source=../wizard/wizard_lib.sh
 source "$KAVRO_SOURCE/tests/wizard/wizard_lib.sh"
@@ -11,7 +11,7 @@ remove_init setup-inside
 
 FOLDER='C:\Program Files\KAVRO'
 UFOLDER=$(unix_path "$FOLDER")
-COPY="C:\\users\\$(id -un)\\Temp\\KavroSetup.exe"
+TEMP_FOLDER="C:\\users\\$(id -un)\\Temp"
 no_copy_running() { none_running KavroSetup.exe; }
 SESSION_MANAGER='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager'
 
@@ -38,10 +38,11 @@ start_inside() {
     local pid
     read -r _ pid _ < <(winquery find KavroInstallerWnd)
     IFS=$'\t' read -r _ cmdline < <(winquery proc "$pid")
-    case "$cmdline" in
-        "\"$COPY\""*) ;;
-        *) fail "the wizard runs as '$cmdline', not from the copy $COPY" ;;
-    esac
+    local copy=${cmdline#\"}
+    copy=${copy%%\"*}
+    [[ "$copy" =~ ^"$TEMP_FOLDER"\\kavro-[0-9a-f]{8}-[0-9a-f]{16}\\KavroSetup.exe$ ]] ||
+        fail "the wizard runs as '$cmdline', not from a copy in a private folder of $TEMP_FOLDER"
+    cmp -s "$(unix_path "$copy")" "$KAVRO_BUILD/KavroInstaller.exe" || fail "the copy is not the program that was started"
 }
 
 expect_installed() {
@@ -81,13 +82,12 @@ expect_installed "after the upgrade"
 expect_no_restart_delete "after the upgrade"
 
 note "no temporary copy can be made: a true refusal, never the wizard from inside"
-# A folder where the copy goes, which no file can replace.
-UCOPY=$(unix_path "$COPY")
+# A temporary folder that is not there: no private folder can be made in it.
 wait_for 30 "the last copy to end" no_copy_running
-rm -f "$UCOPY"
-mkdir "$UCOPY"
+printf '@set TMP=C:\\kavro-no-such-folder\r\n@set TEMP=C:\\kavro-no-such-folder\r\n@"%s\\uninstall.exe"\r\n' \
+    "$FOLDER" >"$E2E_DIR/no-temp.bat"
 installer_box() { probe box 'KAVRO Installer' >/dev/null; }
-wine "$FOLDER\\uninstall.exe" &
+wine cmd /c "$E2E_WDIR\\no-temp.bat" &
 refused=$!
 E2E_PIDS+=("$refused")
 wait_for 30 "the refusal" installer_box
@@ -100,7 +100,6 @@ wait_exit "$refused" 20
 # Refused is failed (1603, 67 as Linux sees it), never a hand-over.
 [ "$EXIT_CODE" = 67 ] || fail "the refusal ended with $EXIT_CODE"
 [ "$(probe windows KavroInstallerWnd)" = 0 ] || fail "a wizard window opened after the refusal"
-rmdir "$UCOPY"
 expect_installed "after the refusal"
 
 uninstall_silently "$FOLDER" HKLM
