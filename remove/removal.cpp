@@ -7,6 +7,13 @@
 #include "install/registration.h"
 #include "install/shortcuts.h"
 #include "remove/removal.h"
+#include "remove/walk_logic.h"
+
+// The name below the folder of the file that stays, into name; null when
+// nothing stays.
+static const wchar_t* KeptName(const RemovalRun* run, wchar_t (&name)[PATH_CAPACITY]) {
+    return run->keep && KeptItemName(run->folder, run->keep, name, PATH_CAPACITY) ? name : nullptr;
+}
 
 static bool ReadRecord(RemovalRun* run) {
     if (ReadInstallationRecord(run->folder, run->registered, &run->record)) {
@@ -36,8 +43,10 @@ static void RemovePathEntries(RemovalRun* run) {
 // file stops the uninstall instead, registered and able to run again once
 // the file is free.
 static bool DeleteFilesButMarkers(RemovalRun* run) {
-    bool done = DeleteRecordedItems(run->folder, run->record.record, false, run->keep);
-    run->kept = FolderHoldsOtherItems(run->folder, run->keep);
+    wchar_t name[PATH_CAPACITY];
+    const wchar_t* keep = KeptName(run, name);
+    bool done = DeleteRecordedItems(run->folderHandle, run->record.record, false, keep);
+    run->kept = FolderHoldsOtherItems(run->folderHandle, keep);
     if (done) return true;
     DeleteFileW(run->scriptPath);
     run->scriptResult = CLEANUP_FILES_IN_USE;
@@ -47,7 +56,8 @@ static bool DeleteFilesButMarkers(RemovalRun* run) {
 // A file held open would stop the removal half way, its run values,
 // shortcuts and Path entry gone: found now, nothing has been removed.
 static bool CheckFilesFree(RemovalRun* run) {
-    if (!RecordedFilesHeld(run->folder, run->record.record, run->keep)) return true;
+    wchar_t name[PATH_CAPACITY];
+    if (!RecordedFilesHeld(run->folderHandle, run->record.record, KeptName(run, name))) return true;
     DeleteFileW(run->scriptPath);
     run->scriptResult = CLEANUP_FILES_IN_USE;
     return false;
@@ -63,14 +73,15 @@ static void StartScript(RemovalRun* run) {
 // The record's items, those that mark the installation last: a file held
 // open then stops the removal with the markers still there, and the next
 // removal still finds the installation and its record. The folder goes
-// when the installation made it and nothing else is left in it.
+// when the installation made it and nothing else is left in it: once
+// RunRemoval closes its handle.
 static bool DeleteFolder(RemovalRun* run) {
     const InstallRecord& record = run->record.record;
     for (unsigned attempt = 0; attempt < REMOVAL_ATTEMPTS; ++attempt) {
-        if (DeleteRecordedItems(run->folder, record, false, nullptr) &&
-            DeleteRecordedItems(run->folder, record, true, nullptr)) {
-            run->kept = FolderHoldsOtherItems(run->folder, nullptr);
-            if (!run->kept && record.folderCreated) RemoveEmptyFolder(run->folder);
+        if (DeleteRecordedItems(run->folderHandle, record, false, nullptr) &&
+            DeleteRecordedItems(run->folderHandle, record, true, nullptr)) {
+            run->kept = FolderHoldsOtherItems(run->folderHandle, nullptr);
+            if (!run->kept && record.folderCreated) RemoveEmptyFolder(run->folderHandle);
             return true;
         }
         Sleep(REMOVAL_RETRY_MS);
@@ -108,10 +119,19 @@ bool RunRemoval(RemovalRoad road, RemovalRun* run) {
     run->kept = false;
     run->folderCreated = false;
     run->record = {};
+    // Opened once, before the first step: a folder swapped for a link later
+    // leads none of them anywhere else.
+    HANDLE opened = nullptr;
+    if (RoadDeletesFiles(road) && !run->folderHandle) run->folderHandle = opened = OpenRemovalFolder(run->folder);
+    bool completed = !RoadDeletesFiles(road) || run->folderHandle;
+    if (!completed) run->scriptResult = CLEANUP_FILE_NOT_CREATED;  // nothing of it can be reached
     RemovalStep steps[MAX_REMOVAL_STEPS];
     size_t count = RemovalSteps(road, run->removeData, steps, MAX_REMOVAL_STEPS);
-    bool completed = true;
     for (size_t i = 0; i < count && completed; ++i) completed = RunStep(steps[i], run);
     FreeInstallRecord(&run->record);
+    if (opened) {
+        CloseRemovalFolder(opened);
+        run->folderHandle = nullptr;
+    }
     return completed;
 }

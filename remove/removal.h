@@ -21,6 +21,10 @@ struct CleanupScriptProcess {
 // steps), and what its steps leave for the caller.
 struct RemovalRun {
     const wchar_t* folder;
+    // folder as OpenRemovalFolder opened it, which every step that reaches
+    // its files goes through: the uninstaller's, opened before it asks
+    // anything; null for RunRemoval to open at its start (and close).
+    HANDLE folderHandle;
     const wchar_t* keep;  // a full path in folder that stays (the running uninstaller), or null
     bool registered;      // folder is the registered location (an older build's installation counts)
     bool removeData;
@@ -33,8 +37,9 @@ struct RemovalRun {
     CleanupScriptResult scriptResult;
 };
 // Runs road's steps on run in order. False when a step stopped it: the
-// script not written, a file held open, or the folder still there after
-// its last attempt; the steps after it have not run.
+// folder not a plain folder that opens, the script not written, a file held
+// open, or the folder still there after its last attempt; the steps after
+// it have not run.
 bool RunRemoval(RemovalRoad road, RemovalRun* run);
 
 // Folder predicates over the current shell folder locations.
@@ -63,27 +68,57 @@ void CloseRunningInstances(const wchar_t* folder, DWORD graceMs = CLOSE_GRACE_MS
 bool IsImageInFolder(HANDLE process, const wchar_t* folder, size_t n);
 BOOL CALLBACK PostCloseToProcessWindows(HWND window, LPARAM processId);
 
+// Told of each entry a tree's walk lists, before the walk opens it: its name
+// (length characters, not terminated) and the depth of the folder that
+// holds it (0: the tree's top).
+struct WalkProgress {
+    void (*entry)(void* context, const wchar_t* name, size_t length, int depth);
+    void* context;
+};
+
 // The product's data folders of the current user, or of every profile.
-void RemoveAppData(bool allUsers);
+void RemoveAppData(bool allUsers, const WalkProgress* progress = nullptr);
 // Deletes a file or a folder tree for good, without any dialog, on paths of
-// any length, read-only files too; a link is removed as a link, never
-// followed.
-void DeleteTree(const wchar_t* path);
+// any length, read-only files too. The item is opened from its parent
+// (opened by its path), everything below it from its own folder's handle,
+// and deleted through the handle that opened it: a link is removed as a
+// link, never followed, and a folder swapped for a link while the walk runs
+// leads the walk nowhere new.
+void DeleteTree(const wchar_t* path, const WalkProgress* progress = nullptr);
+// The same for the item at relative (names joined by '\') below the folder
+// base: base is opened by its path, each name of relative from its
+// parent's handle, and a name on the way that is not a plain folder (a
+// link) leaves everything where it is.
+void DeleteTreeBelow(const wchar_t* base, const wchar_t* relative, const WalkProgress* progress = nullptr);
+
+// Opens folder for its removal, once: from its parent (opened by its path),
+// without following a link, checked to be a plain folder. Null when it is
+// not one (a link, a file, nothing) or does not open. With the right to
+// delete it where the process has that right.
+HANDLE OpenRemovalFolder(const wchar_t* folder);
+// Closes what OpenRemovalFolder opened; null is passed over.
+void CloseRemovalFolder(HANDLE folder);
+// The functions below take folder as OpenRemovalFolder opened it and reach
+// every item from that handle, name by name, each name on the way opened
+// as listed and only when it is a plain folder; keep is a name relative to
+// folder that stays (KeptItemName, remove/walk_logic.h), or null.
+//
 // Deletes what record names below folder, in the order RemovalOrder gives:
 // each file (read-only too) and link, and each folder once empty; with
 // withMarkers false, uninstall.exe, the language file and the record stay.
-// keep (a full path, or null) stays as well. Nothing the record does not
-// name is touched, and no link is followed. True when no file or link of
-// the record is left (a folder that holds the user's files may be).
-bool DeleteRecordedItems(const wchar_t* folder, const InstallRecord& record, bool withMarkers, const wchar_t* keep);
+// keep stays as well. Nothing the record does not name is touched, and no
+// link is followed. True when no file or link of the record is left (a
+// folder that holds the user's files may be).
+bool DeleteRecordedItems(HANDLE folder, const InstallRecord& record, bool withMarkers, const wchar_t* keep);
 // True when folder holds anything but the installation's marker files and
 // keep; also when it cannot be listed.
-bool FolderHoldsOtherItems(const wchar_t* folder, const wchar_t* keep);
+bool FolderHoldsOtherItems(HANDLE folder, const wchar_t* keep);
 // True when a recorded file of folder (keep aside) is held open by a
 // program that does not let it be deleted: its deletion would fail now.
-bool RecordedFilesHeld(const wchar_t* folder, const InstallRecord& record, const wchar_t* keep);
-// Removes folder if it is empty; true when it is gone.
-bool RemoveEmptyFolder(const wchar_t* folder);
+bool RecordedFilesHeld(HANDLE folder, const InstallRecord& record, const wchar_t* keep);
+// Deletes folder if it is empty: it goes once its handle is closed. True
+// when the system took the deletion.
+bool RemoveEmptyFolder(HANDLE folder);
 
 // Writes the whole cleanup script for folder into the temporary folder,
 // its path into scriptPath: CLEANUP_WRITTEN, or why not.

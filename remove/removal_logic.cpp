@@ -31,6 +31,15 @@ size_t RemovalSteps(RemovalRoad road, bool removeData, RemovalStep* out, size_t 
     return count;
 }
 
+bool RoadDeletesFiles(RemovalRoad road) {
+    RoadSteps roadSteps = RoadStepsOf(road);
+    for (size_t i = 0; i < roadSteps.count; ++i) {
+        RemovalStep step = roadSteps.steps[i];
+        if (step == STEP_FILES_FREE || step == STEP_FILES_BUT_MARKERS || step == STEP_FOLDER) return true;
+    }
+    return false;
+}
+
 // The files the installation keeps as its own: the uninstaller leaves them
 // to its cleanup script, the previous version's removal deletes them last.
 static RemovalStep MarkerUndo(RemovalRoad road) {

@@ -74,6 +74,10 @@ const size_t MAX_REMOVAL_STEPS = 10;
 // application data.
 size_t RemovalSteps(RemovalRoad road, bool removeData, RemovalStep* out, size_t capacity);
 
+// True when road reaches the installation folder's files: it opens the
+// folder first, and every such step goes through that one handle.
+bool RoadDeletesFiles(RemovalRoad road);
+
 // The step of road that undoes what the install step made, into undo; false
 // when road leaves it (the registration-only road touches no file) or the
 // installation removed it itself.

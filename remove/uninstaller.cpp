@@ -42,8 +42,9 @@ static bool RelaunchUninstallerElevated(const wchar_t* programPath, bool silent,
 
 // The uninstaller's questions, its elevation and the removal, under the
 // guard; how it ended.
-static SetupOutcome Uninstall(const wchar_t* programPath, const wchar_t* folder, bool registered, bool product,
-                              bool underProgramFiles, bool needsAdmin, bool silent, bool elevated, bool removeData) {
+static SetupOutcome Uninstall(const wchar_t* programPath, const wchar_t* folder, HANDLE installation, bool registered,
+                              bool product, bool underProgramFiles, bool needsAdmin, bool silent, bool elevated,
+                              bool removeData) {
     if (product && !silent && !elevated) {
         wchar_t confirmation[512];
         if (!FormatUninstallConfirmation(folder, confirmation, 512)) return OUTCOME_NOT_PREPARED;
@@ -71,6 +72,7 @@ static SetupOutcome Uninstall(const wchar_t* programPath, const wchar_t* folder,
     // The running uninstaller's own file stays for the script to delete.
     RemovalRun run = {};
     run.folder = folder;
+    run.folderHandle = installation;
     run.keep = programPath;
     run.registered = registered;
     run.removeData = removeData;
@@ -84,26 +86,23 @@ static SetupOutcome Uninstall(const wchar_t* programPath, const wchar_t* folder,
     return UninstallOutcomeFor(run.scriptResult);
 }
 
-int RunUninstaller(const wchar_t* startedPath, bool silent, bool elevated, bool removeData) {
-    // Started through a short (8.3) name, the folder would not match the
-    // registered one, nor Program Files, nor what points into it.
-    wchar_t programPath[PATH_CAPACITY];
-    if (!LongFullSpelling(startedPath, programPath)) BuildText(programPath, {startedPath});
-    wchar_t folder[PATH_CAPACITY];
-    if (!ProgramFolder(programPath, folder)) return ExitCodeFor(OUTCOME_FOLDER_REFUSED);
-
+// The uninstall of folder, opened as installation (null: not a plain
+// folder that opens).
+static int UninstallFolder(const wchar_t* programPath, const wchar_t* folder, HANDLE installation, bool silent,
+                           bool elevated, bool removeData) {
     // Started from a folder that holds no installation (the setup program in
     // a download folder, say), nothing in it may be deleted. Only from a
     // folder that holds an installation does a removal take what its record
     // names, and a refused folder (which never holds one) loses not even its
-    // registration.
+    // registration. A folder that is a link holds none: its files are not
+    // the installation's to take.
     // An elevated run takes the registration from HKLM alone: any program of
     // the user can write HKCU's. One that is not elevated may read both.
     bool elevatedNow = IsProcessElevated();
     bool machineRegistered = IsRegisteredLocation(true, folder);
     bool userRegistered = !elevatedNow && IsRegisteredLocation(false, folder);
     bool registered = machineRegistered || userRegistered;
-    bool product = HoldsInstallation(folder, registered);
+    bool product = installation && HoldsInstallation(folder, registered);
     if (!product && (!registered || IsUnsafeInstallDirectory(folder))) {
         Tell(silent, UninstallText(STR_UNINSTALL_INVALID_FOLDER), MB_OK | MB_ICONERROR);
         return ExitCodeFor(OUTCOME_FOLDER_REFUSED);
@@ -125,8 +124,24 @@ int RunUninstaller(const wchar_t* startedPath, bool silent, bool elevated, bool 
         if (guard == GUARD_BUSY) Tell(silent, UninstallText(STR_ALREADY_RUNNING), MB_OK | MB_ICONINFORMATION);
         return ExitCodeFor(OUTCOME_ALREADY_RUNNING);
     }
-    SetupOutcome outcome = Uninstall(programPath, folder, registered, product, underProgramFiles, needsAdmin, silent,
-                                     elevated, removeData);
+    SetupOutcome outcome = Uninstall(programPath, folder, installation, registered, product, underProgramFiles,
+                                     needsAdmin, silent, elevated, removeData);
     ReleaseSetupGuard();
     return ExitCodeFor(outcome);
+}
+
+int RunUninstaller(const wchar_t* startedPath, bool silent, bool elevated, bool removeData) {
+    // Started through a short (8.3) name, the folder would not match the
+    // registered one, nor Program Files, nor what points into it.
+    wchar_t programPath[PATH_CAPACITY];
+    if (!LongFullSpelling(startedPath, programPath)) BuildText(programPath, {startedPath});
+    wchar_t folder[PATH_CAPACITY];
+    if (!ProgramFolder(programPath, folder)) return ExitCodeFor(OUTCOME_FOLDER_REFUSED);
+    // Opened before anything is asked or looked at: every recorded item is
+    // reached through this handle, so that a folder renamed and replaced by
+    // a link while a question waits deletes nothing where the link points.
+    HANDLE installation = OpenRemovalFolder(folder);
+    int code = UninstallFolder(programPath, folder, installation, silent, elevated, removeData);
+    CloseRemovalFolder(installation);
+    return code;
 }

@@ -28,6 +28,14 @@ bool Changes(RemovalStep step) {
     return step != STEP_READ_RECORD && step != STEP_WRITE_CLEANUP_SCRIPT;
 }
 
+// The roads that take files open the folder once, before their first step;
+// the one that only unregisters never opens it.
+TEST(RemovalSteps, OnlyTheRoadsThatTakeFilesOpenTheFolder) {
+    EXPECT_TRUE(RoadDeletesFiles(ROAD_UNINSTALL));
+    EXPECT_TRUE(RoadDeletesFiles(ROAD_PREVIOUS_VERSION));
+    EXPECT_FALSE(RoadDeletesFiles(ROAD_REGISTRATION_ONLY));
+}
+
 // Reading the record comes first on every road that touches files: each
 // later step takes only what it names.
 TEST(RemovalSteps, EveryRoadThatTouchesFilesReadsTheRecordFirst) {
