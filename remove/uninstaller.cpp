@@ -94,16 +94,16 @@ static int UninstallFolder(const wchar_t* programPath, const wchar_t* folder, HA
     // a download folder, say), nothing in it may be deleted. Only from a
     // folder that holds an installation does a removal take what its record
     // names, and a refused folder (which never holds one) loses not even its
-    // registration. A folder that is a link holds none: its files are not
-    // the installation's to take.
+    // registration. A folder that is a link, or that does not open, is
+    // refused as well: what it leads to is not the installation's.
     // An elevated run takes the registration from HKLM alone: any program of
     // the user can write HKCU's. One that is not elevated may read both.
     bool elevatedNow = IsProcessElevated();
     bool machineRegistered = IsRegisteredLocation(true, folder);
     bool userRegistered = !elevatedNow && IsRegisteredLocation(false, folder);
     bool registered = machineRegistered || userRegistered;
-    bool product = installation && HoldsInstallation(folder, registered);
-    if (!product && (!registered || IsUnsafeInstallDirectory(folder))) {
+    bool product = HoldsInstallation(folder, registered);
+    if (!installation || (!product && (!registered || IsUnsafeInstallDirectory(folder)))) {
         Tell(silent, UninstallText(STR_UNINSTALL_INVALID_FOLDER), MB_OK | MB_ICONERROR);
         return ExitCodeFor(OUTCOME_FOLDER_REFUSED);
     }

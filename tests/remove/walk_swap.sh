@@ -6,7 +6,8 @@
 # remove_walk_driver) while the folder it is in, or the entry it listed, is
 # renamed and a link put in its place; the installation folder is swapped
 # while the uninstaller's confirmation is shown. A profile whose
-# AppData\Roaming is a link keeps what lies beyond it.
+# AppData\Roaming is a link keeps what lies beyond it, and an installation
+# folder that is a link from the start is refused.
 source "$(dirname "$0")/e2e_lib.sh"
 remove_init walk-swap
 cp "$KAVRO_BUILD/tests/remove/remove_walk_driver.exe" "$E2E_ROOT/support/"
@@ -119,6 +120,22 @@ expect_exit 3 "the walk driver" wine "$E2E_WROOT\\support\\remove_walk_driver.ex
 expect_victim_intact "a profile's Roaming link"
 [ ! -e "$PROFILE/AppData/Local/KAVRO" ] || fail "the profile's own data stayed: $(listing "$PROFILE/AppData/Local")"
 kreg delete "$PROFILE_KEY"
+
+note "An installation folder that is a link from the start is refused"
+install_product "$FOLDER" per-user
+rm -rf "$VICTIM"
+mv "$UFOLDER" "$VICTIM"
+ln -s "$VICTIM" "$UFOLDER"
+VICTIM_BEFORE=$(listing "$VICTIM")
+start_uninstaller "$FOLDER\\uninstall.exe" --uninstall
+expect_box 'ok*' 'Uninstall aborted: invalid installation directory.'
+answer Return
+wait_exit "$UNINSTALLER_PID" 30
+[ "$EXIT_CODE" = "$EXIT_FAILED" ] || fail "exit code $EXIT_CODE, expected 1603 ($EXIT_FAILED)"
+expect_victim_intact "an installation folder that is a link"
+reg_key_exists "HKCU\\$UNINSTALL_KEY" || fail "the registration went with a refused folder"
+clean_links
+reset_state
 
 note "The installation folder swapped for a link while the confirmation is shown"
 install_product "$FOLDER" per-user
