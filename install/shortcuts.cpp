@@ -91,7 +91,11 @@ static bool PointsInto(const wchar_t* target, const wchar_t* folder) {
     return IsPathInsideFolder(target, folder, n);
 }
 
-// The target a .lnk file names; false when it cannot be read.
+// The target a .lnk file names; false when it cannot be read. Read through
+// the link's ID list, which holds the names as stored: GetPath gives the
+// path's ANSI spelling where the link keeps no Unicode one (Wine's links:
+// C:\Zażółć\KAVRO comes back as C:\Zazólc\KAVRO), which names no folder of
+// ours. A link without an ID list is read by its path.
 static bool ShortcutTarget(const wchar_t* linkPath, wchar_t (&target)[MAX_PATH]) {
     target[0] = 0;
     IShellLinkW* link = nullptr;
@@ -102,10 +106,19 @@ static bool ShortcutTarget(const wchar_t* linkPath, wchar_t (&target)[MAX_PATH])
     bool read = false;
     IPersistFile* file = nullptr;
     if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) && file) {
-        read = SUCCEEDED(file->Load(linkPath, STGM_READ)) && link->GetPath(target, MAX_PATH, nullptr, 0) == S_OK;
+        if (SUCCEEDED(file->Load(linkPath, STGM_READ))) {
+            PIDLIST_ABSOLUTE idList = nullptr;
+            if (SUCCEEDED(link->GetIDList(&idList)) && idList) {
+                read = SHGetPathFromIDListEx(idList, target, MAX_PATH, GPFIDL_DEFAULT) != FALSE;
+                CoTaskMemFree(idList);
+            } else {
+                read = link->GetPath(target, MAX_PATH, nullptr, 0) == S_OK;
+            }
+        }
         file->Release();
     }
     link->Release();
+    if (!read) target[0] = 0;
     return read && target[0];
 }
 

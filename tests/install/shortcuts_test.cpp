@@ -92,6 +92,32 @@ TEST(Shortcuts, CreatedLinkReadsBackAndOnlyTheLinksIntoTheFolderAreDeleted) {
     DeleteFileW(unreadable.c_str());
 }
 
+// A folder named outside the ANSI code page: each link is recognised by its
+// real target. Under Wine GetPath (also with SLGP_RAWPATH) gives that target
+// as C:\...\Zazólc\kavro.exe, the ID list (SHGetPathFromIDListW and
+// SHGetPathFromIDListEx alike) as C:\...\Zażółć\kavro.exe; so the folder
+// the ANSI spelling names, which may be another copy's, takes none of them.
+TEST(Shortcuts, LinksIntoAFolderNamedOutsideTheAnsiCodePageAreRecognisedByTheirRealTarget) {
+    Apartment apartment;
+    DeleteAllShortcutFiles();
+    ScratchFolder dir;
+    const std::wstring folder = dir.Child(L"Za\u017c\u00f3\u0142\u0107");
+    const std::wstring ansiSpelling = dir.Child(L"Zaz\u00f3lc");
+    for (const std::wstring& copy : {folder, ansiSpelling}) {
+        ASSERT_TRUE(CreateDirectoryW(copy.c_str(), nullptr));
+        ASSERT_TRUE(dir.WriteFile(copy.substr(dir.path().size() + 1) + L"\\kavro.exe", "MZ"));
+    }
+    std::wstring target = folder + L"\\kavro.exe";
+    for (const std::wstring& link : AllShortcutFiles()) CreateShortcut(link.c_str(), target.c_str(), folder.c_str());
+    DeleteShortcutsInto(ansiSpelling.c_str());
+    for (const std::wstring& link : AllShortcutFiles())
+        EXPECT_TRUE(Exists(link)) << std::string(link.begin(), link.end());
+    DeleteShortcutsInto(folder.c_str());
+    for (const std::wstring& link : AllShortcutFiles())
+        EXPECT_FALSE(Exists(link)) << std::string(link.begin(), link.end());
+    DeleteAllShortcutFiles();
+}
+
 TEST(Shortcuts, LinkPathIsTheProductNameInTheShellFolder) {
     wchar_t link[PATH_CAPACITY];
     ASSERT_TRUE(ShortcutFilePath(CSIDL_COMMON_DESKTOPDIRECTORY, link));
