@@ -9,6 +9,7 @@ static const wchar_t KEY_CREATED[] = L"folder-created";
 static const wchar_t KEY_PATH[] = L"path";
 static const wchar_t KEY_FOLDER[] = L"folder";
 static const wchar_t KEY_FILE[] = L"file";
+static const wchar_t KEY_END[] = L"end";
 
 static bool IsForbiddenNameCharacter(wchar_t c) {
     if (c < 0x20) return true;
@@ -62,6 +63,7 @@ static const wchar_t* HiveWord(RecordPathHive hive) {
 
 size_t FormatInstallRecord(bool folderCreated, RecordPathHive pathHive, const RecordEntry* entries, size_t count,
                            wchar_t* out, size_t capacity) {
+    if (count > 0xFFFFFFFFu) return 0;  // beyond what the end line counts
     for (size_t i = 0; i < count; ++i)
         if (!IsRecordablePath(entries[i].path)) return 0;
     wchar_t version[12];
@@ -88,6 +90,11 @@ size_t FormatInstallRecord(bool folderCreated, RecordPathHive pathHive, const Re
         Put(entries[i].path, out, capacity, &used, &fits);
         Put(L"\r\n", out, capacity, &used, &fits);
     }
+    // Last, so that a record cut anywhere lacks it.
+    wchar_t entryCount[12];
+    DecimalText(static_cast<unsigned>(count), entryCount);
+    const wchar_t* end[] = {KEY_END, L" ", entryCount, L"\r\n"};
+    for (const wchar_t* part : end) Put(part, out, capacity, &used, &fits);
     if (!out) return used + 1;
     if (!fits) {
         if (capacity) out[0] = 0;
@@ -122,22 +129,51 @@ static const wchar_t* ValueOf(const wchar_t* line, const wchar_t* key) {
     return line + n + 1;
 }
 
+// Decimal digits, all of text, into *value; false for none, another
+// character, or a number past limit.
+static bool ReadNumber(const wchar_t* text, unsigned long limit, unsigned long* value) {
+    unsigned long v = 0;
+    size_t i = 0;
+    for (; text[i] >= L'0' && text[i] <= L'9'; ++i) {
+        unsigned long digit = static_cast<unsigned long>(text[i] - L'0');
+        if (v > (limit - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
+    if (i == 0 || text[i] != 0) return false;
+    *value = v;
+    return true;
+}
+
 // "KAVRO install record N" with N >= 1.
 static bool ReadHeader(const wchar_t* line, int* version) {
     size_t product = TextLength(PRODUCT_NAME);
     size_t words = TextLength(HEADER_WORDS);
     if (!AsciiEqualNoCaseN(line, PRODUCT_NAME, product) || !AsciiEqualNoCaseN(line + product, HEADER_WORDS, words))
         return false;
-    const wchar_t* digits = line + product + words;
-    int v = 0;
-    size_t i = 0;
-    for (; digits[i] >= L'0' && digits[i] <= L'9'; ++i) {
-        if (v > 100000) return false;
-        v = v * 10 + (digits[i] - L'0');
-    }
-    if (i == 0 || digits[i] != 0 || v < 1) return false;
-    *version = v;
+    unsigned long v = 0;
+    if (!ReadNumber(line + product + words, 1000000, &v) || v < 1) return false;
+    *version = static_cast<int>(v);
     return true;
+}
+
+// The count of the end line that closes text: its last line, ended by a
+// line break, "end N". False when text does not end so.
+static bool ReadEndLine(const wchar_t* text, unsigned long* count) {
+    size_t n = TextLength(text);
+    if (n == 0 || text[n - 1] != L'\n') return false;
+    size_t end = n - 1;
+    if (end > 0 && text[end - 1] == L'\r') --end;
+    size_t start = end;
+    while (start > 0 && text[start - 1] != L'\n') --start;
+    const size_t key = TextLength(KEY_END);
+    if (end - start <= key + 1 || !AsciiEqualNoCaseN(text + start, KEY_END, key) || text[start + key] != L' ')
+        return false;
+    wchar_t digits[12];
+    size_t length = end - start - key - 1;
+    if (length >= 12) return false;
+    for (size_t i = 0; i < length; ++i) digits[i] = text[start + key + 1 + i];
+    digits[length] = 0;
+    return ReadNumber(digits, 0xFFFFFFFFul, count);
 }
 
 static RecordPathHive HiveOf(const wchar_t* word) {
@@ -152,12 +188,19 @@ bool ParseInstallRecord(wchar_t* text, RecordEntry* entries, size_t capacity, In
     wchar_t* p = text;
     // A byte order mark, if an editor added one.
     if (*p == 0xFEFF) ++p;
+    // Whole first: a record without its end line is no record of ours.
+    unsigned long expected = 0;
+    if (!ReadEndLine(p, &expected)) return false;
     if (!ReadHeader(TakeLine(&p), &out->version)) return false;
     out->pathHive = RECORD_PATH_NONE;
+    unsigned long entryLines = 0;
     while (*p) {
         const wchar_t* line = TakeLine(&p);
         const wchar_t* value;
-        if ((value = ValueOf(line, KEY_CREATED))) {
+        if ((value = ValueOf(line, KEY_END))) {
+            // Only the last line ends the record; one before it joins two.
+            if (*p) return false;
+        } else if ((value = ValueOf(line, KEY_CREATED))) {
             out->folderCreated = AsciiEqualNoCase(value, L"yes");
         } else if ((value = ValueOf(line, KEY_PATH))) {
             out->pathHive = HiveOf(value);
@@ -165,6 +208,7 @@ bool ParseInstallRecord(wchar_t* text, RecordEntry* entries, size_t capacity, In
             RecordEntryKind kind = RECORD_FILE;
             if ((value = ValueOf(line, KEY_FOLDER))) kind = RECORD_FOLDER;
             else if (!(value = ValueOf(line, KEY_FILE))) continue;
+            ++entryLines;
             if (!IsRecordablePath(value)) {
                 ++out->refused;
                 continue;
@@ -173,7 +217,7 @@ bool ParseInstallRecord(wchar_t* text, RecordEntry* entries, size_t capacity, In
             entries[out->count++] = {kind, value};
         }
     }
-    return true;
+    return entryLines == expected;
 }
 
 bool IsMarkerEntry(const RecordEntry& entry) {

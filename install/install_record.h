@@ -9,13 +9,19 @@
 //   path machine|user|none          the hive whose Path entry this installation added
 //   folder bin                      a folder the installation made, relative to its folder
 //   file bin\kavro-helper.exe       a file the installation made
+//   end 2                           the last line: the number of entry lines above
 // A later version may add keywords; a reader passes over those it does not know.
+// Only a whole record is read: one that ends with its end line, whose count
+// is that of its entry lines. A record cut short (a disk error, a folder
+// copied half way) and one of a build that wrote no end line name only some
+// of what the installation made, and are not taken for its record.
 #pragma once
 
 #include <cstddef>
 
-// The version this build writes; every version from 1 on is read.
-const int RECORD_VERSION = 1;
+// The version this build writes; every version from 1 on is read. Version 2
+// is the first that ends with the end line.
+const int RECORD_VERSION = 2;
 
 enum RecordEntryKind { RECORD_FILE, RECORD_FOLDER };
 struct RecordEntry {
@@ -24,8 +30,8 @@ struct RecordEntry {
 };
 
 // Whose Path entry the installation added. RECORD_PATH_UNKNOWN is an
-// installation of an older build, which kept no record: its entry is
-// looked for in both hives, as that build's removal did.
+// installation without a record to trust (an older build's, a record cut
+// short): its entry is looked for in the hive of its registration.
 enum RecordPathHive { RECORD_PATH_NONE, RECORD_PATH_MACHINE, RECORD_PATH_USER, RECORD_PATH_UNKNOWN };
 
 struct InstallRecord {
@@ -57,8 +63,10 @@ size_t RecordLineCount(const wchar_t* text);
 // Reads a record's text, which it cuts into lines in place (the entries
 // point into it). Entry lines whose path is not recordable are passed over
 // and counted in refused; so are unknown keywords' lines (not counted).
-// False when the first line is not a record's header or the text holds
-// more entries than capacity.
+// False when the first line is not a record's header, the record is not
+// whole (its last line, ended by a line break, is not "end N" with N its
+// entry lines, refused ones included; or an end line comes before it), or
+// the text holds more entries than capacity.
 bool ParseInstallRecord(wchar_t* text, RecordEntry* entries, size_t capacity, InstallRecord* out);
 
 // True when entry is one of the files the installation keeps beside the

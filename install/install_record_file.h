@@ -20,12 +20,14 @@ struct LoadedRecord {
 };
 
 // Reads folder's record. False when there is none, it cannot be read, or
-// it is not a record (no memory is held then).
+// it is not a whole record (no memory is held then).
 bool LoadInstallRecord(const wchar_t* folder, LoadedRecord* out);
 
-// What an installation of an older build made, which kept no record: the
-// package's own tree and the files it kept beside it, the folder taken as
-// its own and its Path entry looked for in both hives.
+// What an installation without a record to trust made (an older build's,
+// which kept none or one without its end line; one whose record was cut
+// short): the package's own tree and the files it kept beside it, the
+// folder taken as its own and its Path entry looked for in the hive of its
+// registration.
 bool LegacyInstallRecord(LoadedRecord* out);
 
 // Frees what either of the two above holds; a zeroed record is passed over.

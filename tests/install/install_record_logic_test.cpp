@@ -52,12 +52,13 @@ Parsed Parse(std::wstring text) {
 TEST(InstallRecord, TextIsVersionedOneEntryALineAndReadsBackTheSame) {
     std::wstring text = Format(true, RECORD_PATH_MACHINE, SAMPLE, 3);
     EXPECT_EQ(text,
-              L"KAVRO install record 1\r\n"
+              L"KAVRO install record 2\r\n"
               L"folder-created yes\r\n"
               L"path machine\r\n"
               L"file kavro.exe\r\n"
               L"folder bin\r\n"
-              L"file bin\\kavro-helper.exe\r\n");
+              L"file bin\\kavro-helper.exe\r\n"
+              L"end 3\r\n");
     struct Case {
         bool created;
         RecordPathHive hive;
@@ -97,14 +98,15 @@ TEST(InstallRecord, LaterVersionsLineEndingsAndUnknownKeywords) {
         L"path user\r\n"
         L"file kavro.exe\n"
         L"\n"
-        L"FILE readme.txt");
+        L"FILE readme.txt\n"
+        L"End 2\n");
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.record.version, 7);
     EXPECT_FALSE(p.record.folderCreated);
     EXPECT_EQ(p.record.pathHive, RECORD_PATH_USER);
     EXPECT_EQ(p.paths, (std::vector<std::wstring>{L"kavro.exe", L"readme.txt"}));
     // Nothing said means nothing claimed: not the folder, not a Path entry.
-    Parsed bare = Parse(L"KAVRO install record 1\r\n");
+    Parsed bare = Parse(L"KAVRO install record 1\r\nend 0\r\n");
     ASSERT_TRUE(bare.ok);
     EXPECT_FALSE(bare.record.folderCreated);
     EXPECT_EQ(bare.record.pathHive, RECORD_PATH_NONE);
@@ -113,12 +115,39 @@ TEST(InstallRecord, LaterVersionsLineEndingsAndUnknownKeywords) {
 
 TEST(InstallRecord, TextThatIsNoRecordIsRefused) {
     for (const wchar_t* text :
-         {L"", L"en", L"KAVRO install record", L"KAVRO install record 0\r\n", L"KAVRO install record x1\r\n",
-          L"KAVRO install record 1 \r\n", L"OTHER install record 1\r\nfile a\r\n",
-          L"file kavro.exe\r\nKAVRO install record 1\r\n", L"KAVRO install record 99999999999\r\n"}) {
+         {L"", L"en", L"end 0\r\n", L"KAVRO install record\r\nend 0\r\n", L"KAVRO install record 0\r\nend 0\r\n",
+          L"KAVRO install record x1\r\nend 0\r\n", L"KAVRO install record 1 \r\nend 0\r\n",
+          L"OTHER install record 1\r\nfile a\r\nend 1\r\n", L"file kavro.exe\r\nKAVRO install record 1\r\nend 1\r\n",
+          L"KAVRO install record 99999999999\r\nend 0\r\n"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
         EXPECT_FALSE(Parse(text).ok);
     }
+}
+
+// Only a whole record is read: cut at any point, with its count wrong, or
+// joined to another, it names only part of what the installation made. A
+// record of a build that wrote no end line is not whole either.
+TEST(InstallRecord, OnlyAWholeRecordIsRead) {
+    const std::wstring whole = Format(true, RECORD_PATH_USER, SAMPLE, SAMPLE_COUNT);
+    ASSERT_TRUE(Parse(whole).ok);
+    size_t lines = 0;
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+        if (cut > 0 && whole[cut - 1] == L'\n') ++lines;
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(Parse(whole.substr(0, cut)).ok);
+    }
+    EXPECT_EQ(lines, 3 + SAMPLE_COUNT);  // every line boundary but the last was a cut
+    const std::wstring body = whole.substr(0, whole.rfind(L"end "));
+    for (const std::wstring& text :
+         {body, body + L"end 8\r\n", body + L"end 10\r\n", body + L"end\r\n", body + L"end 9 \r\n",
+          body + L"end 99999999999\r\n", body + L"end 9\r\n\r\n", body + L"end 9\r\nfile extra.txt\r\n",
+          body + L"end 9\r\n" + whole, body + L"end 9\r\nend 9\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(text.substr(body.size())));
+        EXPECT_FALSE(Parse(text).ok);
+    }
+    EXPECT_TRUE(Parse(body + L"end 9\n").ok);
+    // What a build before the end line wrote.
+    EXPECT_FALSE(Parse(L"KAVRO install record 1\r\nfolder-created yes\r\npath machine\r\nfile kavro.exe\r\n").ok);
 }
 
 // A record is text in a folder the user may write to: no entry of it may
@@ -150,7 +179,7 @@ TEST(InstallRecord, EntriesOutsideTheFolderAreRefusedAndCounted) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(path)));
         EXPECT_FALSE(IsRecordablePath(path));
         Parsed p = Parse(std::wstring(L"KAVRO install record 1\r\nfile kavro.exe\r\nfile ") + path + L"\r\nfolder " +
-                         path + L"\r\n");
+                         path + L"\r\nend 3\r\n");
         ASSERT_TRUE(p.ok);
         EXPECT_EQ(p.paths, (std::vector<std::wstring>{L"kavro.exe"}));
         EXPECT_EQ(p.record.refused, 2u);

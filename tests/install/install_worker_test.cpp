@@ -155,9 +155,9 @@ TEST_F(Installation, PerUserWithEveryOptionInstallsEverythingUnderHkcu) {
     // The record of all it made: the package's tree, its own files, the
     // folder and the user's Path entry.
     EXPECT_EQ(ReadBytes(folder_ + L"\\install-record.txt"),
-              "KAVRO install record 1\r\nfolder-created yes\r\npath user\r\n"
+              "KAVRO install record 2\r\nfolder-created yes\r\npath user\r\n"
               "folder bin\r\nfile bin\\kavro-helper.exe\r\nfile kavro.exe\r\nfile notices.txt\r\nfile readme.txt\r\n"
-              "file uninstall.exe\r\nfile install-lang.txt\r\nfile install-record.txt\r\n");
+              "file uninstall.exe\r\nfile install-lang.txt\r\nfile install-record.txt\r\nend 8\r\n");
 }
 
 // The record claims only what the installation made: not a Path entry the
@@ -169,7 +169,7 @@ TEST_F(Installation, TheRecordClaimsNoPathEntryOrFolderThatWasThereBefore) {
     Run();
     ASSERT_EQ(window_.outcome, 1u);
     std::string record = ReadBytes(folder_ + L"\\install-record.txt");
-    const std::string head = "KAVRO install record 1\r\nfolder-created no\r\npath none\r\nfolder bin\r\n";
+    const std::string head = "KAVRO install record 2\r\nfolder-created no\r\npath none\r\nfolder bin\r\n";
     EXPECT_EQ(record.substr(0, head.size()), head);
 }
 

@@ -36,12 +36,20 @@ inline bool WriteBytesTo(const std::wstring& path, const std::string& bytes) {
 
 // The record an installation keeps: the header, whether it made the
 // folder, the hive of the Path entry it added ("machine", "user" or
-// "none"), then entries, lines of "file NAME" or "folder NAME" ended by CR LF.
+// "none"), then entries, lines of "file NAME" or "folder NAME" ended by CR
+// LF, and the end line that counts them.
 inline bool WriteFakeRecord(const std::wstring& folder, const std::string& entries, const char* path = "none",
                             bool created = true) {
-    return WriteBytesTo(folder + L"\\install-record.txt", std::string("KAVRO install record 1\r\nfolder-created ") +
+    size_t count = 0;
+    for (size_t at = 0; at < entries.size();) {
+        if (entries.compare(at, 5, "file ") == 0 || entries.compare(at, 7, "folder ") == 0) ++count;
+        size_t next = entries.find('\n', at);
+        if (next == std::string::npos) break;
+        at = next + 1;
+    }
+    return WriteBytesTo(folder + L"\\install-record.txt", std::string("KAVRO install record 2\r\nfolder-created ") +
                                                               (created ? "yes" : "no") + "\r\npath " + path + "\r\n" +
-                                                              entries);
+                                                              entries + "end " + std::to_string(count) + "\r\n");
 }
 
 // What an older build left that makes a registered folder an installation:
