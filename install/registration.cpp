@@ -124,6 +124,11 @@ bool UninstallKeyNamesFolder(HKEY hive, const wchar_t* folder) {
     return ReadInstallLocation(hive, location) && UninstallKeyBelongsTo(location, folder);
 }
 
+bool UninstallKeyLocates(HKEY hive, const wchar_t* folder) {
+    wchar_t location[PATH_CAPACITY];
+    return ReadInstallLocation(hive, location) && location[0] && folder && IsSameFolder(location, folder);
+}
+
 void DeleteUninstallKeysOf(const wchar_t* folder) {
     for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
         if (UninstallKeyNamesFolder(hive, folder)) RegDeleteTreeW(hive, UNINSTALL_KEY_PATH);

@@ -30,6 +30,8 @@ unsigned long long ComputeFolderSize(const wchar_t* folder);
 // True when hive's uninstall key exists and a removal of folder may delete
 // it: its InstallLocation names folder, or it has none.
 bool UninstallKeyNamesFolder(HKEY hive, const wchar_t* folder);
+// True when hive's uninstall key names folder as its InstallLocation.
+bool UninstallKeyLocates(HKEY hive, const wchar_t* folder);
 // Deletes, in HKLM and HKCU, the uninstall key only where it may go with
 // folder; another installation's registration stays.
 void DeleteUninstallKeysOf(const wchar_t* folder);

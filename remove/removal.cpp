@@ -30,12 +30,15 @@ static bool WriteScript(RemovalRun* run) {
 }
 
 // Only the entry this installation added: one the user had before stays.
-// An older build's installation kept no record of it and is looked for in
-// both hives, as that build's removal did.
+// An installation without a trusted record takes it from the hive of its
+// registration alone.
 static void RemovePathEntries(RemovalRun* run) {
-    RecordPathHive hive = run->record.record.pathHive;
-    if (hive == RECORD_PATH_MACHINE || hive == RECORD_PATH_UNKNOWN) RemoveFromPath(HKEY_LOCAL_MACHINE, run->folder);
-    if (hive == RECORD_PATH_USER || hive == RECORD_PATH_UNKNOWN) RemoveFromPath(HKEY_CURRENT_USER, run->folder);
+    RecordPathHive recorded = run->record.record.pathHive;
+    bool unknown = recorded == RECORD_PATH_UNKNOWN;
+    PathEntryHives hives = PathHivesToClean(recorded, unknown && UninstallKeyLocates(HKEY_LOCAL_MACHINE, run->folder),
+                                            unknown && UninstallKeyLocates(HKEY_CURRENT_USER, run->folder));
+    if (hives.machine) RemoveFromPath(HKEY_LOCAL_MACHINE, run->folder);
+    if (hives.user) RemoveFromPath(HKEY_CURRENT_USER, run->folder);
 }
 
 // A file held open by another program would stop the script half way.

@@ -65,3 +65,13 @@ bool UndoingStep(InstallStep step, RemovalRoad road, RemovalStep* undo) {
     }
     return false;
 }
+
+PathEntryHives PathHivesToClean(RecordPathHive recorded, bool machineKey, bool userKey) {
+    switch (recorded) {
+    case RECORD_PATH_NONE: return {false, false};
+    case RECORD_PATH_MACHINE: return {true, false};
+    case RECORD_PATH_USER: return {false, true};
+    case RECORD_PATH_UNKNOWN: break;
+    }
+    return {machineKey, userKey};
+}

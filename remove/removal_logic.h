@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "install/install_record.h"
 #include "install/install_steps.h"
 
 enum RemovalStep {
@@ -82,3 +83,15 @@ bool RoadDeletesFiles(RemovalRoad road);
 // when road leaves it (the registration-only road touches no file) or the
 // installation removed it itself.
 bool UndoingStep(InstallStep step, RemovalRoad road, RemovalStep* undo);
+
+// The hives whose Path entry of the folder a removal takes. A record names
+// the one hive its installation added an entry in, or none. An installation
+// without a record it can trust (an older build's, a record cut short) added
+// its entry in the hive of its uninstall key: the hive of each registration
+// that names the folder (machineKey, userKey), never the other one, where an
+// entry of the same folder is the user's own.
+struct PathEntryHives {
+    bool machine;
+    bool user;
+};
+PathEntryHives PathHivesToClean(RecordPathHive recorded, bool machineKey, bool userKey);

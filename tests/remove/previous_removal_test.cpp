@@ -411,6 +411,35 @@ TEST_F(PreviousRemovalTest, RegisteredFolderOfAnOlderBuildThatLostItsProgramIsSt
     EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Environment", L"Path"), L"C:\\tools");
 }
 
+// Without a record to trust (an older build kept none; this one's was cut
+// short after its first entry) the package's names go, not only those a cut
+// record lists, and the user's files stay. The Path entry goes only in the
+// hive of the registration, here the machine's: the same folder in the
+// user's own Path is the user's entry.
+TEST_F(PreviousRemovalTest, WithoutAWholeRecordThePackagesNamesAndTheRegisteredHivesPathEntryGo) {
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "a record cut short" : "no record");
+        ScratchFolder dir(L"kavro-previous");
+        const std::wstring location = dir.Child(L"KAVRO");
+        ASSERT_TRUE(PlaceRecordlessInstallation(location));
+        ASSERT_TRUE(dir.WriteFile(L"KAVRO\\readme.txt", "readme"));
+        ASSERT_TRUE(dir.WriteFile(L"KAVRO\\notes.txt", "mine"));
+        if (cut) {
+            ASSERT_TRUE(WriteBytesTo(location + L"\\install-record.txt",
+                                     "KAVRO install record 2\r\nfolder-created no\r\npath none\r\nfile kavro.exe\r\n"));
+        }
+        Register(location);
+        DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
+        EXPECT_TRUE(RemovePreviousInstallation(location.c_str()));
+        for (const wchar_t* name : {L"kavro.exe", L"readme.txt", L"install-lang.txt", L"install-record.txt"})
+            EXPECT_FALSE(Exists(location + L"\\" + name)) << Narrow(name);
+        EXPECT_TRUE(Exists(location + L"\\notes.txt"));
+        ExpectRegistrationGone();
+        EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path"), machinePath.text);
+        EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Environment", L"Path"), L"C:\\tools;" + location);
+    }
+}
+
 // Registered here, but the shortcuts and Run values are another copy's: they
 // stay, and so does a key that names another folder.
 TEST_F(PreviousRemovalTest, EntryPointsAndKeysOfAnotherFolderStay) {

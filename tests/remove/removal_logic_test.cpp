@@ -117,6 +117,29 @@ TEST(RemovalSteps, TooSmallABufferGetsNone) {
     EXPECT_EQ(RemovalSteps(ROAD_UNINSTALL, true, steps, 0), 0u);
 }
 
+// A record's hive is the one it names, whatever the registrations say. An
+// installation without a record to trust loses only the entry of its
+// registration's hive: the other hive's entry of the same folder is the
+// user's own.
+TEST(PathHivesToClean, TheRecordsHiveElseOnlyTheHiveOfARegistrationOfTheFolder) {
+    const struct {
+        RecordPathHive recorded;
+        bool machineKey, userKey;
+        bool machine, user;
+    } cases[] = {
+        {RECORD_PATH_MACHINE, false, true, true, false},   {RECORD_PATH_USER, true, false, false, true},
+        {RECORD_PATH_NONE, true, true, false, false},      {RECORD_PATH_UNKNOWN, true, false, true, false},
+        {RECORD_PATH_UNKNOWN, false, true, false, true},   {RECORD_PATH_UNKNOWN, true, true, true, true},
+        {RECORD_PATH_UNKNOWN, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.recorded << " machine key " << c.machineKey << " user key " << c.userKey);
+        PathEntryHives hives = PathHivesToClean(c.recorded, c.machineKey, c.userKey);
+        EXPECT_EQ(hives.machine, c.machine);
+        EXPECT_EQ(hives.user, c.user);
+    }
+}
+
 size_t InstallIndexOf(InstallStep step) {
     for (size_t i = 0; i < std::size(INSTALL_STEPS); ++i)
         if (INSTALL_STEPS[i].step == step) return i;
