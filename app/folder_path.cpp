@@ -16,6 +16,31 @@ bool IsInstallationMarkerName(const wchar_t* name) {
            AsciiEqualNoCase(name, RECORD_FILE_NAME);
 }
 
+static bool IsDriveAbsolute(const wchar_t* p) {
+    return ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z')) && p[1] == L':' && IsPathSeparator(p[2]);
+}
+
+// server\share..., both names there; a server "?" or "." is a device prefix.
+static bool IsShareAbsolute(const wchar_t* p) {
+    if (!p[0] || IsPathSeparator(p[0]) || ((p[0] == L'?' || p[0] == L'.') && IsPathSeparator(p[1]))) return false;
+    while (*p && !IsPathSeparator(*p)) ++p;
+    return *p && p[1] && !IsPathSeparator(p[1]);
+}
+
+bool IsFullyQualifiedPath(const wchar_t* path) {
+    if (!path) return false;
+    if (IsDriveAbsolute(path)) return true;
+    if (!IsPathSeparator(path[0]) || !IsPathSeparator(path[1])) return false;
+    const wchar_t* rest = path + 2;
+    if ((rest[0] == L'?' || rest[0] == L'.') && IsPathSeparator(rest[1])) {
+        const wchar_t* behind = rest + 2;
+        if (IsDriveAbsolute(behind)) return true;
+        return rest[0] == L'?' && AsciiEqualNoCaseN(behind, L"UNC", 3) && IsPathSeparator(behind[3]) &&
+               IsShareAbsolute(behind + 4);
+    }
+    return IsShareAbsolute(rest);
+}
+
 size_t FolderLengthWithoutSeparator(const wchar_t* folder) {
     size_t n = TextLength(folder);
     if (n > 0 && IsPathSeparator(folder[n - 1])) --n;

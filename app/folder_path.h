@@ -16,6 +16,13 @@ bool IsDotName(const wchar_t* name);
 // its removal takes last.
 bool IsInstallationMarkerName(const wchar_t* name);
 
+// True when path names its drive or share itself, so that the system
+// resolves it without any current folder: X:\... or X:/..., \\server\share
+// with both names (either separator), or behind \\?\ a drive path or
+// UNC\server\share, behind \\.\ a drive path. Not a drive-relative path
+// (C:, C:foo, \foo), a relative one, or any other device path.
+bool IsFullyQualifiedPath(const wchar_t* path);
+
 // Length of folder without one trailing '\' or '/'.
 size_t FolderLengthWithoutSeparator(const wchar_t* folder);
 

@@ -4,12 +4,22 @@
 
 #include "app/folder_path.h"
 
+// True when full, the full path of path, lies on the same root: the same
+// drive, a share again, or behind the same device prefix.
+static bool KeepsItsRoot(const wchar_t* path, const wchar_t* full) {
+    if (!IsFullyQualifiedPath(full)) return false;
+    if (!IsPathSeparator(path[0])) return AsciiEqualNoCaseN(full, path, 1) && full[1] == L':';
+    bool device = (path[2] == L'?' || path[2] == L'.') && IsPathSeparator(path[3]);
+    bool fullDevice = (full[2] == L'?' || full[2] == L'.') && IsPathSeparator(full[3]);
+    return IsPathSeparator(full[0]) && device == fullDevice && (!device || full[2] == path[2]);
+}
+
 bool LongFullSpelling(const wchar_t* path, wchar_t (&out)[PATH_CAPACITY]) {
     out[0] = 0;
-    if (!path || !path[0]) return false;
+    if (!IsFullyQualifiedPath(path)) return false;
     wchar_t full[PATH_CAPACITY];
     DWORD n = GetFullPathNameW(path, PATH_CAPACITY, full, nullptr);
-    if (n == 0 || n >= PATH_CAPACITY) return false;
+    if (n == 0 || n >= PATH_CAPACITY || !KeepsItsRoot(path, full)) return false;
     // The longest part that exists takes its long form; what follows it
     // (a folder still to be made) is appended as it is.
     size_t cut = TextLength(full);

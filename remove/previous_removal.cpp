@@ -24,7 +24,8 @@ LocationWorth RegisteredLocationWorth(const wchar_t* location) {
     LocationFacts facts = {};
     facts.named = location && location[0];
     if (!facts.named) return JudgeRegisteredLocation(facts);
-    facts.refused = IsUnsafeInstallDirectory(location);
+    // Never installed into again where the Options page would refuse it.
+    facts.refused = IsUnsafeInstallDirectory(location) || IsNoPlaceToInstall(location);
     DWORD attributes = GetFileAttributesW(location);
     facts.exists = attributes != INVALID_FILE_ATTRIBUTES;
     facts.folder = facts.exists && (attributes & FILE_ATTRIBUTE_DIRECTORY);

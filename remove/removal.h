@@ -45,6 +45,9 @@ bool RunRemoval(RemovalRoad road, RemovalRun* run);
 // Folder predicates over the current shell folder locations.
 bool IsUnsafeInstallDirectory(const wchar_t* path);
 bool IsUnderProgramFiles(const wchar_t* folder);
+// True when folder is no place to install into (IsNeverInstalledInto), as
+// given or in its long spelling, the Windows folder spelled long as well.
+bool IsNoPlaceToInstall(const wchar_t* folder);
 // The one test of "this folder holds an installation of ours", which a
 // removal may take what it made from: folder is given, exists, is not
 // refused (IsUnsafeInstallDirectory), and holds the record an installation

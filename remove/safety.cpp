@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "app/folder_spelling.h"
 #include "app/strings.h"
 #include "app/text.h"
 #include "remove/removal.h"
@@ -85,6 +86,17 @@ bool IsUnsafeInstallDirectory(const wchar_t* path) {
     wchar_t longPath[PATH_CAPACITY];
     n = GetLongPathNameW(full, longPath, PATH_CAPACITY);
     return n > 0 && (n >= PATH_CAPACITY || IsRefusedFolder(longPath, folders, count, temp));
+}
+
+bool IsNoPlaceToInstall(const wchar_t* folder) {
+    wchar_t windows[PATH_CAPACITY];
+    wchar_t windowsLong[PATH_CAPACITY];
+    const wchar_t* windowsFolder = nullptr;
+    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_WINDOWS, nullptr, SHGFP_TYPE_CURRENT, windows)))
+        windowsFolder = LongFullSpelling(windows, windowsLong) ? windowsLong : windows;
+    if (IsNeverInstalledInto(folder, windowsFolder)) return true;
+    wchar_t spelled[PATH_CAPACITY];
+    return LongFullSpelling(folder, spelled) && IsNeverInstalledInto(spelled, windowsFolder);
 }
 
 bool IsUnderProgramFiles(const wchar_t* folder) {

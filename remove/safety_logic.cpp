@@ -153,6 +153,29 @@ bool PathRoot(const wchar_t* path, wchar_t* out, size_t capacity) {
     return true;
 }
 
+bool IsNeverInstalledInto(const wchar_t* folder, const wchar_t* windowsFolder) {
+    if (!folder || WithoutDevicePrefix(folder) != folder) return true;
+    wchar_t resolved[SPELLING_CAPACITY];
+    const wchar_t* spelling = folder;
+    if (ResolveDrivePath(folder, resolved, SPELLING_CAPACITY)) {
+        if (TextLength(resolved) <= 3) return true;  // "C:\"
+        spelling = resolved;
+    } else {
+        wchar_t root[SPELLING_CAPACITY];
+        if (!IsPathSeparator(folder[0]) || !PathRoot(folder, root, SPELLING_CAPACITY) || HasDotSegment(folder))
+            return true;
+        // The separator after the share, or the end: a name must follow.
+        bool below = false;
+        for (const wchar_t* p = folder + TextLength(root) - 1; *p; ++p)
+            if (!IsPathSeparator(*p)) below = true;
+        if (!below) return true;
+    }
+    if (!windowsFolder || !windowsFolder[0]) return false;
+    wchar_t windowsResolved[SPELLING_CAPACITY];
+    const wchar_t* windows = Spelling(windowsFolder, windowsResolved, SPELLING_CAPACITY);
+    return IsFolderAtOrUnder(spelling, &windows, 1);
+}
+
 LocationWorth JudgeRegisteredLocation(const LocationFacts& facts) {
     if (!facts.named || facts.refused || facts.othersControl) return LOCATION_REGISTRATION_ONLY;
     if (!facts.exists) return facts.rootExists ? LOCATION_INSTALLABLE : LOCATION_UNREACHABLE;

@@ -43,6 +43,15 @@ bool PathRoot(const wchar_t* path, wchar_t (&out)[N]) {
     return PathRoot(path, out, N);
 }
 
+// True when folder is no place to install into, however it is spelled: not
+// a folder below the root of a drive or share named plainly (a root, a
+// drive-relative or relative path, a device path, a share path with "." or
+// ".." in it), or the Windows folder (windowsFolder; null or empty when it
+// is not known) or anything inside it, in any ASCII case. Whatever a
+// removal may take (IsRefusedFolder) is a separate question: this one is
+// asked only before installing.
+bool IsNeverInstalledInto(const wchar_t* folder, const wchar_t* windowsFolder);
+
 // What a registered InstallLocation is worth to a setup that finds it.
 enum LocationWorth {
     LOCATION_INSTALLABLE,        // the installation's folder: removed and installed into again
@@ -52,7 +61,7 @@ enum LocationWorth {
 // What the system says of a registered location.
 struct LocationFacts {
     bool named;       // the value was read whole, as text (expanded), not empty
-    bool refused;     // a folder never installed into (IsUnsafeInstallDirectory)
+    bool refused;     // a folder never installed into (IsUnsafeInstallDirectory, IsNeverInstalledInto)
     bool exists;      // something is at the path
     bool folder;      // and it is a folder
     bool listable;    // whose entries can be read

@@ -30,6 +30,17 @@ static void WarnAboutFolder(HWND window, StringId id, const wchar_t* folder) {
     ShowFolderWarning(window, text);
 }
 
+// The text proposes the scope's own folder, never one inside the refused
+// folder: inside C:\Windows or Documents is no place either.
+static void RefuseFolder(HWND window, const wchar_t* folder) {
+    wchar_t proposed[PATH_CAPACITY];
+    wchar_t text[1024];
+    if (!DefaultFolderFor(g_state.model.perMachine, proposed) ||
+        !FormatFoldersText(UiText(STR_ERROR_FOLDER_REFUSED), folder, proposed, text))
+        BuildText(text, {UiText(STR_ERROR_PATH_TOO_LONG)});
+    ShowFolderWarning(window, text);
+}
+
 // A per-machine installation is started, and its Path entry and shortcuts
 // followed, by every user: its folder is refused when a user without
 // administrator rights could change it or put another in its place. The
@@ -55,6 +66,9 @@ bool AcceptTypedFolder(HWND window) {
     case FOLDER_EMPTY: WarnAboutFolder(window, STR_ERROR_FOLDER_EMPTY, L""); return false;
     case FOLDER_TOO_LONG: WarnAboutFolder(window, STR_ERROR_PATH_TOO_LONG, L""); return false;
     case FOLDER_NOT_FULL_PATH: WarnAboutFolder(window, STR_ERROR_FOLDER_NOT_FULL_PATH, L""); return false;
+    // A root, a drive-relative or a device path: refused as typed, before a
+    // spelling could take its folder from a current folder.
+    case FOLDER_REFUSED: RefuseFolder(window, folder); return false;
     case FOLDER_OK: break;
     }
     // A folder typed short (C:\PROGRA~1\KAVRO) is registered, compared and
@@ -63,16 +77,10 @@ bool AcceptTypedFolder(HWND window) {
     if (LongFullSpelling(folder, spelled) && TextLength(spelled) <= MaxInstallFolderLength(PACKAGE_LONGEST_PATH))
         BuildText(folder, {spelled});
     // The same predicate every removal applies: a folder installed into can
-    // always be removed again.
-    // The text proposes the scope's own folder, never one inside the
-    // refused folder: inside C:\Windows or Documents is no place either.
-    if (IsUnsafeInstallDirectory(folder)) {
-        wchar_t proposed[PATH_CAPACITY];
-        wchar_t text[1024];
-        if (!DefaultFolderFor(g_state.model.perMachine, proposed) ||
-            !FormatFoldersText(UiText(STR_ERROR_FOLDER_REFUSED), folder, proposed, text))
-            BuildText(text, {UiText(STR_ERROR_PATH_TOO_LONG)});
-        ShowFolderWarning(window, text);
+    // always be removed again. Nor is anything inside the Windows folder a
+    // place, or a root the long spelling came to (\\server\share\.).
+    if (IsNoPlaceToInstall(folder) || IsUnsafeInstallDirectory(folder)) {
+        RefuseFolder(window, folder);
         return false;
     }
     if (RefuseFolderOpenToOthers(window, folder)) return false;

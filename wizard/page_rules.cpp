@@ -62,9 +62,12 @@ static bool IsBlank(wchar_t c) {
     return c == L' ' || c == L'\t';
 }
 
+static bool IsDriveLetter(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
+
 static bool IsDriveAbsolute(const wchar_t* p, size_t n) {
-    return n >= 3 && ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z')) && p[1] == L':' &&
-           IsPathSeparator(p[2]);
+    return n >= 3 && IsDriveLetter(p[0]) && p[1] == L':' && IsPathSeparator(p[2]);
 }
 
 // \\server\share with both names present, separators of either kind.
@@ -73,6 +76,14 @@ static bool IsUncPath(const wchar_t* p, size_t n) {
     size_t i = 2;
     while (i < n && !IsPathSeparator(p[i])) ++i;
     return i + 1 < n && !IsPathSeparator(p[i + 1]);
+}
+
+// True for \\server\share spelled by SpellUncPath: no name after the share.
+static bool IsShareRoot(const wchar_t* unc) {
+    size_t separators = 0;
+    for (const wchar_t* p = unc + 2; *p; ++p)
+        if (*p == L'\\') ++separators;
+    return separators < 2;
 }
 
 // A UNC folder with '\' for '/', single separators after the leading pair
@@ -105,19 +116,19 @@ FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t* 
     size_t n = end - start;
 
     wchar_t spelled[1024];
-    // Behind a device prefix "C:\..." names the same folder as without it;
-    // anything else there (a volume name, \\?\UNC\..., a device) is not a
-    // folder a user types.
-    const wchar_t* behind = WithoutDevicePrefix(p);
-    bool device = behind != p;
-    if (IsDriveAbsolute(behind, n - static_cast<size_t>(behind - p))) {
-        // Spelled without the prefix, as every other part of the program
-        // (the Path entry, the uninstaller's own folder) names it.
+    bool refused = false;
+    if (WithoutDevicePrefix(p) != p || (IsDriveLetter(p[0]) && p[1] == L':' && !IsPathSeparator(p[2])) ||
+        (IsPathSeparator(p[0]) && !IsPathSeparator(p[1]))) {
+        // A device path is no folder a user types, and the folder of a
+        // drive-relative one is only known from a current folder.
+        refused = BuildText(spelled, {p});
+        if (!refused) return FOLDER_TOO_LONG;
+    } else if (IsDriveAbsolute(p, n)) {
         if (!ResolveDrivePath(p, spelled, 1024)) return FOLDER_TOO_LONG;
-        size_t length = TextLength(spelled);
-        if (length == 3) spelled[2] = 0;  // a drive root: "C:", refused later as every root is
-    } else if (!device && IsUncPath(p, n)) {
+        refused = TextLength(spelled) == 3;  // "C:\"
+    } else if (IsUncPath(p, n)) {
         if (!SpellUncPath(p, n, spelled, 1024)) return FOLDER_TOO_LONG;
+        refused = IsShareRoot(spelled);
     } else {
         return FOLDER_NOT_FULL_PATH;
     }
@@ -125,7 +136,7 @@ FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t* 
         if (capacity) out[0] = 0;
         return FOLDER_TOO_LONG;
     }
-    return FOLDER_OK;
+    return refused ? FOLDER_REFUSED : FOLDER_OK;
 }
 
 size_t TabOrder(WizardPage page, bool busy, bool installSucceeded, FocusId (&out)[TAB_ORDER_CAPACITY]) {

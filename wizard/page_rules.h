@@ -41,7 +41,7 @@ bool BackTarget(WizardPage page, WizardPage* target);
 enum CloseAction { CLOSE_REFUSE, CLOSE_NOW, CLOSE_CONFIRM };
 CloseAction CloseRule(WizardPage page, bool busy);
 
-enum FolderCheck { FOLDER_OK, FOLDER_EMPTY, FOLDER_TOO_LONG, FOLDER_NOT_FULL_PATH };
+enum FolderCheck { FOLDER_OK, FOLDER_EMPTY, FOLDER_TOO_LONG, FOLDER_NOT_FULL_PATH, FOLDER_REFUSED };
 // The longest installation folder: room stays for the longest path that a
 // later step builds from it (the language file, uninstall.exe, a listing
 // "\*.exe", and the package's deepest path, which the extraction, the size
@@ -49,11 +49,16 @@ enum FolderCheck { FOLDER_OK, FOLDER_EMPTY, FOLDER_TOO_LONG, FOLDER_NOT_FULL_PAT
 // longestPackagePath counts the characters of that path below the folder.
 size_t MaxInstallFolderLength(size_t longestPackagePath);
 // The Options page's checks on the typed folder text, in this order: empty;
-// leading and trailing blanks are not part of it (blanks only are empty); a
-// full path (X:\... or \\server\share...); then spelled the way the system
+// leading and trailing blanks are not part of it (blanks only are empty);
+// refused as it is typed, before anything resolves it: a device path
+// (\\?\..., \\.\...), a drive-relative one (C:, C:foo, \foo), whose folder
+// only a current folder would give, and the root of a drive or share; a
+// full path (X:\... or \\server\share\...); then spelled the way the system
 // resolves it, without trailing separators, so that the folder recorded and
 // added to Path is the one the uninstaller later sees; not longer than
-// maxLength. out (capacity characters) receives that folder on FOLDER_OK.
+// maxLength. out (capacity characters) receives that folder on FOLDER_OK,
+// and the folder the refusal names on FOLDER_REFUSED: the text as typed, a
+// root as resolved (C:\).
 FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t* out, size_t capacity);
 template <size_t N>
 FolderCheck CheckInstallFolder(const wchar_t* typed, size_t maxLength, wchar_t (&out)[N]) {

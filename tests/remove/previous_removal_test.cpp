@@ -503,10 +503,18 @@ TEST_F(PreviousRemovalTest, RegisteredLocationWorthAsTheSystemShowsIt) {
         std::wstring location;
         LocationWorth worth;
     } cases[] = {
-        {dir.path(), LOCATION_INSTALLABLE},         {dir.Child(L"deleted"), LOCATION_INSTALLABLE},
-        {L"Q:\\Apps\\KAVRO", LOCATION_UNREACHABLE}, {L"\\\\kavro-no-such-server\\share\\KAVRO", LOCATION_UNREACHABLE},
-        {L"", LOCATION_REGISTRATION_ONLY},          {file, LOCATION_REGISTRATION_ONLY},
-        {windows, LOCATION_REGISTRATION_ONLY},      {L"C:\\", LOCATION_REGISTRATION_ONLY},
+        {dir.path(), LOCATION_INSTALLABLE},
+        {dir.Child(L"deleted"), LOCATION_INSTALLABLE},
+        {L"Q:\\Apps\\KAVRO", LOCATION_UNREACHABLE},
+        {L"\\\\kavro-no-such-server\\share\\KAVRO", LOCATION_UNREACHABLE},
+        {L"", LOCATION_REGISTRATION_ONLY},
+        {file, LOCATION_REGISTRATION_ONLY},
+        {windows, LOCATION_REGISTRATION_ONLY},
+        {L"C:\\", LOCATION_REGISTRATION_ONLY},
+        // Where the Options page refuses to install, --upgrade installs neither.
+        {std::wstring(windows) + L"\\KAVRO", LOCATION_REGISTRATION_ONLY},
+        {std::wstring(windows) + L"\\Temp\\KAVRO", LOCATION_REGISTRATION_ONLY},
+        {L"\\\\kavro-no-such-server\\share", LOCATION_REGISTRATION_ONLY},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RegisteredLocationWorth(c.location.c_str()), c.worth)

@@ -252,6 +252,86 @@ TEST(PathRoot, DriveOrShareAFolderLiesOn) {
     }
 }
 
+// The paths the long spelling may resolve: each names its own drive or
+// share. Any other would be taken from a current folder.
+TEST(IsFullyQualifiedPath, OnlyAPathThatNamesItsDriveOrShare) {
+    struct Case {
+        const wchar_t* path;
+        bool full;
+    } cases[] = {
+        {L"C:\\", true},
+        {L"c:/Apps", true},
+        {L"C:\\Apps\\..\\..", true},
+        {L"\\\\server\\share", true},
+        {L"//server/share/KAVRO", true},
+        {L"\\\\?\\C:\\Apps", true},
+        {L"\\\\?\\UNC\\server\\share\\KAVRO", true},
+        {L"\\\\.\\C:\\Apps", true},
+        {L"C:", false},
+        {L"C:Apps", false},
+        {L"\\Apps", false},
+        {L"/", false},
+        {L"Apps\\KAVRO", false},
+        {L"", false},
+        {nullptr, false},
+        {L"\\\\server", false},
+        {L"\\\\server\\", false},
+        {L"\\\\\\share", false},
+        {L"\\\\?\\C:Apps", false},
+        {L"\\\\?\\Volume{1b3b}\\KAVRO", false},
+        {L"\\\\?\\UNC\\server", false},
+        {L"\\\\.\\pipe\\KAVRO", false},
+        {L"\\\\.\\UNC\\server\\share", false},
+        {L"\\??\\C:\\Apps", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsFullyQualifiedPath(c.path), c.full) << Narrow(c.path);
+}
+
+// Never installed into, however spelled: a root, anything without a root of
+// its own, a device path, and the Windows folder with all it holds.
+TEST(IsNeverInstalledInto, RootsDriveRelativeAndDevicePathsAndTheWindowsFolder) {
+    const wchar_t windows[] = L"C:\\windows";
+    struct Case {
+        const wchar_t* folder;
+        bool never;
+    } cases[] = {
+        {L"C:\\Apps\\KAVRO", false},
+        {L"C:\\Program Files\\KAVRO", false},
+        {L"\\\\server\\share\\KAVRO", false},
+        {L"C:\\windowsKAVRO", false},
+        {L"D:\\Windows\\KAVRO", false},
+        {L"C:\\", true},
+        {L"C:", true},
+        {L"C:/.", true},
+        {L"C:\\Apps\\..", true},
+        {L"C:KAVRO", true},
+        {L"\\KAVRO", true},
+        {L"KAVRO", true},
+        {L"", true},
+        {nullptr, true},
+        {L"\\\\server\\share", true},
+        {L"\\\\server\\share\\", true},
+        {L"\\\\server\\share\\.", true},
+        {L"\\\\server\\share\\KAVRO\\..", true},
+        {L"\\\\?\\C:\\Apps\\KAVRO", true},
+        {L"\\\\.\\C:\\Apps\\KAVRO", true},
+        {L"\\??\\C:\\Apps\\KAVRO", true},
+        {L"C:\\windows", true},
+        {L"C:\\Windows\\KAVRO", true},
+        {L"c:/WINDOWS/Temp/KAVRO", true},
+        {L"C:\\windows.\\KAVRO", true},
+        {L"C:\\Apps\\..\\windows\\system32\\KAVRO", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsNeverInstalledInto(c.folder, windows), c.never) << Narrow(c.folder);
+        EXPECT_EQ(IsNeverInstalledInto(c.folder, L"c:\\WINDOWS\\"), c.never) << Narrow(c.folder);
+    }
+    // The Windows folder unknown: only the forms count.
+    EXPECT_FALSE(IsNeverInstalledInto(L"C:\\Windows\\KAVRO", nullptr));
+    EXPECT_FALSE(IsNeverInstalledInto(L"C:\\Windows\\KAVRO", L""));
+    EXPECT_TRUE(IsNeverInstalledInto(L"C:\\", nullptr));
+}
+
 TEST(JudgeRegisteredLocation, InstallsOnlyIntoAReadableFolderThatIsNotRefused) {
     // named, refused, exists, folder, listable, rootExists, othersControl
     struct Case {

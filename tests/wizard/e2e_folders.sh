@@ -2,7 +2,9 @@
 # Typed installation folders through the real wizard, by keys. Every refused
 # folder shows its warning, the folder field keeps the keyboard focus (the
 # next key lands in it), and nothing changes in the prefix: a folder with a
-# user's file keeps it. A folder holding only KAVRO's own names, typed with
+# user's file keeps it. A root or a drive-relative folder is refused as
+# typed: the wizard's current folder, which C: names on drive C:, keeps the
+# user's readme.txt (a name of the package's own). A folder holding only KAVRO's own names, typed with
 # a trailing separator, is installed without it, so that the uninstall
 # leaves no Path entry of it. The longest folder the page accepts installs
 # and uninstalls completely; one character more is refused.
@@ -31,6 +33,11 @@ mkdir -p "$(unix_path "$SHARED")"
 chmod 777 "$(unix_path "$SHARED")"
 LONGEST="$APPS\\$(printf 'L%.0s' $(seq 1 $((238 - ${#APPS} - 1))))"
 [ "${#LONGEST}" = 238 ] || fail "longest folder has ${#LONGEST} characters"
+# The wizard's current folder (Wine takes it from the Unix one).
+CURRENT="$E2E_DIR/current"
+mkdir -p "$CURRENT"
+echo "the user's readme" >"$CURRENT/readme.txt"
+cd "$CURRENT"
 snapshot "$E2E_DIR/before"
 
 # to_options: a new wizard, per machine, on the Options page, the focus in
@@ -65,7 +72,12 @@ $PROFILE\\Desktop\\|$REFUSED
 $PROFILE\\Downloads|$REFUSED
 $PROFILE\\AppData\\Local\\Programs|$REFUSED
 C:\\windows|$REFUSED
+C:\\Windows\\KAVRO|KAVRO cannot be installed into C:\\windows\\KAVRO. Choose another folder, such as C:\\Program Files\\KAVRO.
+C:/WINDOWS/Temp/KAVRO|KAVRO cannot be installed into C:\\windows\\temp\\KAVRO. Choose another folder, such as C:\\Program Files\\KAVRO.
 C:\\|KAVRO cannot be installed into C:\\. Choose another folder, such as C:\\Program Files\\KAVRO.
+C:|$REFUSED
+C:kavro|$REFUSED
+\\\\server\\share|KAVRO cannot be installed into \\\\server\\share. Choose another folder, such as C:\\Program Files\\KAVRO.
 Apps\\KAVRO|Please enter a full path, such as C:\\Program Files\\KAVRO.
    |Please enter an installation folder.
 ${LONGEST}L|The installation path is too long. Choose a shorter location.
@@ -73,6 +85,11 @@ EOF
 close_wizard
 wait_exit "$SETUP_PID" 20
 [ "$(cat "$(unix_path "$WORK")/thesis.docx")" = "my thesis" ] || fail "the user's file is gone"
+{ [ "$(ls "$CURRENT")" = readme.txt ] && [ "$(cat "$CURRENT/readme.txt")" = "the user's readme" ]; } ||
+    fail "the wizard's current folder changed: $(ls "$CURRENT")"
+for inside in KAVRO temp/KAVRO; do
+    [ ! -e "$WINEPREFIX/drive_c/windows/$inside" ] || fail "C:\\windows\\$inside was made"
+done
 snapshot "$E2E_DIR/refused"
 compare_state "$E2E_DIR/before" "$E2E_DIR/refused"
 rmdir "$(unix_path "$SHARED")"

@@ -57,7 +57,9 @@ TEST(InstallFolder, LongestFolderLeavesRoomForTheLongestPathBuiltFromIt) {
 
 // The typed text as one table: what is refused, and the folder an accepted
 // text becomes (blanks trimmed, trailing separators dropped, spelled the way
-// the system resolves it).
+// the system resolves it). A root, a drive-relative and a device path are
+// refused as typed, named in the refusal as typed (a root as resolved):
+// nothing a current folder would decide is ever spelled.
 TEST(InstallFolder, TypedTextIsTrimmedCheckedAndSpelledOneWay) {
     const std::wstring longest = L"C:\\" + std::wstring(235, L'a');  // 238 characters
     struct Case {
@@ -72,25 +74,41 @@ TEST(InstallFolder, TypedTextIsTrimmedCheckedAndSpelledOneWay) {
         {L"C:\\Apps\\KAVRO\\//", FOLDER_OK, L"C:\\Apps\\KAVRO"},
         {L"C:/Apps//KAVRO", FOLDER_OK, L"C:\\Apps\\KAVRO"},
         {L"C:\\Apps\\x\\..\\KAVRO", FOLDER_OK, L"C:\\Apps\\KAVRO"},
-        {L"C:\\", FOLDER_OK, L"C:"},  // a drive root, refused by the removal's predicate
-        {L"D:/", FOLDER_OK, L"D:"},
         {L"\\\\server\\share\\KAVRO\\", FOLDER_OK, L"\\\\server\\share\\KAVRO"},
-        {L"//server/share", FOLDER_OK, L"\\\\server\\share"},
-        {L"\\\\?\\C:\\Apps\\KAVRO\\", FOLDER_OK, L"C:\\Apps\\KAVRO"},
-        {L"//./c:/Apps", FOLDER_OK, L"c:\\Apps"},
-        {L"\\\\?\\UNC\\server\\share\\KAVRO", FOLDER_NOT_FULL_PATH, L""},
-        {L"\\\\?\\Volume{1b3b}\\KAVRO", FOLDER_NOT_FULL_PATH, L""},
-        {L"\\\\.\\pipe\\KAVRO", FOLDER_NOT_FULL_PATH, L""},
+        {L"//server/share//KAVRO", FOLDER_OK, L"\\\\server\\share\\KAVRO"},
+        // Roots.
+        {L"C:\\", FOLDER_REFUSED, L"C:\\"},
+        {L" D:/ ", FOLDER_REFUSED, L"D:\\"},
+        {L"C:\\\\.", FOLDER_REFUSED, L"C:\\"},
+        {L"C:\\Apps\\..", FOLDER_REFUSED, L"C:\\"},
+        {L"C:\\...", FOLDER_REFUSED, L"C:\\"},
+        {L"\\\\server\\share", FOLDER_REFUSED, L"\\\\server\\share"},
+        {L"\\\\server\\share\\", FOLDER_REFUSED, L"\\\\server\\share"},
+        {L"//server/share//", FOLDER_REFUSED, L"\\\\server\\share"},
+        // Drive-relative: the folder a current folder would give.
+        {L"C:", FOLDER_REFUSED, L"C:"},
+        {L"c:Apps\\KAVRO", FOLDER_REFUSED, L"c:Apps\\KAVRO"},
+        {L"C:..\\KAVRO", FOLDER_REFUSED, L"C:..\\KAVRO"},
+        {L"\\Apps\\KAVRO", FOLDER_REFUSED, L"\\Apps\\KAVRO"},
+        {L"/Apps", FOLDER_REFUSED, L"/Apps"},
+        {L"\\", FOLDER_REFUSED, L"\\"},
+        // Device paths, whatever follows the prefix.
+        {L"\\\\?\\C:\\Apps\\KAVRO\\", FOLDER_REFUSED, L"\\\\?\\C:\\Apps\\KAVRO\\"},
+        {L"//./c:/Apps", FOLDER_REFUSED, L"//./c:/Apps"},
+        {L"\\??\\C:\\Apps", FOLDER_REFUSED, L"\\??\\C:\\Apps"},
+        {L"\\\\?\\UNC\\server\\share\\KAVRO", FOLDER_REFUSED, L"\\\\?\\UNC\\server\\share\\KAVRO"},
+        {L"\\\\?\\Volume{1b3b}\\KAVRO", FOLDER_REFUSED, L"\\\\?\\Volume{1b3b}\\KAVRO"},
+        {L"\\\\.\\pipe\\KAVRO", FOLDER_REFUSED, L"\\\\.\\pipe\\KAVRO"},
+        // No root at all.
         {L"KAVRO", FOLDER_NOT_FULL_PATH, L""},
         {L"Apps\\KAVRO", FOLDER_NOT_FULL_PATH, L""},
-        {L"\\Apps\\KAVRO", FOLDER_NOT_FULL_PATH, L""},
-        {L"C:Apps", FOLDER_NOT_FULL_PATH, L""},
-        {L"C:", FOLDER_NOT_FULL_PATH, L""},
+        {L"1:\\KAVRO", FOLDER_NOT_FULL_PATH, L""},
         {L"\\\\server", FOLDER_NOT_FULL_PATH, L""},
         {L"\\\\server\\", FOLDER_NOT_FULL_PATH, L""},
         {longest, FOLDER_OK, longest},
         {longest + L"\\", FOLDER_OK, longest},
         {longest + L"a", FOLDER_TOO_LONG, L""},
+        {L"\\\\?\\" + longest, FOLDER_TOO_LONG, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
