@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The uninstall takes what the installation made and nothing else: the
-# user's files in the folder stay and the final message says so; a Path
-# entry the user had before stays; a directory link in the folder is never
+# user's files in the folder stay and the final message says so; a record
+# cut short is no record, and the package's own names go instead of only
+# those it still lists; a Path entry the user had before stays; a directory link in the folder is never
 # followed; a machine Path without System32 still lets the cleanup script
 # delete the key; a folder named with '!' and '%' goes whole and its
-# look-alike neighbour stays; a deleted language file stops nothing.
+# look-alike neighbour stays; a folder named outside the ANSI code page
+# loses both shortcuts; a deleted language file stops nothing.
 # Every Wine process runs in a scratch current folder, checked at the end.
 source "$(dirname "$0")/e2e_lib.sh"
 remove_init uninstall-record
@@ -21,8 +23,10 @@ MACHINE_PATH=$(reg_value "$MACHINE_ENV" PATH)
 restore_machine_path() {
     [ "$(reg_value "$MACHINE_ENV" PATH)" = "$MACHINE_PATH" ] || kreg add "$MACHINE_ENV" PATH REG_EXPAND_SZ "$MACHINE_PATH"
 }
-trap 'status=$?; restore_machine_path || true; rm -rf "$APPS" "$CANARY"; remove_cleanup "$status"' EXIT
-rm -rf "$APPS" "$CANARY"
+POLISH='C:\Zażółć\KAVRO'
+UPOLISH=$(unix_path "$POLISH")
+trap 'status=$?; restore_machine_path || true; rm -rf "$APPS" "$CANARY" "${UPOLISH%/*}"; remove_cleanup "$status"' EXIT
+rm -rf "$APPS" "$CANARY" "${UPOLISH%/*}"
 
 # Wine takes a process's current folder from the Unix one; outside every
 # drive it would be C:\windows.
@@ -74,6 +78,23 @@ wait_exit "$UNINSTALLER_PID" 10
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
 wait_script_ended
 expect_listing "$ULOCAL" "$(printf '%s\n' './notes.txt: mine' ./saves './saves/slot1.sav: slot')"
+expect_uninstalled "$LOCAL" HKCU
+rm -rf "$ULOCAL"
+
+note "A record cut short: the package's names go, the user's file stays"
+install_product "$LOCAL" per-user
+echo mine >"$ULOCAL/notes.txt"
+# What a disk error or a half copy leaves: the first lines, no end line.
+head -n 5 "$ULOCAL/install-record.txt" >"$E2E_DIR/cut-record"
+grep -q '^end ' "$E2E_DIR/cut-record" && fail "the cut record still ends: $(cat "$E2E_DIR/cut-record")"
+cp "$E2E_DIR/cut-record" "$ULOCAL/install-record.txt"
+uninstall_answering "$LOCAL" Return
+expect_box 'ok*' "KAVRO has been uninstalled.\\n\\nSome files in $LOCAL were kept because KAVRO did not install them."
+answer Return
+wait_exit "$UNINSTALLER_PID" 10
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
+wait_script_ended
+expect_listing "$ULOCAL" './notes.txt: mine'
 expect_uninstalled "$LOCAL" HKCU
 rm -rf "$ULOCAL"
 
@@ -161,6 +182,16 @@ uninstall_silent "$ODD"
 expect_uninstalled "$ODD" HKLM
 expect_listing "$APPS/100% sure" "$(printf '%s\n' ./KAVRO './KAVRO/canary.txt: keep')"
 rm -rf "$APPS"
+
+note "A folder named outside the ANSI code page: both shortcuts go"
+COMMON_LINKS=("$C/ProgramData/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$C/users/Public/Desktop/KAVRO.lnk")
+install_product "$POLISH" per-machine
+for link in "${COMMON_LINKS[@]}"; do [ -f "$link" ] || fail "no shortcut $link after the installation"; done
+uninstall_silent "$POLISH"
+[ ! -e "$UPOLISH" ] || fail "$POLISH is still there: $(listing "$UPOLISH")"
+for link in "${COMMON_LINKS[@]}"; do [ ! -e "$link" ] || fail "the shortcut $link was left"; done
+expect_uninstalled "$POLISH" HKLM
+rm -rf "${UPOLISH%/*}"
 
 note "The language file deleted by the user: everything still goes"
 install_product "$PF" per-machine
