@@ -205,6 +205,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckResolution(path, 260);
     CheckResolution(path, caseBits % 64);
 
+    // A folder that may be installed into names its own drive or share
+    // without a device prefix, so that no current folder spells it, and as
+    // Windows resolves it is neither a drive root nor at or under the
+    // Windows folder (the sixth shell folder here), in any ASCII case.
+    const fuzz::HeapText windows(folders[5]);
+    if (!IsNeverInstalledInto(fuzz::HeapText(Recase(path, caseBits)).get(), windows.get())) {
+        const fuzz::HeapText plain(path);
+        FUZZ_CHECK(IsFullyQualifiedPath(plain.get()) && WithoutDevicePrefix(plain.get()) == plain.get(), path);
+        std::optional<std::wstring> where = fuzz::Resolved(path), system = fuzz::Resolved(folders[5]);
+        if (where) FUZZ_CHECK(where->size() > 3, path);
+        if (where && system && system->size() > 3) {  // a Windows folder is never a root
+            const std::wstring w = WithoutSeparator(*system);
+            FUZZ_CHECK(
+                !(where->compare(0, w.size(), w) == 0 && (where->size() == w.size() || IsSep((*where)[w.size()]))),
+                path, folders[5]);
+        }
+    }
+
     // IsSameFolder: reflexive, symmetric, blind to ASCII case.
     const fuzz::HeapText p(path), q(folders[0]), pc(Recase(path, caseBits));
     FUZZ_CHECK(IsSameFolder(p.get(), p.get()) && IsSameFolder(p.get(), pc.get()), path);
