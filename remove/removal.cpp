@@ -2,6 +2,7 @@
 // order, is remove/removal_logic.cpp's.
 #include <windows.h>
 
+#include "app/elevation.h"
 #include "app/single_setup.h"
 #include "install/environment_path.h"
 #include "install/registration.h"
@@ -31,12 +32,14 @@ static bool WriteScript(RemovalRun* run) {
 
 // Only the entry this installation added: one the user had before stays.
 // An installation without a trusted record takes it from the hive of its
-// registration alone.
+// registration alone, read as every run reads a registration: an elevated
+// one takes none from HKCU, which any program of the user can write.
 static void RemovePathEntries(RemovalRun* run) {
     RecordPathHive recorded = run->record.record.pathHive;
     bool unknown = recorded == RECORD_PATH_UNKNOWN;
-    PathEntryHives hives = PathHivesToClean(recorded, unknown && UninstallKeyLocates(HKEY_LOCAL_MACHINE, run->folder),
-                                            unknown && UninstallKeyLocates(HKEY_CURRENT_USER, run->folder));
+    bool machineKey = unknown && UninstallKeyLocates(HKEY_LOCAL_MACHINE, run->folder);
+    bool userKey = unknown && !IsProcessElevated() && UninstallKeyLocates(HKEY_CURRENT_USER, run->folder);
+    PathEntryHives hives = PathHivesToClean(recorded, machineKey, userKey);
     if (hives.machine) RemoveFromPath(HKEY_LOCAL_MACHINE, run->folder);
     if (hives.user) RemoveFromPath(HKEY_CURRENT_USER, run->folder);
 }

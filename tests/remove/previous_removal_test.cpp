@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/elevation.h"
 #include "app/state.h"
 #include "app/strings.h"
 #include "app/text.h"
@@ -395,8 +396,10 @@ TEST_F(PreviousRemovalTest, FileLockedForTheWholeLoopFailsAndKeepsTheKeys) {
 
 // An older build's removal that met a held file took kavro.exe but left
 // uninstall.exe and the language file, and no record: the next removal,
-// once the file is free, removes the package's names and both Path entries
-// as that build did, instead of dropping the registration alone.
+// once the file is free, removes the package's names and the Path entry in
+// each hive whose registration names the folder, instead of dropping the
+// registration alone. An elevated run reads no registration from HKCU,
+// which any program of the user can write: the user's entry stays then.
 TEST_F(PreviousRemovalTest, RegisteredFolderOfAnOlderBuildThatLostItsProgramIsStillRemoved) {
     ScratchFolder dir(L"kavro-previous");
     const std::wstring location = dir.Child(L"KAVRO");
@@ -408,7 +411,9 @@ TEST_F(PreviousRemovalTest, RegisteredFolderOfAnOlderBuildThatLostItsProgramIsSt
     EXPECT_TRUE(RemovePreviousInstallation(location.c_str()));
     EXPECT_FALSE(Exists(location));
     ExpectRegistrationGone();
-    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Environment", L"Path"), L"C:\\tools");
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path"), machinePath.text);
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Environment", L"Path"),
+              IsProcessElevated() ? L"C:\\tools;" + location : L"C:\\tools");
 }
 
 // Without a record to trust (an older build kept none; this one's was cut

@@ -82,21 +82,25 @@ expect_uninstalled "$LOCAL" HKCU
 rm -rf "$ULOCAL"
 
 note "A record cut short: the package's names go, the user's file stays"
-install_product "$LOCAL" per-user
-echo mine >"$ULOCAL/notes.txt"
+# Per machine: an elevated uninstaller reads no registration from HKCU, and
+# a folder without a record it can trust is ours only by its registration.
+CUT='C:\kavro-apps\KAVRO'
+UCUT=$(unix_path "$CUT")
+install_product "$CUT" per-machine
+echo mine >"$UCUT/notes.txt"
 # What a disk error or a half copy leaves: the first lines, no end line.
-head -n 5 "$ULOCAL/install-record.txt" >"$E2E_DIR/cut-record"
+head -n 5 "$UCUT/install-record.txt" >"$E2E_DIR/cut-record"
 grep -q '^end ' "$E2E_DIR/cut-record" && fail "the cut record still ends: $(cat "$E2E_DIR/cut-record")"
-cp "$E2E_DIR/cut-record" "$ULOCAL/install-record.txt"
-uninstall_answering "$LOCAL" Return
-expect_box 'ok*' "KAVRO has been uninstalled.\\n\\nSome files in $LOCAL were kept because KAVRO did not install them."
+cp "$E2E_DIR/cut-record" "$UCUT/install-record.txt"
+uninstall_answering "$CUT" Return
+expect_box 'ok*' "KAVRO has been uninstalled.\\n\\nSome files in $CUT were kept because KAVRO did not install them."
 answer Return
 wait_exit "$UNINSTALLER_PID" 10
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
 wait_script_ended
-expect_listing "$ULOCAL" './notes.txt: mine'
-expect_uninstalled "$LOCAL" HKCU
-rm -rf "$ULOCAL"
+expect_listing "$UCUT" './notes.txt: mine'
+expect_uninstalled "$CUT" HKLM
+rm -rf "$APPS"
 
 note "A Path entry that was there before the installation stays"
 # hive WINFOLDER KIND KEY NAME TEXT-BEFORE: the entries differ in case and
