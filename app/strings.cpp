@@ -73,8 +73,10 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"Katalog %s zawiera już pliki, które nie należą do KAVRO. Wybierz pusty lub nowy katalog."},
     {L"Some files in %s were kept because KAVRO did not install them.",
      L"Niektóre pliki w %s zostały zachowane, ponieważ nie zostały zainstalowane przez KAVRO."},
-    {L"Some files of KAVRO are in use. Close KAVRO and run the uninstaller again.",
-     L"Niektóre pliki KAVRO są w użyciu. Zamknij KAVRO i uruchom deinstalator ponownie."},
+    {L"Some files of KAVRO are held open by a program that is still running. Close that program and run the "
+     L"uninstaller again.",
+     L"Niektóre pliki KAVRO są otwarte w programie, który nadal działa. Zamknij ten program i uruchom deinstalator "
+     L"ponownie."},
     {L"Installed files could not be completed.", L"Nie udało się dokończyć instalacji plików."},
     {L"KAVRO Setup could not copy itself to the temporary folder, and it cannot run from inside the installation it "
      L"replaces. Make room in the temporary folder and run it again.",
@@ -85,8 +87,10 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"KAVRO jest zarejestrowane w katalogu, którego dysk lub udział sieciowy jest niedostępny. Kontynuuj, aby usunąć "
      L"tę rejestrację (katalog pozostanie nietknięty) i zainstalować nową wersję."},
     // One line of the Finished page, under the folder KAVRO went into.
-    {L"The previous version's folder could not be used; only its registration was removed.",
-     L"Nie można było użyć katalogu poprzedniej wersji; usunięto tylko jej rejestrację."},
+    {L"The previous version's folder holds no installation of KAVRO that could be replaced and was left as it was; "
+     L"only its registration was removed.",
+     L"Katalog poprzedniej wersji nie zawiera instalacji KAVRO, którą można zastąpić, i pozostał bez zmian; usunięto "
+     L"tylko jej rejestrację."},
     {L"The previous version's drive or share is missing; only its registration was removed.",
      L"Brak dysku lub udziału poprzedniej wersji; usunięto tylko jej rejestrację."},
     // English in both languages: the wizard's caption, the administrator-
@@ -107,7 +111,7 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
     {L"Installed, but the uninstaller could not be registered.", ENGLISH_ONLY},
     {L"Installed, but could not add it to startup.", ENGLISH_ONLY},
     {L"KAVRO Uninstall", ENGLISH_ONLY},
-    {L"Are you sure you want to uninstall KAVRO?\n\nAll files will be removed from:\n%s", ENGLISH_ONLY},
+    {L"Are you sure you want to uninstall KAVRO?\n\nThe files KAVRO installed will be removed from:\n%s", ENGLISH_ONLY},
     {L"Also remove KAVRO application data and settings for ALL users?\n\n"
      L"This deletes each user's AppData\\Roaming\\KAVRO and AppData\\Local\\KAVRO and cannot be undone.",
      ENGLISH_ONLY},
@@ -180,6 +184,29 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"Choose another folder, such as %s.",
      L"Użytkownicy bez uprawnień administratora mogliby zmieniać katalog %s, dlatego nie można w nim zainstalować "
      L"KAVRO dla wszystkich użytkowników. Wybierz inny katalog, na przykład %s."},
+    // The uninstaller's, read in English: files that went nowhere though no
+    // program holds them (a link it cannot take), and the uninstall of a
+    // registered folder that holds no record, asked and then reported.
+    {L"Some files KAVRO installed could not be removed, although no program holds them. KAVRO is still listed as "
+     L"installed: run the uninstaller again to retry.",
+     L"Nie udało się usunąć niektórych plików zainstalowanych przez KAVRO, choć żaden program ich nie używa. KAVRO "
+     L"nadal figuruje jako zainstalowane: uruchom deinstalator ponownie, aby spróbować jeszcze raz."},
+    {L"The folder %s holds no record of what KAVRO installed there, so no file can be removed from it.\n\n"
+     L"Remove KAVRO from the list of installed apps, with its shortcuts and startup entry? The folder is left as it "
+     L"is.",
+     L"Katalog %s nie zawiera zapisu tego, co KAVRO w nim zainstalowało, więc nie można z niego usunąć żadnego "
+     L"pliku.\n\nUsunąć KAVRO z listy zainstalowanych aplikacji wraz ze skrótami i wpisem autostartu? Katalog "
+     L"pozostanie bez zmian."},
+    {L"Only KAVRO's registration, shortcuts and startup entry were removed. No file was removed from %s: it holds no "
+     L"record of what KAVRO installed there.",
+     L"Usunięto tylko rejestrację KAVRO, jego skróty i wpis autostartu. Z katalogu %s nie usunięto żadnego pliku: nie "
+     L"zawiera on zapisu tego, co KAVRO w nim zainstalowało."},
+    // The wizard's, when its copy in the temporary folder was made but did
+    // not start (STR_NO_TEMPORARY_COPY: none could be made).
+    {L"KAVRO Setup made a copy of itself in the temporary folder, but the copy could not be started, and the setup "
+     L"cannot run from inside the installation it replaces. Run it again.",
+     L"Instalator KAVRO utworzył swoją kopię w katalogu tymczasowym, ale nie udało się jej uruchomić, a instalator nie "
+     L"może działać z wnętrza instalacji, którą zastępuje. Uruchom go ponownie."},
 };
 
 #undef RULE16

@@ -89,6 +89,11 @@ enum StringId : int {
     STR_UNINSTALL_DONE,
     STR_LICENSE,
     STR_ERROR_FOLDER_OPEN_TO_OTHERS,  // %s: the folder, then the default folder
+    // The uninstaller reads these in English; the wizard the last one.
+    STR_UNINSTALL_FILES_NOT_REMOVED,
+    STR_UNINSTALL_REGISTRATION_CONFIRMATION,  // %s: the folder
+    STR_UNINSTALL_REGISTRATION_REMOVED,       // %s: the folder
+    STR_TEMPORARY_COPY_NOT_STARTED,
     STRING_COUNT
 };
 

@@ -125,22 +125,3 @@ void FreeInstallRecord(LoadedRecord* record) {
     Free(record->text);
     *record = {};
 }
-
-bool FolderHoldsForeignEntries(const wchar_t* folder) {
-    wchar_t pattern[PATH_CAPACITY + 2];
-    if (!BuildText(pattern, {folder, L"\\*"})) return true;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(pattern, &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_DIRECTORY;
-    }
-    bool foreign = false;
-    do {
-        const wchar_t* name = found.cFileName;
-        if (IsDotName(name)) continue;
-        if (!IsInstallationEntryName(name, PACKAGE_TOP_LEVEL_NAMES, PACKAGE_TOP_LEVEL_NAME_COUNT)) foreign = true;
-    } while (!foreign && FindNextFileW(search, &found));
-    FindClose(search);
-    return foreign;
-}

@@ -32,8 +32,3 @@ bool LegacyInstallRecord(LoadedRecord* out);
 
 // Frees what either of the two above holds; a zeroed record is passed over.
 void FreeInstallRecord(LoadedRecord* record);
-
-// True when folder exists and holds an entry that no installation of ours
-// puts there. A folder that cannot be listed counts as holding one: nothing
-// is known about what it holds.
-bool FolderHoldsForeignEntries(const wchar_t* folder);

@@ -13,6 +13,7 @@
 #include "install/environment_path.h"
 #include "install/extraction_check.h"
 #include "install/folder_rights.h"
+#include "install/folder_proof_file.h"
 #include "install/install_record_file.h"
 #include "install/install_steps.h"
 #include "install/package.h"
@@ -28,12 +29,12 @@ static RecordPathHive PathEntryToRecord(HKEY hive, const wchar_t* folder) {
 }
 
 // True when the folder may go with the installation once empty: the
-// installation makes it, finds it holding nothing but what an installation
-// of ours puts there (an empty folder chosen for it, a broken installation),
+// installation makes it, finds it empty or holding nothing but what an
+// installation of this build writes, byte for byte (one that was stopped),
 // or takes over one that the removed previous version had made and left for
 // the user's files in it.
 static bool FolderIsOurs(const wchar_t* folder) {
-    if (GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES || !FolderHoldsForeignEntries(folder)) return true;
+    if (FolderBecomesOurs(FolderOwnershipOf(folder))) return true;
     return g_state.model.previousFolderCreated && IsSameFolder(folder, g_state.model.previousLocation);
 }
 

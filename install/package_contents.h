@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "install/folder_proof.h"
 #include "install/install_record.h"
 
 // The names of the archive root's entries, files and folders.
@@ -18,3 +19,7 @@ extern const size_t PACKAGE_LONGEST_PATH;
 // holds, relative to the installation folder: what an installation records.
 extern const RecordEntry PACKAGE_ENTRIES[];
 extern const size_t PACKAGE_ENTRY_COUNT;
+// Every file of the package's tree with its size and SHA-256 as packed: a
+// file found in a folder is the package's only when both are the same.
+extern const PackageFile PACKAGE_FILES[];
+extern const size_t PACKAGE_FILE_COUNT;

@@ -1,10 +1,10 @@
 # Pure logic of the installation engine (no <windows.h>), also built natively.
 list(APPEND KAVRO_PURE_SOURCES
   install/descramble.cpp install/descramble_avx2.cpp install/path_edit.cpp install/registration_text.cpp install/extraction_check.cpp
-  install/install_record.cpp install/folder_rights_logic.cpp)
+  install/install_record.cpp install/folder_rights_logic.cpp install/folder_proof.cpp)
 list(APPEND KAVRO_PURE_HEADERS
   install/descramble.h install/path_edit.h install/registration_text.h install/extraction_check.h install/install_record.h
-  install/install_steps.h install/folder_rights_logic.h)
+  install/install_steps.h install/folder_rights_logic.h install/folder_proof.h)
 
 # The package seed: one setting that both the setup program's descrambler and
 # the build's scrambler (resources/package.cmake) are compiled with.

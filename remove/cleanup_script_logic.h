@@ -46,12 +46,13 @@ bool CleanupCommandLine(const wchar_t* systemFolder, const wchar_t* scriptPath, 
 
 // What starting the cleanup script came to.
 enum CleanupScriptResult : int {
-    CLEANUP_STARTED = 0,           // written and its process started
-    CLEANUP_FILE_NOT_CREATED = 1,  // the file could not be created (or there is no temporary folder)
-    CLEANUP_NOT_STARTED = 2,       // written, but its process could not be started
-    CLEANUP_PATH_TOO_LONG = 3,     // the script's path does not fit a path buffer
-    CLEANUP_WRITTEN = 4,           // written whole, not started yet
-    CLEANUP_FILES_IN_USE = 5,      // not started: a file of the installation is held open
+    CLEANUP_STARTED = 0,            // written and its process started
+    CLEANUP_FILE_NOT_CREATED = 1,   // the file could not be created (or there is no temporary folder)
+    CLEANUP_NOT_STARTED = 2,        // written, but its process could not be started
+    CLEANUP_PATH_TOO_LONG = 3,      // the script's path does not fit a path buffer
+    CLEANUP_WRITTEN = 4,            // written whole, not started yet
+    CLEANUP_FILES_IN_USE = 5,       // not started: a file of the installation is held open
+    CLEANUP_FILES_NOT_REMOVED = 6,  // not started: a file or link went nowhere, though nothing holds it
 };
 
 // How the script text is converted into the OEM code page. The system's

@@ -30,6 +30,7 @@ LocationWorth RegisteredLocationWorth(const wchar_t* location) {
     facts.exists = attributes != INVALID_FILE_ATTRIBUTES;
     facts.folder = facts.exists && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     facts.listable = facts.folder && FolderListable(location);
+    facts.installed = facts.listable && !facts.refused && HoldsInstallation(location, true);
     wchar_t root[PATH_CAPACITY];
     facts.rootExists = PathRoot(location, root) && PathExists(root);
     // A per-user run reads only its own user's registration, whose folder
@@ -56,8 +57,13 @@ bool RemovePreviousInstallation(const wchar_t* location, PreviousRemovalResult* 
 
 DWORD WINAPI ClosingInstallWorker(LPVOID parameter) {
     // A running program's files cannot be replaced: the extraction would
-    // wait for them until it gave up.
-    CloseRunningInstances(g_state.model.installFolder);
+    // wait for them until it gave up. Only the programs among the files
+    // this installation writes are closed; any other program stays.
+    LoadedRecord written;
+    if (LegacyInstallRecord(&written)) {
+        CloseRunningInstances(g_state.model.installFolder, written.record);
+        FreeInstallRecord(&written);
+    }
     return InstallWorker(parameter);
 }
 

@@ -9,8 +9,9 @@
 DWORD WINAPI PreviousRemovalWorker(LPVOID parameter);
 
 // Thread entry for CreateThread: closes the programs that run from the
-// installation folder (a copy there that was never registered), as the
-// previous version's removal does, then runs InstallWorker.
+// files the installation writes into its folder (a copy there that was
+// never registered), as the previous version's removal does, then runs
+// InstallWorker.
 DWORD WINAPI ClosingInstallWorker(LPVOID parameter);
 
 // What the removal left in the folder, for the installation after it.

@@ -55,7 +55,10 @@ static bool DeleteFilesButMarkers(RemovalRun* run) {
     run->kept = FolderHoldsOtherItems(run->folderHandle, keep);
     if (done) return true;
     DeleteFileW(run->scriptPath);
-    run->scriptResult = CLEANUP_FILES_IN_USE;
+    // Only a file that a program holds is "in use"; a link the walk could
+    // not take is not.
+    run->scriptResult = RecordedFilesHeld(run->folderHandle, run->record.record, keep) ? CLEANUP_FILES_IN_USE
+                                                                                       : CLEANUP_FILES_NOT_REMOVED;
     return false;
 }
 
@@ -101,7 +104,7 @@ static bool RunStep(RemovalStep step, RemovalRun* run) {
     switch (step) {
     case STEP_READ_RECORD: return ReadRecord(run);
     case STEP_WRITE_CLEANUP_SCRIPT: return WriteScript(run);
-    case STEP_CLOSE_RUNNING_COPIES: CloseRunningInstances(run->folder); return true;
+    case STEP_CLOSE_RUNNING_COPIES: CloseRunningInstances(run->folder, run->record.record); return true;
     case STEP_FILES_FREE: return CheckFilesFree(run);
     case STEP_RUN_VALUES:
         RemoveAutostartInto(HKEY_LOCAL_MACHINE, run->folder);

@@ -63,12 +63,15 @@ bool ReadInstallationRecord(const wchar_t* folder, bool registered, LoadedRecord
 // True when a file or folder is at path.
 bool PathExists(const wchar_t* path);
 
-// Asks every other process whose image lies in folder to close, waits the
-// grace period, then ends those still running. Returns at once for a folder
-// of fewer than 3 characters (one trailing separator not counted).
+// Asks every other process whose image is a file record lists in folder
+// to close, waits the grace period, then ends those still running; a
+// program of the user's in the folder keeps running. Returns at once for a
+// folder of fewer than 3 characters (one trailing separator not counted).
 const DWORD CLOSE_GRACE_MS = 1200;
-void CloseRunningInstances(const wchar_t* folder, DWORD graceMs = CLOSE_GRACE_MS);
-bool IsImageInFolder(HANDLE process, const wchar_t* folder, size_t n);
+void CloseRunningInstances(const wchar_t* folder, const InstallRecord& record, DWORD graceMs = CLOSE_GRACE_MS);
+// True when the process's image (in its long spelling) is a file record
+// lists in folder (its first n characters).
+bool IsRecordedProcess(HANDLE process, const wchar_t* folder, size_t n, const InstallRecord& record);
 BOOL CALLBACK PostCloseToProcessWindows(HWND window, LPARAM processId);
 
 // Told of each entry a tree's walk lists, before the walk opens it: its name

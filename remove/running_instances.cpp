@@ -5,11 +5,20 @@
 #include "remove/removal.h"
 #include "remove/safety_logic.h"
 
-bool IsImageInFolder(HANDLE process, const wchar_t* folder, size_t n) {
-    wchar_t image[PATH_CAPACITY];
+// The program's image in its long spelling: one started by a short (8.3)
+// name still matches the recorded file.
+static bool ImagePath(HANDLE process, wchar_t (&image)[PATH_CAPACITY]) {
     DWORD size = PATH_CAPACITY;
     if (!QueryFullProcessImageNameW(process, 0, image, &size)) return false;
-    return IsPathInsideFolder(image, folder, n);
+    wchar_t longPath[PATH_CAPACITY];
+    DWORD n = GetLongPathNameW(image, longPath, PATH_CAPACITY);
+    if (n > 0 && n < PATH_CAPACITY) BuildText(image, {longPath});
+    return true;
+}
+
+bool IsRecordedProcess(HANDLE process, const wchar_t* folder, size_t n, const InstallRecord& record) {
+    wchar_t image[PATH_CAPACITY];
+    return ImagePath(process, image) && IsRecordedImage(image, folder, n, record);
 }
 
 BOOL CALLBACK PostCloseToProcessWindows(HWND window, LPARAM processId) {
@@ -20,11 +29,11 @@ BOOL CALLBACK PostCloseToProcessWindows(HWND window, LPARAM processId) {
     return TRUE;
 }
 
-// Calls visit for every process but this one whose image lies in folder,
-// with a handle opened with access. A process that cannot be opened so is
-// left alone.
-static void ForEachProcessInFolder(const wchar_t* folder, size_t n, DWORD self, DWORD access,
-                                   void (*visit)(HANDLE process, DWORD id)) {
+// Calls visit for every process but this one whose image is a file of record
+// in folder, with a handle opened with access. A process that cannot be
+// opened so is left alone.
+static void ForEachRecordedProcess(const wchar_t* folder, size_t n, const InstallRecord& record, DWORD self,
+                                   DWORD access, void (*visit)(HANDLE process, DWORD id)) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return;
     PROCESSENTRY32W entry = {};
@@ -33,26 +42,26 @@ static void ForEachProcessInFolder(const wchar_t* folder, size_t n, DWORD self, 
         if (entry.th32ProcessID == self) continue;
         HANDLE process = OpenProcess(access, FALSE, entry.th32ProcessID);
         if (!process) continue;
-        if (IsImageInFolder(process, folder, n)) visit(process, entry.th32ProcessID);
+        if (IsRecordedProcess(process, folder, n, record)) visit(process, entry.th32ProcessID);
         CloseHandle(process);
     }
     CloseHandle(snapshot);
 }
 
-void CloseRunningInstances(const wchar_t* folder, DWORD graceMs) {
+void CloseRunningInstances(const wchar_t* folder, const InstallRecord& record, DWORD graceMs) {
     // A registered location may carry a trailing separator; the images below
     // it must still match.
     size_t n = FolderLengthWithoutSeparator(folder);
     if (n < 3) return;
     DWORD self = GetCurrentProcessId();
 
-    ForEachProcessInFolder(folder, n, self, PROCESS_QUERY_LIMITED_INFORMATION,
+    ForEachRecordedProcess(folder, n, record, self, PROCESS_QUERY_LIMITED_INFORMATION,
                            [](HANDLE, DWORD id) { EnumWindows(PostCloseToProcessWindows, static_cast<LPARAM>(id)); });
 
     // One grace period per call, whether or not anything was asked to close.
     Sleep(graceMs);
 
-    ForEachProcessInFolder(folder, n, self, PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE,
+    ForEachRecordedProcess(folder, n, record, self, PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE,
                            [](HANDLE process, DWORD) {
                                TerminateProcess(process, 0);
                                WaitForSingleObject(process, 3000);

@@ -179,5 +179,27 @@ bool IsNeverInstalledInto(const wchar_t* folder, const wchar_t* windowsFolder) {
 LocationWorth JudgeRegisteredLocation(const LocationFacts& facts) {
     if (!facts.named || facts.refused || facts.othersControl) return LOCATION_REGISTRATION_ONLY;
     if (!facts.exists) return facts.rootExists ? LOCATION_INSTALLABLE : LOCATION_UNREACHABLE;
-    return facts.folder && facts.listable ? LOCATION_INSTALLABLE : LOCATION_REGISTRATION_ONLY;
+    return facts.folder && facts.listable && facts.installed ? LOCATION_INSTALLABLE : LOCATION_REGISTRATION_ONLY;
+}
+
+// The same character of a path: ASCII case ignored, either separator.
+static bool SamePathCharacter(wchar_t a, wchar_t b) {
+    if (IsPathSeparator(a) && IsPathSeparator(b)) return true;
+    if (a >= L'A' && a <= L'Z') a = static_cast<wchar_t>(a - L'A' + L'a');
+    if (b >= L'A' && b <= L'Z') b = static_cast<wchar_t>(b - L'A' + L'a');
+    return a == b;
+}
+
+static bool SamePathText(const wchar_t* a, const wchar_t* b) {
+    for (; *a && *b; ++a, ++b)
+        if (!SamePathCharacter(*a, *b)) return false;
+    return *a == *b;
+}
+
+bool IsRecordedImage(const wchar_t* image, const wchar_t* folder, size_t folderLength, const InstallRecord& record) {
+    if (!image || !folder || folderLength == 0 || !IsPathInsideFolder(image, folder, folderLength)) return false;
+    const wchar_t* relative = image + folderLength + 1;
+    for (size_t i = 0; i < record.count; ++i)
+        if (record.entries[i].kind == RECORD_FILE && SamePathText(relative, record.entries[i].path)) return true;
+    return false;
 }

@@ -6,6 +6,7 @@
 
 // The folder comparisons the predicates are made of.
 #include "app/folder_path.h"
+#include "install/install_record.h"
 
 // The folder a drive-absolute path names, spelled one way: the way the
 // system resolves a path before it opens it ('/' is '\', a \\?\, \\.\ or
@@ -65,12 +66,20 @@ struct LocationFacts {
     bool exists;      // something is at the path
     bool folder;      // and it is a folder
     bool listable;    // whose entries can be read
+    bool installed;   // and it holds an installation of ours (HoldsInstallation, as registered)
     bool rootExists;  // its drive or share is there
     // a user without administrator rights could change it, and this run is
     // elevated: nothing in it is deleted, nor installed into
     bool othersControl;
 };
 // A folder that is missing while its drive is there is installable: it is
-// made again. Anything at the path that is not a readable folder, and any
-// refused folder, is never installed into.
+// made again. An existing folder is installed into only when it holds an
+// installation of ours; anything else at the path (an ordinary folder, a
+// file) and any refused folder never is.
 LocationWorth JudgeRegisteredLocation(const LocationFacts& facts);
+
+// True when image (a running program's full path) is one of the files
+// record lists in folder (only its first folderLength characters count; '/'
+// and '\\' alike, ASCII case ignored): the only programs a removal or an
+// installation closes. Any other program in the folder is the user's.
+bool IsRecordedImage(const wchar_t* image, const wchar_t* folder, size_t folderLength, const InstallRecord& record);

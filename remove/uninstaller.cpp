@@ -45,6 +45,13 @@ static bool RelaunchUninstallerElevated(const wchar_t* programPath, bool silent,
 static SetupOutcome Uninstall(const wchar_t* programPath, const wchar_t* folder, HANDLE installation, bool registered,
                               bool product, bool underProgramFiles, bool needsAdmin, bool silent, bool elevated,
                               bool removeData) {
+    // A registered folder without a record loses no file: the user is asked
+    // whether its registration alone should go.
+    if (!product && !silent && !elevated) {
+        wchar_t question[1024];
+        if (!FormatRegistrationOnlyText(false, folder, question)) return OUTCOME_NOT_PREPARED;
+        if (Ask(false, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return OUTCOME_CANCELLED;
+    }
     if (product && !silent && !elevated) {
         wchar_t confirmation[512];
         if (!FormatUninstallConfirmation(folder, confirmation, 512)) return OUTCOME_NOT_PREPARED;
@@ -66,7 +73,8 @@ static SetupOutcome Uninstall(const wchar_t* programPath, const wchar_t* folder,
         RemovalRun run = {};
         run.folder = folder;
         RunRemoval(ROAD_REGISTRATION_ONLY, &run);
-        Tell(silent, UninstallText(STR_UNINSTALL_DONE), MB_OK | MB_ICONINFORMATION);
+        wchar_t done[1024];
+        if (FormatRegistrationOnlyText(true, folder, done)) Tell(silent, done, MB_OK | MB_ICONINFORMATION);
         return OUTCOME_SUCCEEDED;
     }
     // The running uninstaller's own file stays for the script to delete.

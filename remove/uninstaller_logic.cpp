@@ -28,6 +28,11 @@ bool FormatUninstallConfirmation(const wchar_t* folder, wchar_t* out, size_t cap
     return FormatFolderText(UninstallText(STR_UNINSTALL_CONFIRMATION), folder, out, capacity);
 }
 
+bool FormatRegistrationOnlyText(bool done, const wchar_t* folder, wchar_t* out, size_t capacity) {
+    StringId id = done ? STR_UNINSTALL_REGISTRATION_REMOVED : STR_UNINSTALL_REGISTRATION_CONFIRMATION;
+    return FormatFolderText(UninstallText(id), folder, out, capacity);
+}
+
 const wchar_t* DataQuestionText(bool allUsers) {
     return UninstallText(allUsers ? STR_UNINSTALL_DATA_ALL_USERS : STR_UNINSTALL_DATA_CURRENT_USER);
 }
@@ -39,6 +44,7 @@ SetupOutcome UninstallOutcomeFor(CleanupScriptResult result) {
     case CLEANUP_PATH_TOO_LONG: return OUTCOME_NOT_PREPARED;
     case CLEANUP_NOT_STARTED:
     case CLEANUP_FILES_IN_USE:  // stopped before it removed anything, as a script not started
+    case CLEANUP_FILES_NOT_REMOVED:
     case CLEANUP_WRITTEN: break;
     }
     return OUTCOME_NOT_STARTED;
@@ -50,6 +56,7 @@ const wchar_t* CleanupOutcomeText(CleanupScriptResult result) {
     case CLEANUP_FILE_NOT_CREATED: return UninstallText(STR_UNINSTALL_NOT_PREPARED);
     case CLEANUP_NOT_STARTED: return UninstallText(STR_UNINSTALL_NOT_STARTED);
     case CLEANUP_FILES_IN_USE: return UninstallText(STR_UNINSTALL_FILES_IN_USE);
+    case CLEANUP_FILES_NOT_REMOVED: return UninstallText(STR_UNINSTALL_FILES_NOT_REMOVED);
     default: return nullptr;
     }
 }

@@ -22,6 +22,16 @@ bool ProgramFolder(const wchar_t* programPath, wchar_t (&out)[N]) {
 // The confirmation, "Are you sure you want to uninstall KAVRO?...", naming folder.
 bool FormatUninstallConfirmation(const wchar_t* folder, wchar_t* out, size_t capacity);
 
+// For a registered folder that holds no record of an installation, whose
+// uninstall takes only what points into it: the question asked first
+// (done false) and the message after it (done true), both naming folder
+// and saying that no file goes, and why.
+bool FormatRegistrationOnlyText(bool done, const wchar_t* folder, wchar_t* out, size_t capacity);
+template <size_t N>
+bool FormatRegistrationOnlyText(bool done, const wchar_t* folder, wchar_t (&out)[N]) {
+    return FormatRegistrationOnlyText(done, folder, out, N);
+}
+
 // The data question: about every user's data for an installation under
 // Program Files, about the current user's otherwise.
 const wchar_t* DataQuestionText(bool allUsers);

@@ -126,12 +126,21 @@ list(APPEND KAVRO_RESOURCE_DEPENDS kavro_package)
 # What an installation puts into its folder, from the same product folder:
 # the Options page accepts an existing folder only when it holds nothing
 # else, and keeps room for the package's longest path.
+# The files' hashes are those of the bytes packed: in a signed build, of the
+# signed copy the packaging step makes.
 set(kavro_package_names ${kavro_package_work}/package_names.cpp)
+if(KAVRO_SIGN_COMMAND)
+  set(kavro_content_dir ${kavro_package_work}/signed-product)
+  set(kavro_content_depends ${kavro_package_work}/package.stamp)
+else()
+  set(kavro_content_dir ${kavro_product_dir})
+  set(kavro_content_depends "")
+endif()
 add_custom_command(
   OUTPUT ${kavro_package_names}
-  COMMAND ${CMAKE_COMMAND} -DPRODUCT_DIR=${kavro_product_dir} -DOUTPUT=${kavro_package_names}
-          -P ${CMAKE_CURRENT_LIST_DIR}/package_names.cmake
-  DEPENDS ${kavro_product_depends} ${CMAKE_CURRENT_LIST_DIR}/package_names.cmake
+  COMMAND ${CMAKE_COMMAND} -DPRODUCT_DIR=${kavro_product_dir} -DCONTENT_DIR=${kavro_content_dir}
+          -DOUTPUT=${kavro_package_names} -P ${CMAKE_CURRENT_LIST_DIR}/package_names.cmake
+  DEPENDS ${kavro_product_depends} ${kavro_content_depends} ${CMAKE_CURRENT_LIST_DIR}/package_names.cmake
   COMMENT "Listing the package's top-level names"
   VERBATIM)
 add_custom_target(kavro_package_names DEPENDS ${kavro_package_names})

@@ -1,6 +1,11 @@
 # Writes OUTPUT, the C++ source behind install/package_contents.h, from the
-# product folder PRODUCT_DIR: the names of its top-level entries and the
-# length of its longest path. Run in script mode (cmake -P) by package.cmake.
+# product folder PRODUCT_DIR: the names of its top-level entries, the length
+# of its longest path, and the size and SHA-256 of each file as packed
+# (CONTENT_DIR, the signed copy in a signed build; PRODUCT_DIR otherwise).
+# Run in script mode (cmake -P) by package.cmake.
+if(NOT CONTENT_DIR)
+  set(CONTENT_DIR "${PRODUCT_DIR}")
+endif()
 file(GLOB top RELATIVE "${PRODUCT_DIR}" LIST_DIRECTORIES true "${PRODUCT_DIR}/*")
 list(SORT top)
 if(NOT top)
@@ -22,17 +27,27 @@ endforeach()
 # as the installation's record lists them.
 list(SORT all)
 set(entries "")
+set(files "")
+set(file_count 0)
 list(LENGTH all entry_count)
 foreach(entry IN LISTS all)
+  set(is_file FALSE)
   if(IS_DIRECTORY "${PRODUCT_DIR}/${entry}")
     set(kind RECORD_FOLDER)
   else()
     set(kind RECORD_FILE)
+    set(is_file TRUE)
+    file(SIZE "${CONTENT_DIR}/${entry}" size)
+    file(SHA256 "${CONTENT_DIR}/${entry}" hash)
   endif()
   string(REPLACE "\\" "\\\\" entry "${entry}")
   string(REPLACE "\"" "\\\"" entry "${entry}")
   string(REPLACE "/" "\\\\" entry "${entry}")
   string(APPEND entries "    {${kind}, L\"${entry}\"},\n")
+  if(is_file)
+    string(APPEND files "    {L\"${entry}\", ${size}ull, \"${hash}\"},\n")
+    math(EXPR file_count "${file_count} + 1")
+  endif()
 endforeach()
 set(names "")
 list(LENGTH top count)
@@ -48,6 +63,8 @@ file(WRITE "${OUTPUT}.new"
   "const size_t PACKAGE_TOP_LEVEL_NAME_COUNT = ${count};\n"
   "const size_t PACKAGE_LONGEST_PATH = ${longest};\n"
   "const RecordEntry PACKAGE_ENTRIES[] = {\n${entries}};\n"
-  "const size_t PACKAGE_ENTRY_COUNT = ${entry_count};\n")
+  "const size_t PACKAGE_ENTRY_COUNT = ${entry_count};\n"
+  "const PackageFile PACKAGE_FILES[] = {\n${files}};\n"
+  "const size_t PACKAGE_FILE_COUNT = ${file_count};\n")
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")

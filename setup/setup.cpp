@@ -40,8 +40,10 @@ static SetupOutcome RelaunchWizardElevated(const CommandLineOptions& options, in
 // ends, handing over), or none could be made (this instance ends, failed).
 enum TemporaryCopy { COPY_NOT_NEEDED, COPY_STARTED, COPY_REFUSED };
 
-static TemporaryCopy RefuseWithoutCopy() {
-    MessageBoxW(nullptr, UiText(STR_NO_TEMPORARY_COPY), UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONERROR);
+// text: STR_NO_TEMPORARY_COPY when no copy could be made,
+// STR_TEMPORARY_COPY_NOT_STARTED when the copy was made but did not start.
+static TemporaryCopy RefuseWithoutCopy(StringId text) {
+    MessageBoxW(nullptr, UiText(text), UiText(STR_INSTALLER_CAPTION), MB_OK | MB_ICONERROR);
     return COPY_REFUSED;
 }
 
@@ -69,7 +71,7 @@ static TemporaryCopy RunFromTemporaryCopy(bool perMachine, const CommandLineOpti
     wchar_t temp[PATH_CAPACITY], folder[PATH_CAPACITY], copy[PATH_CAPACITY];
     if (!CopiesTemporaryFolder(temp) || IsSameFolder(temp, location) || IsPathInsideFolder(temp, location, length) ||
         !MakeTemporaryCopy(folder, copy))
-        return RefuseWithoutCopy();
+        return RefuseWithoutCopy(STR_NO_TEMPORARY_COPY);
 
     wchar_t parameters[64];
     wchar_t commandLine[PATH_CAPACITY + 64];
@@ -83,7 +85,7 @@ static TemporaryCopy RunFromTemporaryCopy(bool perMachine, const CommandLineOpti
     if (!CopyRelaunchParameters(options, parameters) || !BuildText(commandLine, {L"\"", copy, L"\" ", parameters}) ||
         !CreateProcessW(copy, commandLine, nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &process)) {
         RemovePrivateFolder(folder);
-        return RefuseWithoutCopy();
+        return RefuseWithoutCopy(STR_TEMPORARY_COPY_NOT_STARTED);
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

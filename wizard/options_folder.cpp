@@ -10,6 +10,7 @@
 #include "app/text.h"
 #include "install/folder_rights.h"
 #include "install/install_record_file.h"
+#include "install/folder_proof_file.h"
 #include "install/package_contents.h"
 #include "remove/removal.h"
 #include "wizard/page_rules.h"
@@ -85,9 +86,11 @@ bool AcceptTypedFolder(HWND window) {
     }
     if (RefuseFolderOpenToOthers(window, folder)) return false;
     // The files the removed previous version left there are the user's own,
-    // kept on purpose: the new installation goes in beside them.
+    // kept on purpose: the new installation goes in beside them. Any other
+    // folder that holds something is taken only when it is ours by proof,
+    // never by the names it holds.
     bool keptByRemoval = g_state.model.previousFilesKept && IsSameFolder(folder, g_state.model.previousLocation);
-    if (!keptByRemoval && FolderHoldsForeignEntries(folder)) {
+    if (!keptByRemoval && !MayInstallInto(FolderOwnershipOf(folder))) {
         WarnAboutFolder(window, STR_ERROR_FOLDER_NOT_EMPTY, folder);
         return false;
     }

@@ -90,7 +90,10 @@ void DefaultInstallFolder() {
 }
 
 void JudgePreviousLocation(bool registered) {
-    LocationWorth worth = registered ? RegisteredLocationWorth(g_state.model.previousLocation) : LOCATION_INSTALLABLE;
+    // A key without a location names no folder to judge: the new version
+    // installs at once, with nothing removed first.
+    bool named = registered && g_state.model.previousLocation[0];
+    LocationWorth worth = named ? RegisteredLocationWorth(g_state.model.previousLocation) : LOCATION_INSTALLABLE;
     g_state.model.previousRegistrationOnly = worth != LOCATION_INSTALLABLE;
     g_state.model.previousUnreachable = worth == LOCATION_UNREACHABLE;
 }

@@ -34,6 +34,8 @@ size_t ExpectedSpecifiers(int id) {
     case STR_ERROR_FOLDER_NOT_EMPTY: return 1;
     case STR_FILES_KEPT: return 1;
     case STR_UNINSTALL_CONFIRMATION: return 1;
+    case STR_UNINSTALL_REGISTRATION_CONFIRMATION: return 1;
+    case STR_UNINSTALL_REGISTRATION_REMOVED: return 1;
     default: return 0;
     }
 }

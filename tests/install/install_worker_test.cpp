@@ -173,6 +173,64 @@ TEST_F(Installation, TheRecordClaimsNoPathEntryOrFolderThatWasThereBefore) {
     EXPECT_EQ(record.substr(0, head.size()), head);
 }
 
+// The product folder the package was made from, which the test prefix maps
+// as drive Y: (the build tree).
+std::wstring ProductFile(const wchar_t* name) {
+    std::wstring root = L"Y:\\";
+    for (const char* p = KAVRO_PRODUCT_ROOT; *p; ++p) root += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
+    return root + L"\\" + name;
+}
+
+// The folder is the installation's own only by proof: the leftovers of a
+// stopped installation, byte for byte, are; the package's names holding the
+// user's bytes, or anything beside the leftovers, are not.
+TEST_F(Installation, TheRecordClaimsAFolderThatHeldFilesOnlyWhenTheyWereLeftoversByteForByte) {
+    struct Case {
+        const char* what;
+        bool mine;         // the user's readme.txt and notices.txt
+        bool extra;        // a file of the user's beside the leftovers
+        bool helperBytes;  // bin\kavro-helper.exe holds the package's bytes
+        const char* created;
+    } cases[] = {
+        {"the package's names, the user's files", true, false, false, "no"},
+        {"a stopped installation's files", false, false, true, "yes"},
+        {"a stopped installation's files and one of the user's", false, true, true, "no"},
+        {"the helper's name and size, other bytes", false, false, false, "no"},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        StartCase(dir_.Child(L"Proof-" + std::to_wstring(i)), LANGUAGE_ENGLISH);
+        ASSERT_TRUE(CreateDirectoryW((folder_ + L"\\bin").c_str(), nullptr));
+        for (const wchar_t* name : {L"readme.txt", L"notices.txt", L"kavro.exe", L"bin\\kavro-helper.exe"}) {
+            std::wstring to = folder_ + L"\\" + name;
+            ASSERT_TRUE(CopyFileW(ProductFile(name).c_str(), to.c_str(), FALSE)) << GetLastError();
+        }
+        const std::wstring relative = folder_.substr(dir_.path().size() + 1);
+        if (c.mine) {
+            for (const wchar_t* name : {L"readme.txt", L"notices.txt"}) {
+                ASSERT_TRUE(dir_.WriteFile(relative + L"\\" + name, "mine"));
+            }
+        }
+        if (!c.helperBytes) {
+            // The same size, one byte changed.
+            std::string bytes = ReadBytes(folder_ + L"\\bin\\kavro-helper.exe");
+            ASSERT_GT(bytes.size(), 100u);
+            bytes[100] = static_cast<char>(bytes[100] ^ 0xFF);
+            ASSERT_TRUE(dir_.WriteFile(relative + L"\\bin\\kavro-helper.exe", bytes));
+        }
+        if (c.extra) {
+            ASSERT_TRUE(dir_.WriteFile(relative + L"\\notes.txt", "mine"));
+        }
+        ASSERT_TRUE(dir_.WriteFile(relative + L"\\install-lang.txt", "en"));
+        Run();
+        ASSERT_EQ(window_.outcome, 1u);
+        std::string record = ReadBytes(folder_ + L"\\install-record.txt");
+        const std::string head = std::string("KAVRO install record 1\r\nfolder-created ") + c.created + "\r\n";
+        EXPECT_EQ(record.substr(0, head.size()), head);
+    }
+}
+
 TEST_F(Installation, PerMachineUsesHklmAndCommonFoldersButTheUsersRunKey) {
     g_state.model.perMachine = true;
     g_state.model.options.startMenuEntry = false;  // only the desktop shortcut

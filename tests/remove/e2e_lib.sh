@@ -65,7 +65,7 @@ uninstall_answering() {
     local folder=$1
     shift
     start_uninstaller "$folder\\uninstall.exe" --uninstall
-    expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$folder"
+    expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nThe files KAVRO installed will be removed from:\\n$folder"
     answer Tab Return
     expect_box 'yes,no*' "$USER_DATA_QUESTION"
     answer "$@"

@@ -3,7 +3,8 @@
 //   (no argument)        a hidden top-level window; WM_CLOSE ends it with code 7
 //   --stubborn           the same window, but WM_CLOSE is ignored
 //   --windowless         no window at all; runs until it is ended
-//   --close-own-folder   runs CloseRunningInstances on its own folder, exits with 5
+//   --close-own-folder   runs CloseRunningInstances on its own folder (the
+//                        package's files and the markers), exits with 5
 //   --hold FILE          keeps FILE open without sharing until it is ended;
 //                        hold.ready beside this program says it holds it
 #include <windows.h>
@@ -47,7 +48,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
         wchar_t folder[PATH_CAPACITY];
         GetModuleFileNameW(nullptr, path, PATH_CAPACITY);
         if (!ProgramFolder(path, folder)) return 1;
-        CloseRunningInstances(folder);
+        LoadedRecord record;
+        if (!LegacyInstallRecord(&record)) return 1;
+        CloseRunningInstances(folder, record.record);
+        FreeInstallRecord(&record);
         return 5;
     }
     g_stubborn = lstrcmpiW(commandLine, L"--stubborn") == 0;

@@ -39,7 +39,7 @@ wait_exit "$survivor" 20
 note "a setup started while an uninstall's final message is open"
 install_product "$FOLDER" per-machine
 start_uninstaller "$FOLDER\\uninstall.exe" --uninstall
-expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
+expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nThe files KAVRO installed will be removed from:\\n$FOLDER"
 answer Tab Return
 expect_box 'yes,no*' "$MACHINE_DATA_QUESTION"
 answer Return

@@ -502,13 +502,17 @@ TEST_F(PreviousRemovalTest, RegisteredLocationWorthAsTheSystemShowsIt) {
     ScratchFolder dir(L"kavro-previous");
     const std::wstring file = dir.Child(L"a-file");
     CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    const std::wstring installed = dir.Child(L"KAVRO");
+    ASSERT_TRUE(PlaceFakeInstallation(installed));
     wchar_t windows[MAX_PATH];
     GetWindowsDirectoryW(windows, MAX_PATH);
     struct Case {
         std::wstring location;
         LocationWorth worth;
     } cases[] = {
-        {dir.path(), LOCATION_INSTALLABLE},
+        {installed, LOCATION_INSTALLABLE},
+        // An ordinary folder of the user's, holding no installation.
+        {dir.path(), LOCATION_REGISTRATION_ONLY},
         {dir.Child(L"deleted"), LOCATION_INSTALLABLE},
         {L"Q:\\Apps\\KAVRO", LOCATION_UNREACHABLE},
         {L"\\\\kavro-no-such-server\\share\\KAVRO", LOCATION_UNREACHABLE},

@@ -9,6 +9,18 @@
 
 namespace {
 
+// The files of the installation these tests close programs of.
+const RecordEntry RECORDED[] = {
+    {RECORD_FILE, L"kavro.exe"},     {RECORD_FILE, L"stubborn.exe"}, {RECORD_FOLDER, L"bin"},
+    {RECORD_FILE, L"bin\\tool.exe"}, {RECORD_FILE, L"tool.exe"},     {RECORD_FILE, L"uninstall.exe"},
+};
+InstallRecord Recorded() {
+    InstallRecord record = {};
+    record.entries = RECORDED;
+    record.count = sizeof RECORDED / sizeof RECORDED[0];
+    return record;
+}
+
 template <typename Call>
 long long MillisecondsOf(Call call) {
     auto start = std::chrono::steady_clock::now();
@@ -16,7 +28,7 @@ long long MillisecondsOf(Call call) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
-TEST(CloseRunningInstances, AsksWindowsToCloseEndsTheRestAndSparesSiblingFolders) {
+TEST(CloseRunningInstances, ClosesOrEndsTheRecordedProgramsAndSparesEveryOther) {
     ScratchFolder dir(L"kavro-close");
     const std::wstring folder = dir.Child(L"KAVRO");
     const std::wstring sibling = dir.Child(L"KAVRO2");
@@ -29,20 +41,23 @@ TEST(CloseRunningInstances, AsksWindowsToCloseEndsTheRestAndSparesSiblingFolders
         {folder + L"\\bin\\tool.exe", L"--windowless"},  // no window, in a subfolder
         {sibling + L"\\kavro.exe", L""},                 // a folder whose name begins like ours
         {sibling + L"\\tool.exe", L"--windowless"},
+        {folder + L"\\notes.exe", L""},                  // the user's own program in the folder, with a window
+        {folder + L"\\bin\\mine.exe", L"--windowless"},  // and one in a subfolder of the package's
     };
-    RunningProgram running[5];
-    for (int i = 0; i < 5; ++i) {
+    const int count = sizeof programs / sizeof programs[0];
+    RunningProgram running[count];
+    for (int i = 0; i < count; ++i) {
         ASSERT_TRUE(PlaceFakeProduct(programs[i].path));
         ASSERT_TRUE(running[i].Start(programs[i].path, programs[i].arguments))
             << Narrow(programs[i].path) << " error " << running[i].startError;
     }
-    for (int i : {0, 1, 3}) ASSERT_TRUE(WaitUntil([&] { return running[i].HasWindow(); }, 60000)) << i;
-    for (int i : {2, 4}) ASSERT_TRUE(WaitUntil([&] { return running[i].ImageKnown(); }, 60000)) << i;
+    for (int i : {0, 1, 3, 5}) ASSERT_TRUE(WaitUntil([&] { return running[i].HasWindow(); }, 60000)) << i;
+    for (int i : {2, 4, 6}) ASSERT_TRUE(WaitUntil([&] { return running[i].ImageKnown(); }, 60000)) << i;
 
     // A grace period no loaded machine outlasts: the program that closes on
     // the request must have done so before the second pass.
     const DWORD grace = 10000;
-    long long ms = MillisecondsOf([&] { CloseRunningInstances(folder.c_str(), grace); });
+    long long ms = MillisecondsOf([&] { CloseRunningInstances(folder.c_str(), Recorded(), grace); });
     EXPECT_GE(ms, grace);
 
     // Ended from outside, a process finishes its exit in its own time: its
@@ -52,6 +67,9 @@ TEST(CloseRunningInstances, AsksWindowsToCloseEndsTheRestAndSparesSiblingFolders
     EXPECT_EQ(running[2].ExitCode(30000), 0) << "windowless, in a subfolder: ended";
     EXPECT_TRUE(running[3].Running());
     EXPECT_TRUE(running[4].Running());
+    // Neither was asked to close nor ended: the user's unsaved work is theirs.
+    EXPECT_TRUE(running[5].Running()) << "the user's program in the folder was closed";
+    EXPECT_TRUE(running[6].Running()) << "the user's program in bin was ended";
 }
 
 TEST(CloseRunningInstances, SampleProductClosesOnTheCloseRequest) {
@@ -95,7 +113,7 @@ TEST(CloseRunningInstances, FolderGivenWithTrailingSeparatorStillMatches) {
     ASSERT_TRUE(PlaceFakeProduct(folder + L"\\tool.exe"));
     ASSERT_TRUE(tool.Start(folder + L"\\tool.exe", L"--windowless")) << "error " << tool.startError;
     ASSERT_TRUE(WaitUntil([&] { return tool.ImageKnown(); }, 60000));
-    CloseRunningInstances((folder + L"\\").c_str());
+    CloseRunningInstances((folder + L"\\").c_str(), Recorded());
     EXPECT_EQ(tool.ExitCode(30000), 0);
 }
 
@@ -103,9 +121,10 @@ TEST(CloseRunningInstances, CallerInsideTheFolderSurvives) {
     ScratchFolder dir(L"kavro-close");
     const std::wstring folder = dir.Child(L"KAVRO");
     RunningProgram tool, closer;
-    ASSERT_TRUE(PlaceFakeProduct(folder + L"\\tool.exe"));
+    // The caller closes the package's programs: kavro.exe is one.
+    ASSERT_TRUE(PlaceFakeProduct(folder + L"\\kavro.exe"));
     ASSERT_TRUE(PlaceFakeProduct(folder + L"\\uninstall.exe"));
-    ASSERT_TRUE(tool.Start(folder + L"\\tool.exe", L"--windowless")) << "error " << tool.startError;
+    ASSERT_TRUE(tool.Start(folder + L"\\kavro.exe", L"--windowless")) << "error " << tool.startError;
     ASSERT_TRUE(WaitUntil([&] { return tool.ImageKnown(); }, 60000));
     ASSERT_TRUE(closer.Start(folder + L"\\uninstall.exe", L"--close-own-folder")) << "error " << closer.startError;
     EXPECT_EQ(closer.ExitCode(60000), 5) << "the caller ran to its end";
@@ -116,10 +135,10 @@ TEST(CloseRunningInstances, ShortFolderReturnsAtOnceAnyOtherWaitsTheGracePeriod)
     // With an endless grace period only the early return can come back.
     for (const wchar_t* folder : {L"", L"C", L"C:", L"C:\\"}) {
         SCOPED_TRACE(Narrow(folder));
-        EXPECT_TRUE(ReturnsWithin([folder] { CloseRunningInstances(folder, INFINITE); }, 20000));
+        EXPECT_TRUE(ReturnsWithin([folder] { CloseRunningInstances(folder, Recorded(), INFINITE); }, 20000));
     }
     // The fixed grace period is spent even when nothing matched.
-    long long ms = MillisecondsOf([] { CloseRunningInstances(L"C:\\no-such-kavro-folder"); });
+    long long ms = MillisecondsOf([] { CloseRunningInstances(L"C:\\no-such-kavro-folder", Recorded()); });
     EXPECT_GE(ms, 1200);
 }
 

@@ -332,31 +332,74 @@ TEST(IsNeverInstalledInto, RootsDriveRelativeAndDevicePathsAndTheWindowsFolder) 
     EXPECT_TRUE(IsNeverInstalledInto(L"C:\\", nullptr));
 }
 
-TEST(JudgeRegisteredLocation, InstallsOnlyIntoAReadableFolderThatIsNotRefused) {
-    // named, refused, exists, folder, listable, rootExists, othersControl
+TEST(JudgeRegisteredLocation, InstallsOnlyIntoAFolderThatHoldsAnInstallation) {
+    // named, refused, exists, folder, listable, installed, rootExists, othersControl
     struct Case {
         const char* what;
         LocationFacts facts;
         LocationWorth worth;
     } cases[] = {
-        {"the installation's folder", {true, false, true, true, true, true, false}, LOCATION_INSTALLABLE},
-        {"a folder deleted, its drive there", {true, false, false, false, false, true, false}, LOCATION_INSTALLABLE},
-        {"drive or share gone", {true, false, false, false, false, false, false}, LOCATION_UNREACHABLE},
-        {"too long, not text, or empty", {false, false, false, false, false, false, false}, LOCATION_REGISTRATION_ONLY},
-        {"unnamed, whatever is there", {false, false, true, true, true, true, false}, LOCATION_REGISTRATION_ONLY},
+        {"the installation's folder", {true, false, true, true, true, true, true, false}, LOCATION_INSTALLABLE},
+        {"an ordinary folder: no record, no older build's layout",
+         {true, false, true, true, true, false, true, false},
+         LOCATION_REGISTRATION_ONLY},
+        {"a folder deleted, its drive there",
+         {true, false, false, false, false, false, true, false},
+         LOCATION_INSTALLABLE},
+        {"drive or share gone", {true, false, false, false, false, false, false, false}, LOCATION_UNREACHABLE},
+        {"too long, not text, or empty",
+         {false, false, false, false, false, false, false, false},
+         LOCATION_REGISTRATION_ONLY},
+        {"unnamed, whatever is there", {false, false, true, true, true, true, true, false}, LOCATION_REGISTRATION_ONLY},
         {"a refused folder (Documents, C:\\Windows, C:\\)",
-         {true, true, true, true, true, true, false},
+         {true, true, true, true, true, true, true, false},
          LOCATION_REGISTRATION_ONLY},
         {"a refused folder on a gone drive",
-         {true, true, false, false, false, false, false},
+         {true, true, false, false, false, false, false, false},
          LOCATION_REGISTRATION_ONLY},
-        {"a file", {true, false, true, false, false, true, false}, LOCATION_REGISTRATION_ONLY},
-        {"an unreadable folder", {true, false, true, true, false, true, false}, LOCATION_REGISTRATION_ONLY},
+        {"a file", {true, false, true, false, false, false, true, false}, LOCATION_REGISTRATION_ONLY},
+        {"an unreadable folder", {true, false, true, true, false, false, true, false}, LOCATION_REGISTRATION_ONLY},
         {"a folder a standard user could change, seen elevated",
-         {true, false, true, true, true, true, true},
+         {true, false, true, true, true, true, true, true},
          LOCATION_REGISTRATION_ONLY},
     };
     for (const Case& c : cases) EXPECT_EQ(JudgeRegisteredLocation(c.facts), c.worth) << c.what;
+}
+
+// Only a program whose image is a recorded file is closed: one of the
+// user's anywhere in the folder, in a recorded folder too, is not.
+TEST(IsRecordedImage, OnlyARecordedFileOfTheFolderIsClosed) {
+    const RecordEntry entries[] = {
+        {RECORD_FILE, L"kavro.exe"},
+        {RECORD_FOLDER, L"bin"},
+        {RECORD_FILE, L"bin\\kavro-helper.exe"},
+    };
+    InstallRecord record = {};
+    record.entries = entries;
+    record.count = 3;
+    const wchar_t folder[] = L"C:\\Apps\\KAVRO\\";
+    const size_t n = 13;  // without the trailing separator
+    struct {
+        const wchar_t* image;
+        bool closed;
+    } cases[] = {
+        {L"C:\\Apps\\KAVRO\\kavro.exe", true},
+        {L"c:\\apps\\kavro\\KAVRO.EXE", true},
+        {L"C:\\Apps\\KAVRO\\bin\\kavro-helper.exe", true},
+        {L"C:\\Apps\\KAVRO/bin/kavro-helper.exe", true},
+        {L"C:\\Apps\\KAVRO\\notepad.exe", false},       // the user's program in the folder
+        {L"C:\\Apps\\KAVRO\\bin\\notepad.exe", false},  // in a recorded folder
+        {L"C:\\Apps\\KAVRO\\bin", false},               // a folder's name is no file's
+        {L"C:\\Apps\\KAVRO\\kavro.exe.bak", false},
+        {L"C:\\Apps\\KAVRO\\sub\\kavro.exe", false},
+        {L"C:\\Apps\\KAVRO2\\kavro.exe", false},  // a sibling whose name begins like ours
+        {L"C:\\Apps\\kavro.exe", false},
+        {L"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsRecordedImage(c.image, folder, n, record), c.closed) << Narrow(c.image);
+    EXPECT_FALSE(IsRecordedImage(nullptr, folder, n, record));
+    InstallRecord empty = {};
+    EXPECT_FALSE(IsRecordedImage(L"C:\\Apps\\KAVRO\\kavro.exe", folder, n, empty));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ remove_init uninstall-elevation
 
 FOLDER='C:\Program Files\KAVRO'
 UFOLDER=$(unix_path "$FOLDER")
-CONFIRM="Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
+CONFIRM="Are you sure you want to uninstall KAVRO?\\n\\nThe files KAVRO installed will be removed from:\\n$FOLDER"
 DATA_QUESTION="Also remove KAVRO application data and settings for ALL users?\\n\\nThis deletes each user's AppData\\Roaming\\KAVRO and AppData\\Local\\KAVRO and cannot be undone."
 DATA_PATTERN="^> file \\./users/[^/]+/AppData/(Roaming|Local)/KAVRO(/(settings\\.ini|cache\\.bin))?\$"
 

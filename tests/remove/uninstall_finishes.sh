@@ -55,7 +55,7 @@ wait_for 20 "the file to be held" test -f "$E2E_ROOT/support/hold.ready"
 # Asked, it says why, having removed nothing: no run value, shortcut or
 # Path entry went before the held file was met.
 uninstall_answering "$FOLDER" Return
-expect_box 'ok*' 'Some files of KAVRO are in use. Close KAVRO and run the uninstaller again.'
+expect_box 'ok*' 'Some files of KAVRO are held open by a program that is still running. Close that program and run the uninstaller again.'
 answer Return
 wait_exit "$UNINSTALLER_PID" 10
 [ "$EXIT_CODE" = "$EXIT_FAILED" ] || fail "the uninstall stopped by a held file ended with $EXIT_CODE"

@@ -9,7 +9,7 @@ remove_init uninstall-interactive
 USER_NAME=$(id -un)
 FOLDER="C:\\users\\$USER_NAME\\AppData\\Local\\Programs\\KAVRO"
 UFOLDER=$(unix_path "$FOLDER")
-CONFIRM="Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
+CONFIRM="Are you sure you want to uninstall KAVRO?\\n\\nThe files KAVRO installed will be removed from:\\n$FOLDER"
 DATA_QUESTION=$USER_DATA_QUESTION
 
 snapshot "$E2E_DIR/before"

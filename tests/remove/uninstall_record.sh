@@ -102,6 +102,22 @@ expect_listing "$UCUT" './notes.txt: mine'
 expect_uninstalled "$CUT" HKLM
 rm -rf "$APPS"
 
+note "A program of the user's running from the folder keeps running, and its file stays"
+install_product "$LOCAL" per-user
+cp "$KAVRO_BUILD/tests/remove/remove_fake_product.exe" "$ULOCAL/notes.exe"
+wine "$LOCAL\\notes.exe" &
+NOTES_PID=$!
+E2E_PIDS+=("$NOTES_PID")
+wait_for 20 "the user's program's window" xdotool search --name '^kavro fake product$'
+uninstall_silent "$LOCAL"
+kill -0 "$NOTES_PID" 2>/dev/null || fail "the user's program in the folder was closed by the uninstall"
+xdotool search --name '^kavro fake product$' >/dev/null || fail "the user's program lost its window"
+[ "$(ls -A "$ULOCAL")" = notes.exe ] || fail "$LOCAL holds: $(ls -A "$ULOCAL")"
+expect_uninstalled "$LOCAL" HKCU
+for pid in $(probe pids notes.exe); do probe kill "$pid" notes.exe >/dev/null; done
+wait_exit "$NOTES_PID" 20
+rm -rf "$ULOCAL"
+
 note "A Path entry that was there before the installation stays"
 # hive WINFOLDER KIND KEY NAME TEXT-BEFORE: the entries differ in case and
 # count, and each equals the folder.
@@ -161,7 +177,28 @@ uninstall_silent "$PF" '0|67'
 [ "$(readlink "$UPF/$recorded_folder")" = "$CANARY/same-names" ] || [ ! -L "$UPF/$recorded_folder" ] ||
     fail "the recorded link was changed"
 reset_state
-rm -rf "$CANARY"
+
+# The same, asked: a link that cannot go is no file "in use" (no program
+# holds it); where it goes, the uninstall ends as any other.
+install_product "$LOCAL" per-user
+mkdir -p "$CANARY/same-names-2"
+cp -r "$ULOCAL/$recorded_folder/." "$CANARY/same-names-2/"
+rm -rf "${ULOCAL:?}/$recorded_folder"
+ln -s "$CANARY/same-names-2" "$ULOCAL/$recorded_folder"
+uninstall_answering "$LOCAL" Return
+wait_for 20 "the uninstaller's last message box" box_open
+shown=$(probe box | cut -f4)
+case "$shown" in
+    'KAVRO has been uninstalled.'*) ;;
+    'Some files KAVRO installed could not be removed, although no program holds them. KAVRO is still listed as installed: run the uninstaller again to retry.') ;;
+    *) fail "the link the uninstall could not take gave: $shown" ;;
+esac
+expect_box 'ok*' "$shown"
+answer Return
+wait_exit "$UNINSTALLER_PID" 10
+wait_script_ended
+reset_state
+rm -rf "$CANARY" "$ULOCAL"
 
 note "A machine Path without System32: the key still goes"
 kreg add "$MACHINE_ENV" PATH REG_EXPAND_SZ 'C:\kavro-e2e\bin'

@@ -55,14 +55,26 @@ wait_exit "$UNINSTALLER_PID" 10
 expect_files_kept
 
 # Registered here (HKCU first, as the installed location is looked up), with a
-# Run value and a shortcut: the registration alone is removed.
+# Run value and a shortcut: the registration alone is removed, once the user
+# has been asked, and the message says that no file went, and why. No (the
+# default) changes nothing.
 kreg add "HKCU\\$UNINSTALL_KEY" InstallLocation REG_SZ "$E2E_WDIR"
 kreg add "HKLM\\$UNINSTALL_KEY" InstallLocation REG_SZ "$E2E_WDIR"
 kreg add "HKCU\\$RUN_KEY" KAVRO REG_SZ "\"$E2E_WDIR\\kavro.exe\""
 touch "$USER_DESKTOP/KAVRO.lnk"
 snapshot "$E2E_DIR/registered"
+REGISTRATION_QUESTION="The folder $E2E_WDIR holds no record of what KAVRO installed there, so no file can be removed from it.\\n\\nRemove KAVRO from the list of installed apps, with its shortcuts and startup entry? The folder is left as it is."
 start_uninstaller "$E2E_EXE" --uninstall
-expect_box 'ok*' 'KAVRO has been uninstalled.'
+expect_box 'yes,no*' "$REGISTRATION_QUESTION"
+answer Return
+wait_exit "$UNINSTALLER_PID" 10
+[ "$EXIT_CODE" = "$EXIT_CANCELLED" ] || fail "declined: exit code $EXIT_CODE, expected $EXIT_CANCELLED"
+snapshot "$E2E_DIR/declined"
+compare_state "$E2E_DIR/registered" "$E2E_DIR/declined"
+start_uninstaller "$E2E_EXE" --uninstall
+expect_box 'yes,no*' "$REGISTRATION_QUESTION"
+answer Tab Return
+expect_box 'ok*' "Only KAVRO's registration, shortcuts and startup entry were removed. No file was removed from $E2E_WDIR: it holds no record of what KAVRO installed there."
 answer Return
 wait_exit "$UNINSTALLER_PID" 10
 expect_files_kept

@@ -18,7 +18,7 @@ SHORT=$(short_name "$FOLDER\\uninstall.exe")
 [[ -n "$SHORT" && "$SHORT" != "$FOLDER\\uninstall.exe" && "$SHORT" == *"~"* ]] || fail "no short name: '$SHORT'"
 note "started as $SHORT"
 start_uninstaller "$SHORT" --uninstall
-expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
+expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nThe files KAVRO installed will be removed from:\\n$FOLDER"
 answer Tab Return
 expect_box 'yes,no*' "Also remove KAVRO application data and settings for ALL users?\\n\\nThis deletes each user's AppData\\Roaming\\KAVRO and AppData\\Local\\KAVRO and cannot be undone."
 answer Return

@@ -6,6 +6,7 @@
 
 #include "app/state.h"
 #include "app/strings.h"
+#include "install/install_record_file.h"
 #include "setup/setup.h"
 #include "tests/support/scratch.h"
 
@@ -15,6 +16,12 @@ std::wstring ProgramFiles() {
     wchar_t pf[MAX_PATH];
     SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, pf);
     return pf;
+}
+
+// An installation's record in folder, as the install worker writes it: what
+// makes a registered folder one to install into again.
+void Record(const std::wstring& folder) {
+    ASSERT_TRUE(WriteInstallRecord(folder.c_str(), true, RECORD_PATH_NONE));
 }
 
 class PrepareUpgradeTest : public ::testing::Test {
@@ -40,15 +47,20 @@ TEST_F(PrepareUpgradeTest, NoInstalledCopyProposesProgramFilesWhateverTheScope) 
     }
 }
 
+// No location names no folder: the new version installs at once, nothing is
+// removed before it and the Finished page says nothing of a removal.
 TEST_F(PrepareUpgradeTest, KeyWithoutInstallLocationCountsAsNoCopy) {
     SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"DisplayName", L"KAVRO");
     PrepareUpgrade();
     EXPECT_EQ(std::wstring(g_state.model.installFolder), ProgramFiles() + L"\\KAVRO");
+    EXPECT_FALSE(g_state.model.previousRegistrationOnly);
+    EXPECT_FALSE(g_state.model.previousUnreachable);
 }
 
 TEST_F(PrepareUpgradeTest, InstalledCopyGivesItsFolderAndLanguage) {
     ScratchFolder dir;
     dir.WriteFile(L"install-lang.txt", "pl");
+    Record(dir.path());
     SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", dir.path());
     g_state.model.perMachine = true;
     PrepareUpgrade();
@@ -64,6 +76,7 @@ TEST_F(PrepareUpgradeTest, InstalledCopyGivesItsFolderAndLanguage) {
 // upgrade goes into Program Files, and nothing is marked to be removed.
 TEST_F(PrepareUpgradeTest, PerMachineUpgradeReadsHklmAlone) {
     ScratchFolder dir, users;
+    Record(dir.path());
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName", L"KAVRO");
     SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", dir.path());
     g_state.model.perMachine = true;
@@ -90,6 +103,7 @@ TEST_F(PrepareUpgradeTest, PerMachineUpgradeReadsHklmAlone) {
 
 TEST_F(PrepareUpgradeTest, MissingLanguageFileKeepsEnglish) {
     ScratchFolder dir;
+    Record(dir.path());
     SetStringValue(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"InstallLocation", dir.path());
     PrepareUpgrade();
     EXPECT_EQ(std::wstring(g_state.model.installFolder), dir.path());
@@ -125,6 +139,8 @@ TEST_F(PrepareUpgradeTest, LocationThatIsNoInstallationFolderGivesTheScopesFolde
         {L"C:\\", false},
         {ProgramFiles(), false},
         {dir.path() + L"\\a-file", false},
+        // An ordinary folder of the user's: no record, no older build's layout.
+        {dir.path(), false},
         {L"Q:\\Apps\\KAVRO", true},
     };
     for (const Case& c : cases) {
@@ -154,6 +170,7 @@ TEST_F(PrepareUpgradeTest, ExpandableLocationIsUpgradedInPlace) {
     wchar_t drive[MAX_PATH];
     ASSERT_GT(GetEnvironmentVariableW(L"SystemDrive", drive, MAX_PATH), 0u);
     std::wstring folder = dir.path();
+    Record(folder);
     ASSERT_EQ(folder.compare(0, 2, drive), 0);
     SetStringValue(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, L"InstallLocation", L"%SystemDrive%" + folder.substr(2),
                    REG_EXPAND_SZ);

@@ -2,12 +2,17 @@
 # Typed installation folders through the real wizard, by keys. Every refused
 # folder shows its warning, the folder field keeps the keyboard focus (the
 # next key lands in it), and nothing changes in the prefix: a folder with a
-# user's file keeps it. A root or a drive-relative folder is refused as
-# typed: the wizard's current folder, which C: names on drive C:, keeps the
-# user's readme.txt (a name of the package's own). A folder holding only KAVRO's own names, typed with
-# a trailing separator, is installed without it, so that the uninstall
-# leaves no Path entry of it. The longest folder the page accepts installs
-# and uninstalls completely; one character more is refused.
+# user's file keeps it, and so does one whose files merely bear the
+# package's names. A root or a drive-relative folder is refused as typed:
+# the wizard's current folder, which C: names on drive C:, keeps the user's
+# readme.txt (a name of the package's own). A folder holding only what a
+# stopped installation left, byte for byte, typed with a trailing
+# separator, is installed without it, so that the uninstall leaves no Path
+# entry of it. The longest folder the page accepts installs and uninstalls
+# completely; one character more is refused. A registered location that
+# holds no installation (the same look-alike folder) is not what the
+# upgrade installs into: the scope's folder is, and the Finished page says
+# so.
 # shellcheck source=../remove/e2e_lib.sh
 source "$KAVRO_SOURCE/tests/remove/e2e_lib.sh"
 # shellcheck source=wizard_lib.sh
@@ -23,6 +28,15 @@ done
 WORK="$E2E_WDIR\\Work"
 mkdir -p "$(unix_path "$WORK")"
 echo "my thesis" > "$(unix_path "$WORK")/thesis.docx"
+# The user's own folder whose top-level names are the package's.
+LOOK="$E2E_WDIR\\Look"
+ULOOK=$(unix_path "$LOOK")
+mkdir -p "$ULOOK/bin"
+echo "my readme" > "$ULOOK/readme.txt"
+echo "my notices" > "$ULOOK/notices.txt"
+echo "my tool" > "$ULOOK/bin/tool.txt"
+look_listing() { (cd "$ULOOK" && find . | LC_ALL=C sort | while read -r f; do echo "$f $( [ -f "$f" ] && cat "$f")"; done); }
+LOOK_BEFORE=$(look_listing)
 APPS='C:\kavro-apps'
 mkdir -p "$(unix_path "$APPS")"
 # A folder any user may write into (Wine reports mode 777 as Everyone
@@ -67,6 +81,7 @@ done <<EOF
 $WORK|The folder %s already holds files that are not part of KAVRO. Choose an empty folder or a new one.
 $SHARED|$OPEN_TO_OTHERS
 $SHARED\\KAVRO|$OPEN_TO_OTHERS
+$LOOK|The folder %s already holds files that are not part of KAVRO. Choose an empty folder or a new one.
 $PROFILE\\Documents|$REFUSED
 $PROFILE\\Desktop\\|$REFUSED
 $PROFILE\\Downloads|$REFUSED
@@ -90,6 +105,7 @@ wait_exit "$SETUP_PID" 20
 for inside in KAVRO temp/KAVRO; do
     [ ! -e "$WINEPREFIX/drive_c/windows/$inside" ] || fail "C:\\windows\\$inside was made"
 done
+[ "$(look_listing)" = "$LOOK_BEFORE" ] || fail "the look-alike folder changed: $(look_listing)"
 snapshot "$E2E_DIR/refused"
 compare_state "$E2E_DIR/before" "$E2E_DIR/refused"
 rmdir "$(unix_path "$SHARED")"
@@ -116,14 +132,38 @@ install_typed() {
     compare_state "$E2E_DIR/before" "$E2E_DIR/after"
 }
 
-note "A broken installation (only KAVRO's own names), typed with a trailing separator"
+note "A stopped installation (its files byte for byte), typed with a trailing separator"
 OWN="$APPS\\KAVRO"
 mkdir -p "$(unix_path "$OWN")/bin"
-echo pl > "$(unix_path "$OWN")/install-lang.txt"
-echo old > "$(unix_path "$OWN")/readme.txt"
+printf pl > "$(unix_path "$OWN")/install-lang.txt"
+cp "$KAVRO_BUILD/product-root/readme.txt" "$(unix_path "$OWN")/readme.txt"
 install_typed "$OWN\\" "$OWN"
 
 note "The longest folder the page accepts (${#LONGEST} characters)"
 install_typed "$LONGEST" "$LONGEST"
 rmdir "$(unix_path "$APPS")"
+
+note "A registered location that holds no installation: the upgrade installs into the scope's folder"
+PF='C:\\Program Files\\KAVRO'
+kreg add "HKLM\\$UNINSTALL_KEY" InstallLocation REG_SZ "$LOOK" >/dev/null
+start_setup --upgrade
+wait_window 30
+wait_next "Update"
+key Return
+wait_next "Finish" 60
+[ "$(look_listing)" = "$LOOK_BEFORE" ] || fail "the upgrade changed the look-alike folder: $(look_listing)"
+[ -f "$(unix_path "$PF")/kavro.exe" ] || fail "the upgrade did not install into $PF"
+[ "$(reg_value "HKLM\\$UNINSTALL_KEY" InstallLocation)" = "$PF" ] ||
+    fail "registered as '$(reg_value "HKLM\\$UNINSTALL_KEY" InstallLocation)'"
+tree=$(wine "$E2E_WROOT\\support\\kavro_access.exe" tree | tr -d '\r' | cut -f1,2)
+for line in "Location: $PF" "The previous version's folder holds no installation of KAVRO that could be replaced and was left as it was; only its registration was removed."; do
+    grep -qxF "$(printf 'text\t%s' "$line")" <<<"$tree" || fail "the Finished page does not say '$line': $tree"
+done
+key Escape
+wait_exit "$SETUP_PID" 20
+uninstall_silently "$PF" HKLM
+[ "$(look_listing)" = "$LOOK_BEFORE" ] || fail "the uninstall changed the look-alike folder: $(look_listing)"
+rm -r "$ULOOK"
+snapshot "$E2E_DIR/after"
+compare_state "$E2E_DIR/before" "$E2E_DIR/after"
 echo "wizard folders: ok"
