@@ -144,7 +144,8 @@ install_typed "$LONGEST" "$LONGEST"
 rmdir "$(unix_path "$APPS")"
 
 note "A registered location that holds no installation: the upgrade installs into the scope's folder"
-PF='C:\\Program Files\\KAVRO'
+PF='C:\Program Files\KAVRO'
+snapshot "$E2E_DIR/before-upgrade"
 kreg add "HKLM\\$UNINSTALL_KEY" InstallLocation REG_SZ "$LOOK" >/dev/null
 start_setup --upgrade
 wait_window 30
@@ -163,7 +164,7 @@ key Escape
 wait_exit "$SETUP_PID" 20
 uninstall_silently "$PF" HKLM
 [ "$(look_listing)" = "$LOOK_BEFORE" ] || fail "the uninstall changed the look-alike folder: $(look_listing)"
+snapshot "$E2E_DIR/after-upgrade"
+compare_state "$E2E_DIR/before-upgrade" "$E2E_DIR/after-upgrade"
 rm -r "$ULOOK"
-snapshot "$E2E_DIR/after"
-compare_state "$E2E_DIR/before" "$E2E_DIR/after"
 echo "wizard folders: ok"
