@@ -57,11 +57,11 @@ enum FolderOwnership {
 };
 struct FolderFacts {
     bool exists;
-    bool folder;     // a plain folder, not a link or a file
+    bool folder;     // a folder, not a file
     bool listed;     // every entry could be read and judged
     bool record;     // it holds a record of ours that can be read
     size_t entries;  // entries found, at every depth
-    size_t foreign;  // entries found that are not leftovers
+    size_t foreign;  // entries found that are not leftovers (the listing may stop at the first)
 };
 FolderOwnership JudgeFolderOwnership(const FolderFacts& facts);
 

@@ -85,6 +85,7 @@ static bool IsWrittenLanguageFile(const wchar_t* path) {
 struct ProofWalk {
     const wchar_t* root;
     FolderFacts facts;
+    bool recordMadeFolder;        // the record (facts.record) says its installation made the folder
     wchar_t self[PATH_CAPACITY];  // this program, empty when unknown
 };
 
@@ -92,14 +93,7 @@ struct ProofWalk {
 static bool IsMarkerLeftover(ProofWalk* walk, const wchar_t* name, const wchar_t* full) {
     if (AsciiEqualNoCase(name, LANGUAGE_FILE_NAME)) return IsWrittenLanguageFile(full);
     if (AsciiEqualNoCase(name, UNINSTALLER_FILE_NAME)) return walk->self[0] && SameBytes(full, walk->self);
-    if (AsciiEqualNoCase(name, RECORD_FILE_NAME)) {
-        LoadedRecord record;
-        if (!LoadInstallRecord(walk->root, &record)) return false;
-        walk->facts.record = true;
-        bool made = record.record.folderCreated;
-        FreeInstallRecord(&record);
-        return made;
-    }
+    if (AsciiEqualNoCase(name, RECORD_FILE_NAME)) return walk->facts.record && walk->recordMadeFolder;
     return false;
 }
 
@@ -142,7 +136,13 @@ static void JudgeEntries(ProofWalk* walk, const wchar_t* relative) {
             leftover = file ? HashIs(full, file->sha256) : top && IsMarkerLeftover(walk, name, full);
         }
         if (!leftover) ++walk->facts.foreign;
+        // One entry of the user's decides: the rest need not be read.
+        if (walk->facts.foreign) break;
     } while (FindNextFileW(search, &found));
+    if (walk->facts.foreign) {
+        FindClose(search);
+        return;
+    }
     if (GetLastError() != ERROR_NO_MORE_FILES) walk->facts.listed = false;
     FindClose(search);
 }
@@ -152,10 +152,15 @@ FolderOwnership FolderOwnershipOf(const wchar_t* folder) {
     walk.root = folder;
     DWORD attributes = GetFileAttributesW(folder);
     walk.facts.exists = attributes != INVALID_FILE_ATTRIBUTES;
-    walk.facts.folder =
-        walk.facts.exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    walk.facts.folder = walk.facts.exists && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     if (walk.facts.folder) {
         walk.facts.listed = true;
+        LoadedRecord record;
+        if (LoadInstallRecord(folder, &record)) {
+            walk.facts.record = true;
+            walk.recordMadeFolder = record.record.folderCreated;
+            FreeInstallRecord(&record);
+        }
         if (!OwnProgramPath(walk.self)) walk.self[0] = 0;
         JudgeEntries(&walk, L"");
     }

@@ -8,5 +8,6 @@
 // package file counts when its size and SHA-256 are the package's, the
 // language file when it holds a language code as written, uninstall.exe
 // when its bytes are this program's, the record when it is a readable
-// record of an installation that made the folder. A link is never followed.
+// record of an installation that made the folder. A link inside it is never
+// followed, and the first entry that is none of these ends the listing.
 FolderOwnership FolderOwnershipOf(const wchar_t* folder);
