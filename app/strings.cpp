@@ -18,8 +18,10 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
     {L"KAVRO is already installed on this computer. The previous version must be uninstalled before installing the new one.",
      L"KAVRO jest już zainstalowane na tym komputerze. Poprzednią wersję trzeba odinstalować przed instalacją nowej."},
     {L"Removing the previous version…", L"Usuwanie poprzedniej wersji…"},
-    {L"The previous version could not be removed. Please close KAVRO and run the installer again.",
-     L"Nie udało się usunąć poprzedniej wersji. Zamknij KAVRO i uruchom instalator ponownie."},
+    {L"The previous version could not be removed: some of its files could not be deleted, and a program may still "
+     L"hold them. Close the programs that use them and run the installer again.",
+     L"Nie udało się usunąć poprzedniej wersji: nie można było usunąć niektórych jej plików, a jakiś program może ich "
+     L"nadal używać. Zamknij programy, które ich używają, i uruchom instalator ponownie."},
     {L"End-User License Agreement", L"Umowa licencyjna użytkownika końcowego"},
     {L"Installation options", L"Opcje instalacji"},
     {L"Installation folder:", L"Katalog instalacji:"},
@@ -87,10 +89,9 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"KAVRO jest zarejestrowane w katalogu, którego dysk lub udział sieciowy jest niedostępny. Kontynuuj, aby usunąć "
      L"tę rejestrację (katalog pozostanie nietknięty) i zainstalować nową wersję."},
     // One line of the Finished page, under the folder KAVRO went into.
-    {L"The previous version's folder holds no installation of KAVRO that could be replaced and was left as it was; "
-     L"only its registration was removed.",
-     L"Katalog poprzedniej wersji nie zawiera instalacji KAVRO, którą można zastąpić, i pozostał bez zmian; usunięto "
-     L"tylko jej rejestrację."},
+    {L"The previous version's folder holds no installation of KAVRO and was left as it was; only its registration "
+     L"was removed.",
+     L"Katalog poprzedniej wersji nie zawiera instalacji KAVRO i pozostał bez zmian; usunięto tylko jej rejestrację."},
     {L"The previous version's drive or share is missing; only its registration was removed.",
      L"Brak dysku lub udziału poprzedniej wersji; usunięto tylko jej rejestrację."},
     // English in both languages: the wizard's caption, the administrator-

@@ -157,7 +157,7 @@ wait_next "Finish" 60
 [ "$(reg_value "HKLM\\$UNINSTALL_KEY" InstallLocation)" = "$PF" ] ||
     fail "registered as '$(reg_value "HKLM\\$UNINSTALL_KEY" InstallLocation)'"
 tree=$(wine "$E2E_WROOT\\support\\kavro_access.exe" tree | tr -d '\r' | cut -f1,2)
-for line in "Location: $PF" "The previous version's folder holds no installation of KAVRO that could be replaced and was left as it was; only its registration was removed."; do
+for line in "Location: $PF" "The previous version's folder holds no installation of KAVRO and was left as it was; only its registration was removed."; do
     grep -qxF "$(printf 'text\t%s' "$line")" <<<"$tree" || fail "the Finished page does not say '$line': $tree"
 done
 key Escape
