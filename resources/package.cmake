@@ -127,11 +127,13 @@ list(APPEND KAVRO_RESOURCE_DEPENDS kavro_package)
 # the Options page accepts an existing folder only when it holds nothing
 # else, and keeps room for the package's longest path.
 # The files' hashes are those of the bytes packed: in a signed build, of the
-# signed copy the packaging step makes.
+# signed copy the packaging step makes. Only that step makes it: this command
+# waits for its target and follows its archive, a byproduct (a dependency on
+# the stamp would make the packaging run again, in parallel, for this target).
 set(kavro_package_names ${kavro_package_work}/package_names.cpp)
 if(KAVRO_SIGN_COMMAND)
   set(kavro_content_dir ${kavro_package_work}/signed-product)
-  set(kavro_content_depends ${kavro_package_work}/package.stamp)
+  set(kavro_content_depends kavro_package ${kavro_package_work}/KavroPackage.zip)
 else()
   set(kavro_content_dir ${kavro_product_dir})
   set(kavro_content_depends "")
