@@ -31,6 +31,7 @@ struct WizardModel {
     // the registration goes, and the installation goes to the default folder.
     bool previousRegistrationOnly = false;
     bool previousUnreachable = false;
+    bool previousNotInstalled = false;  // the registered folder holds no installation of ours
     wchar_t previousLocation[PATH_CAPACITY] = {};
     wchar_t installFolder[PATH_CAPACITY] = {};
     // One line on the Finished page; room for a text that names a folder.

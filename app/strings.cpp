@@ -89,9 +89,8 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"KAVRO jest zarejestrowane w katalogu, którego dysk lub udział sieciowy jest niedostępny. Kontynuuj, aby usunąć "
      L"tę rejestrację (katalog pozostanie nietknięty) i zainstalować nową wersję."},
     // One line of the Finished page, under the folder KAVRO went into.
-    {L"The previous version's folder holds no installation of KAVRO and was left as it was; only its registration "
-     L"was removed.",
-     L"Katalog poprzedniej wersji nie zawiera instalacji KAVRO i pozostał bez zmian; usunięto tylko jej rejestrację."},
+    {L"The previous version's folder could not be used; only its registration was removed.",
+     L"Nie można było użyć katalogu poprzedniej wersji; usunięto tylko jej rejestrację."},
     {L"The previous version's drive or share is missing; only its registration was removed.",
      L"Brak dysku lub udziału poprzedniej wersji; usunięto tylko jej rejestrację."},
     // English in both languages: the wizard's caption, the administrator-
@@ -208,6 +207,10 @@ const wchar_t* const UiStrings[STRING_COUNT][2] = {
      L"cannot run from inside the installation it replaces. Run it again.",
      L"Instalator KAVRO utworzył swoją kopię w katalogu tymczasowym, ale nie udało się jej uruchomić, a instalator nie "
      L"może działać z wnętrza instalacji, którą zastępuje. Uruchom go ponownie."},
+    // One line of the Finished page: the registered folder was an ordinary one.
+    {L"The previous version's folder holds no installation of KAVRO and was left as it was; only its registration "
+     L"was removed.",
+     L"Katalog poprzedniej wersji nie zawiera instalacji KAVRO i pozostał bez zmian; usunięto tylko jej rejestrację."},
 };
 
 #undef RULE16

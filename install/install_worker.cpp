@@ -58,8 +58,9 @@ static void TellFilesKept() {
 // not where it pointed; said unless a warning of this installation follows.
 static void TellRegistrationOnly() {
     if (g_state.model.previousRegistrationOnly)
-        SetResultText(g_state.model.previousUnreachable ? STR_PREVIOUS_FOLDER_UNREACHABLE
-                                                        : STR_PREVIOUS_FOLDER_NOT_USED);
+        SetResultText(g_state.model.previousUnreachable    ? STR_PREVIOUS_FOLDER_UNREACHABLE
+                      : g_state.model.previousNotInstalled ? STR_PREVIOUS_FOLDER_NOT_INSTALLED
+                                                           : STR_PREVIOUS_FOLDER_NOT_USED);
 }
 
 // What the steps of one installation share.

@@ -179,7 +179,8 @@ bool IsNeverInstalledInto(const wchar_t* folder, const wchar_t* windowsFolder) {
 LocationWorth JudgeRegisteredLocation(const LocationFacts& facts) {
     if (!facts.named || facts.refused || facts.othersControl) return LOCATION_REGISTRATION_ONLY;
     if (!facts.exists) return facts.rootExists ? LOCATION_INSTALLABLE : LOCATION_UNREACHABLE;
-    return facts.folder && facts.listable && facts.installed ? LOCATION_INSTALLABLE : LOCATION_REGISTRATION_ONLY;
+    if (!facts.folder || !facts.listable) return LOCATION_REGISTRATION_ONLY;
+    return facts.installed ? LOCATION_INSTALLABLE : LOCATION_NOT_INSTALLED;
 }
 
 // The same character of a path: ASCII case ignored, either separator.

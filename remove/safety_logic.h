@@ -58,6 +58,7 @@ enum LocationWorth {
     LOCATION_INSTALLABLE,        // the installation's folder: removed and installed into again
     LOCATION_REGISTRATION_ONLY,  // no folder to install into: the registration goes, its files stay
     LOCATION_UNREACHABLE,        // missing with its drive or share: the registration goes
+    LOCATION_NOT_INSTALLED,      // a readable folder without an installation of ours: the registration goes
 };
 // What the system says of a registered location.
 struct LocationFacts {

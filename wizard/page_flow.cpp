@@ -96,6 +96,7 @@ void JudgePreviousLocation(bool registered) {
     LocationWorth worth = named ? RegisteredLocationWorth(g_state.model.previousLocation) : LOCATION_INSTALLABLE;
     g_state.model.previousRegistrationOnly = worth != LOCATION_INSTALLABLE;
     g_state.model.previousUnreachable = worth == LOCATION_UNREACHABLE;
+    g_state.model.previousNotInstalled = worth == LOCATION_NOT_INSTALLED;
 }
 
 static bool StartThread(LPTHREAD_START_ROUTINE entry) {

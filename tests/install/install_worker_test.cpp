@@ -351,14 +351,16 @@ TEST_F(Installation, IncompleteFilesFailAndRegisterNothing) {
 TEST_F(Installation, ThePreviousVersionsRegistrationOnlyIsSaidAndWhy) {
     struct Case {
         const char* what;
-        bool registrationOnly, unreachable;
+        bool registrationOnly, unreachable, notInstalled;
         StringId text;
         int language;
     } cases[] = {
-        {"folder not used", true, false, STR_PREVIOUS_FOLDER_NOT_USED, LANGUAGE_ENGLISH},
-        {"folder not used, Polish", true, false, STR_PREVIOUS_FOLDER_NOT_USED, LANGUAGE_POLISH},
-        {"drive or share gone", true, true, STR_PREVIOUS_FOLDER_UNREACHABLE, LANGUAGE_ENGLISH},
-        {"drive or share gone, Polish", true, true, STR_PREVIOUS_FOLDER_UNREACHABLE, LANGUAGE_POLISH},
+        {"folder not used", true, false, false, STR_PREVIOUS_FOLDER_NOT_USED, LANGUAGE_ENGLISH},
+        {"folder not used, Polish", true, false, false, STR_PREVIOUS_FOLDER_NOT_USED, LANGUAGE_POLISH},
+        {"drive or share gone", true, true, false, STR_PREVIOUS_FOLDER_UNREACHABLE, LANGUAGE_ENGLISH},
+        {"drive or share gone, Polish", true, true, false, STR_PREVIOUS_FOLDER_UNREACHABLE, LANGUAGE_POLISH},
+        {"an ordinary folder", true, false, true, STR_PREVIOUS_FOLDER_NOT_INSTALLED, LANGUAGE_ENGLISH},
+        {"an ordinary folder, Polish", true, false, true, STR_PREVIOUS_FOLDER_NOT_INSTALLED, LANGUAGE_POLISH},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         const Case& c = cases[i];
@@ -366,11 +368,13 @@ TEST_F(Installation, ThePreviousVersionsRegistrationOnlyIsSaidAndWhy) {
         StartCase(dir_.Child(L"KAVRO-P" + std::to_wstring(i)), c.language);
         g_state.model.previousRegistrationOnly = c.registrationOnly;
         g_state.model.previousUnreachable = c.unreachable;
+        g_state.model.previousNotInstalled = c.notInstalled;
         Run();
         EXPECT_EQ(window_.outcome, 1u);
         EXPECT_STREQ(g_state.model.resultText, UiTextFor(c.text, c.language));
     }
     g_state.model.previousRegistrationOnly = g_state.model.previousUnreachable = false;
+    g_state.model.previousNotInstalled = false;
 }
 
 // Optional steps that fail leave the installation successful; a later

@@ -512,7 +512,7 @@ TEST_F(PreviousRemovalTest, RegisteredLocationWorthAsTheSystemShowsIt) {
     } cases[] = {
         {installed, LOCATION_INSTALLABLE},
         // An ordinary folder of the user's, holding no installation.
-        {dir.path(), LOCATION_REGISTRATION_ONLY},
+        {dir.path(), LOCATION_NOT_INSTALLED},
         {dir.Child(L"deleted"), LOCATION_INSTALLABLE},
         {L"Q:\\Apps\\KAVRO", LOCATION_UNREACHABLE},
         {L"\\\\kavro-no-such-server\\share\\KAVRO", LOCATION_UNREACHABLE},

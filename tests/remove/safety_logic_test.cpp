@@ -342,7 +342,7 @@ TEST(JudgeRegisteredLocation, InstallsOnlyIntoAFolderThatHoldsAnInstallation) {
         {"the installation's folder", {true, false, true, true, true, true, true, false}, LOCATION_INSTALLABLE},
         {"an ordinary folder: no record, no older build's layout",
          {true, false, true, true, true, false, true, false},
-         LOCATION_REGISTRATION_ONLY},
+         LOCATION_NOT_INSTALLED},
         {"a folder deleted, its drive there",
          {true, false, false, false, false, false, true, false},
          LOCATION_INSTALLABLE},

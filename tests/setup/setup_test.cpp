@@ -132,16 +132,16 @@ TEST_F(PrepareUpgradeTest, LocationThatIsNoInstallationFolderGivesTheScopesFolde
     ASSERT_EQ(GetFileAttributesW(L"Q:\\"), INVALID_FILE_ATTRIBUTES) << "drive Q: is mapped in this prefix";
     struct Case {
         std::wstring location;
-        bool unreachable;
+        bool unreachable, notInstalled;
     } cases[] = {
-        {documents, false},
-        {windows, false},
-        {L"C:\\", false},
-        {ProgramFiles(), false},
-        {dir.path() + L"\\a-file", false},
+        {documents, false, false},
+        {windows, false, false},
+        {L"C:\\", false, false},
+        {ProgramFiles(), false, false},
+        {dir.path() + L"\\a-file", false, false},
         // An ordinary folder of the user's: no record, no older build's layout.
-        {dir.path(), false},
-        {L"Q:\\Apps\\KAVRO", true},
+        {dir.path(), false, true},
+        {L"Q:\\Apps\\KAVRO", true, false},
     };
     for (const Case& c : cases) {
         for (bool perMachine : {false, true}) {
@@ -159,6 +159,7 @@ TEST_F(PrepareUpgradeTest, LocationThatIsNoInstallationFolderGivesTheScopesFolde
             EXPECT_EQ(std::wstring(g_state.model.installFolder), proposed);
             EXPECT_TRUE(g_state.model.previousRegistrationOnly);
             EXPECT_EQ(g_state.model.previousUnreachable, c.unreachable);
+            EXPECT_EQ(g_state.model.previousNotInstalled, c.notInstalled);
         }
     }
     DeleteFileW((documents + L"\\kavro.exe").c_str());
