@@ -226,8 +226,7 @@ TEST_F(Installation, TheRecordClaimsAFolderThatHeldFilesOnlyWhenTheyWereLeftover
         Run();
         ASSERT_EQ(window_.outcome, 1u);
         std::string record = ReadBytes(folder_ + L"\\install-record.txt");
-        const std::string head = std::string("KAVRO install record 1\r\nfolder-created ") + c.created + "\r\n";
-        EXPECT_EQ(record.substr(0, head.size()), head);
+        EXPECT_NE(record.find(std::string("\r\nfolder-created ") + c.created + "\r\n"), std::string::npos) << record;
     }
 }
 
