@@ -146,7 +146,7 @@ mkdir -p "$VICTIM"
 cp -r "$UFOLDER/." "$VICTIM/"
 VICTIM_BEFORE=$(listing "$VICTIM")
 start_uninstaller "$FOLDER\\uninstall.exe" --uninstall
-expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nAll files will be removed from:\\n$FOLDER"
+expect_box 'yes,no*' "Are you sure you want to uninstall KAVRO?\\n\\nThe files KAVRO installed will be removed from:\\n$FOLDER"
 mv "$UFOLDER" "$UFOLDER.moved"
 ln -s "$VICTIM" "$UFOLDER"
 answer Tab Return
