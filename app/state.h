@@ -54,7 +54,10 @@ struct WizardWindows {
     HFONT buttonFont = nullptr;
     HBRUSH panelBrush = nullptr;
     HBRUSH fieldBrush = nullptr;
-    Gdiplus::GpBitmap* logoBitmap = nullptr;
+    Gdiplus::GpBitmap* logoBitmap = nullptr;  // made when first drawn (LogoBitmap)
+    bool logoTried = false;
+    bool comTried = false;   // the UI thread joined a COM apartment when first needed
+    bool comJoined = false;  // and that call succeeded, so it is left at the end
     bool appActive = true;
     bool inSizeMove = false;
     double animationPhase = 0.0;

@@ -124,10 +124,10 @@ static void ReleaseBrandAssets() {
 }
 
 // What the wizard took once it held the setup guard, given back in the
-// reverse order: COM (com, what joining it returned), the wordmark and the
-// font, GDI+, the guard.
-static void EndWizard(HRESULT com) {
-    if (SUCCEEDED(com)) CoUninitialize();
+// reverse order: COM (when something needed it), the wordmark and the font,
+// GDI+, the guard.
+static void EndWizard() {
+    LeaveComApartment();
     ReleaseBrandAssets();
     GdiplusShutdown(g_state.ui.gdiplusToken);
     ReleaseSetupGuard();
@@ -164,13 +164,12 @@ static int RunWizard(HINSTANCE instance, int showCommand, const CommandLineOptio
     // the resources, which no page draws, is never decoded.
     LoadBrandFont(instance);
 
-    // The folder picker (BIF_NEWDIALOGSTYLE) needs an apartment on this thread,
-    // and so do the accessibility objects from the window's first message.
-    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // COM waits for what needs it (the folder picker, the accessibility
+    // objects, the product's launch): the first frame does not.
     RegisterWizardClass(instance);
     g_state.ui.mainWindow = CreateWizardWindow(instance);
     if (!g_state.ui.mainWindow) {
-        EndWizard(com);
+        EndWizard();
         return ExitCodeFor(OUTCOME_NO_WINDOW);
     }
 
@@ -184,7 +183,7 @@ static int RunWizard(HINSTANCE instance, int showCommand, const CommandLineOptio
     UpdateWindow(g_state.ui.mainWindow);
 
     RunMessageLoop();
-    EndWizard(com);
+    EndWizard();
     // The page the window was closed on tells how the wizard ended: a cancel
     // or a failed installation must not read as success to a script.
     return ExitCodeFor(WizardEndOutcome(g_state.model.currentPage == PAGE_FINISHED, g_state.model.installSucceeded));

@@ -461,6 +461,7 @@ static bool AsksForClient(LPARAM lParam) {
 }
 
 LRESULT OnGetObject(HWND window, WPARAM wParam, LPARAM lParam) {
+    JoinComApartment();  // the objects and their marshalling need one
     if (AsksForClient(lParam)) return AnswerGetObject(MakeWindowObject(), wParam);
     return DefWindowProcW(window, WM_GETOBJECT, wParam, lParam);
 }
@@ -468,6 +469,7 @@ LRESULT OnGetObject(HWND window, WPARAM wParam, LPARAM lParam) {
 static SubclassChain s_exposedControls = {};
 
 static LRESULT CALLBACK ControlObjectSubclass(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETOBJECT) JoinComApartment();
     if (message == WM_GETOBJECT && AsksForClient(lParam))
         return AnswerGetObject(MakeControlObject(GetDlgCtrlID(control)), wParam);
     return CallReplaced(&s_exposedControls, control, message, wParam, lParam);

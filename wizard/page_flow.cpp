@@ -23,6 +23,7 @@ static void SetCaption(HWND button, StringId id, bool arrow) {
 void ShowPage(WizardPage page) {
     g_state.model.currentPage = page;
     PageConfig config = PageConfigFor(page);
+    MakePageControls(config.showLicense, config.showFolder, config.showLanguageList);
     ShowWindow(g_state.ui.licenseEdit, config.showLicense ? SW_SHOW : SW_HIDE);
     ShowWindow(g_state.ui.folderEdit, config.showFolder ? SW_SHOW : SW_HIDE);
     ShowWindow(g_state.ui.languageList, config.showLanguageList ? SW_SHOW : SW_HIDE);
@@ -142,6 +143,7 @@ void LaunchProduct() {
     if (!FindMainExecutable(g_state.model.installFolder, name)) BuildText(name, {MAIN_EXE_NAME});
     wchar_t path[PATH_CAPACITY];
     if (!BuildText(path, {g_state.model.installFolder, L"\\", name})) return;
+    JoinComApartment();  // the shell may hand the start to its extensions
     if (g_state.model.perMachine) {
         // Through the shell, so the product does not inherit the elevated token;
         // the Windows folder's explorer.exe by its full path, never one a

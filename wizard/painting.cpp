@@ -65,7 +65,8 @@ static GpPen* GlyphPen(ARGB color) {
 static void DrawTitleBar(GpCanvas* g, int W) {
     const Palette& pal = g_state.ui.palette;
     FillRectColor(g, pal.ground, 0, 0, static_cast<float>(W), 32);
-    if (g_state.ui.logoBitmap) DrawBitmapInto(g, g_state.ui.logoBitmap, 10, 7, 18, 18);
+    GpBitmap* logo = LogoBitmap();
+    if (logo) DrawBitmapInto(g, logo, 10, 7, 18, 18);
 
     GpFont* font = CreateBrandFont(12.5f, FontStyleRegular);
     GpBrush* brush = MakeBrush(pal.titleText);
@@ -201,7 +202,7 @@ static void DrawElement(GpCanvas* g, const PageElement& e, const PageTools& k) {
         break;
     case ELEMENT_PROGRESS: DrawProgress(g, e); break;
     case ELEMENT_GRAPHIC: {
-        GpImage* image = e.picture == PICTURE_LOGO ? g_state.ui.logoBitmap : WordmarkImage();
+        GpImage* image = e.picture == PICTURE_LOGO ? LogoBitmap() : WordmarkImage();
         if (image)
             DrawBitmapInto(g, image, static_cast<int>(e.layout.x), static_cast<int>(e.layout.y),
                            static_cast<int>(e.layout.width), static_cast<int>(e.layout.height));

@@ -127,6 +127,7 @@ void BrowseForFolder(HWND owner) {
     info.hwndOwner = owner;
     info.lpszTitle = UiText(STR_BROWSE_TITLE);
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    JoinComApartment();  // BIF_NEWDIALOGSTYLE needs an apartment
     PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&info);
     if (!item) return;
     wchar_t path[PATH_CAPACITY];

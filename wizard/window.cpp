@@ -89,44 +89,91 @@ static void MakeLogo() {
     GdipDisposeImage(fromIcon);
 }
 
+GpBitmap* LogoBitmap() {
+    if (!g_state.ui.logoTried) {
+        g_state.ui.logoTried = true;
+        MakeLogo();
+    }
+    return g_state.ui.logoBitmap;
+}
+
+void JoinComApartment() {
+    if (g_state.ui.comTried) return;
+    g_state.ui.comTried = true;
+    g_state.ui.comJoined = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+}
+
+void LeaveComApartment() {
+    if (g_state.ui.comJoined) CoUninitialize();
+    g_state.ui.comJoined = false;
+    g_state.ui.comTried = false;
+}
+
+static void Place(HWND control, const PixelRect& r) {
+    if (control) SetWindowPos(control, nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+static HWND MakePageControl(HWND* slot, const wchar_t* cls, const wchar_t* text, DWORD style, int id, HFONT font) {
+    *slot = MakeChild(g_state.ui.mainWindow, cls, text, style, id);
+    if (!*slot) return nullptr;
+    SendMessageW(*slot, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    ExposeControl(*slot);
+    return *slot;
+}
+
+void MakePageControls(bool license, bool folder, bool languageList) {
+    RECT client;
+    GetClientRect(g_state.ui.mainWindow, &client);
+    // Each is placed once its text is in, as the window's first size placed
+    // them: the edit's scroll range comes out the same.
+    if (license && !g_state.ui.licenseEdit) {
+        // The font before the text: the edit lays its long text out again
+        // whenever the font changes, so this way it does so once less.
+        g_state.ui.licenseFont = MakeFont(13, 400);
+        HWND edit = MakePageControl(&g_state.ui.licenseEdit, L"EDIT", L"",
+                                    WS_CHILD | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY,
+                                    ID_LICENSE_TEXT, g_state.ui.licenseFont);
+        if (edit) SetWindowTextW(edit, UiText(STR_LICENSE));
+        Place(edit, LicenseEditRect(client.right, client.bottom));
+    }
+    // With the folder proposed when the window was made, or typed since.
+    if (folder && !g_state.ui.folderEdit) {
+        HWND edit = MakePageControl(&g_state.ui.folderEdit, L"EDIT", g_state.model.installFolder,
+                                    WS_CHILD | ES_AUTOHSCROLL, ID_FOLDER_EDIT, g_state.ui.controlFont);
+        Place(edit, FolderEditRect(client.right, client.bottom));
+    }
+    if (languageList && !g_state.ui.languageList) {
+        HWND list = MakePageControl(
+            &g_state.ui.languageList, L"LISTBOX", L"",
+            WS_CHILD | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+            ID_LANGUAGE_LIST, g_state.ui.controlFont);
+        if (list) {
+            SendMessageW(list, LB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(UiTextFor(STR_LANGUAGE_NAME, LANGUAGE_ENGLISH)));
+            SendMessageW(list, LB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(UiTextFor(STR_LANGUAGE_NAME, LANGUAGE_POLISH)));
+            SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(g_state.model.language), 0);
+        }
+        Place(list, LanguageListRect(client.right, client.bottom));
+    }
+}
+
 static void OnCreate(HWND window) {
     g_state.ui.controlFont = MakeFont(15, 400);
-    g_state.ui.licenseFont = MakeFont(13, 400);
     g_state.ui.buttonFont = MakeFont(15, 600);
     RefreshPalette();
 
-    // The font before the text: the edit lays its long text out again
-    // whenever the font changes, so this way it does so once less.
-    g_state.ui.licenseEdit = MakeChild(
-        window, L"EDIT", L"", WS_CHILD | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, ID_LICENSE_TEXT);
-    SendMessageW(g_state.ui.licenseEdit, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.ui.licenseFont), 0);
-    SetWindowTextW(g_state.ui.licenseEdit, UiText(STR_LICENSE));
-
+    // The page's own controls come with ShowPage; the folder is proposed now,
+    // so that the upgrade's preparation finds it.
     DefaultInstallFolder();
-    g_state.ui.folderEdit =
-        MakeChild(window, L"EDIT", g_state.model.installFolder, WS_CHILD | ES_AUTOHSCROLL, ID_FOLDER_EDIT);
-    SendMessageW(g_state.ui.folderEdit, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.ui.controlFont), 0);
-
-    g_state.ui.languageList =
-        MakeChild(window, L"LISTBOX", L"",
-                  WS_CHILD | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
-                  ID_LANGUAGE_LIST);
-    SendMessageW(g_state.ui.languageList, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.ui.controlFont), 0);
-    SendMessageW(g_state.ui.languageList, LB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(UiTextFor(STR_LANGUAGE_NAME, LANGUAGE_ENGLISH)));
-    SendMessageW(g_state.ui.languageList, LB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(UiTextFor(STR_LANGUAGE_NAME, LANGUAGE_POLISH)));
-    SendMessageW(g_state.ui.languageList, LB_SETCURSEL, static_cast<WPARAM>(g_state.model.language), 0);
-
     g_state.ui.nextButton =
         MakeChild(window, L"BUTTON", UiText(STR_INITIAL_NEXT_CAPTION), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, ID_NEXT);
     g_state.ui.backButton =
         MakeChild(window, L"BUTTON", UiText(STR_INITIAL_BACK_CAPTION), WS_CHILD | BS_OWNERDRAW, ID_BACK);
     Subclass(&s_navButtons, g_state.ui.nextButton, NavButtonSubclassProc);
     Subclass(&s_navButtons, g_state.ui.backButton, NavButtonSubclassProc);
-    HWND controls[] = {g_state.ui.nextButton, g_state.ui.backButton, g_state.ui.licenseEdit, g_state.ui.folderEdit,
-                       g_state.ui.languageList};
-    for (HWND control : controls) ExposeControl(control);
+    ExposeControl(g_state.ui.nextButton);
+    ExposeControl(g_state.ui.backButton);
 
     BOOL dark = TRUE;
     DwmSetWindowAttribute(window, 20 /* DWMWA_USE_IMMERSIVE_DARK_MODE */, &dark, sizeof dark);
@@ -137,7 +184,6 @@ static void OnCreate(HWND window) {
     MARGINS margins = {1, 1, 1, 1};
     DwmExtendFrameIntoClientArea(window, &margins);
 
-    MakeLogo();
     SetTimer(window, ANIMATION_TIMER, 33, nullptr);
 }
 
@@ -160,10 +206,6 @@ void LayoutNavButtons() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-static void Place(HWND control, const PixelRect& r) {
-    SetWindowPos(control, nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 static void OnSize(int width, int height) {
     LayoutNavButtons();
     Place(g_state.ui.licenseEdit, LicenseEditRect(width, height));
@@ -175,6 +217,7 @@ static void OnDestroy(HWND window) {
     KillTimer(window, ANIMATION_TIMER);
     if (g_state.ui.logoBitmap) GdipDisposeImage(g_state.ui.logoBitmap);
     g_state.ui.logoBitmap = nullptr;
+    g_state.ui.logoTried = false;
     DeleteObject(g_state.ui.panelBrush);
     g_state.ui.panelBrush = nullptr;
     DeleteObject(g_state.ui.fieldBrush);

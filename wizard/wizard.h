@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <gdiplus.h>
 
 #include "app/ids.h"
 #include "app/palette.h"
@@ -15,6 +16,17 @@ LRESULT CALLBACK WizardWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 // Frame and controls (window.cpp).
 void LayoutNavButtons();
+// The child controls that only some pages show (the license text, the
+// folder field, the language list) are made the first time a page shows
+// them; ShowPage asks for the page's before it shows them.
+void MakePageControls(bool license, bool folder, bool languageList);
+// The logo of the title bar and the Welcome page, made when first drawn.
+Gdiplus::GpBitmap* LogoBitmap();
+// The UI thread's COM apartment, joined when first needed: by the folder
+// picker, the accessibility objects and the product's launch. The first
+// frame needs none of them. LeaveComApartment ends it at the end.
+void JoinComApartment();
+void LeaveComApartment();
 // The palette of the system's high-contrast setting (the fixed dark one while
 // it is off), applied to the painting and the child controls.
 void RefreshPalette();

@@ -3,9 +3,11 @@
 #include <gdiplus.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/state.h"
+#include "app/strings.h"
 #include "wizard/brand_assets.h"
 
 using namespace Gdiplus;
@@ -61,7 +63,12 @@ TEST_F(BrandAssets, PicturesLoadFromTheirResourcesWithTheAgreedFormats) {
     EXPECT_EQ(LoadImageResource(g_state.ui.instance, 105), nullptr);   // not a picture
 }
 
-TEST_F(BrandAssets, IconGroupHoldsNineUncompressed32BitImages) {
+uint32_t BigEndian(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+           p[3];
+}
+
+TEST_F(BrandAssets, IconGroupHoldsNine32BitPngImagesThatLoadAtTheirSizes) {
 #pragma pack(push, 2)
     struct GroupEntry {
         BYTE width, height, colors, reserved;
@@ -70,6 +77,7 @@ TEST_F(BrandAssets, IconGroupHoldsNineUncompressed32BitImages) {
         WORD id;
     };
 #pragma pack(pop)
+    static const unsigned char PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<unsigned char> group = Resource(102, RT_GROUP_ICON);
     ASSERT_GE(group.size(), 6u);
     WORD count = 0;
@@ -81,17 +89,87 @@ TEST_F(BrandAssets, IconGroupHoldsNineUncompressed32BitImages) {
         GroupEntry e;
         memcpy(&e, &group[6 + 14 * i], sizeof e);
         EXPECT_EQ(e.bitCount, 32);
-        sizes.push_back(e.width ? e.width : 256);
+        EXPECT_EQ(e.planes, 1);
+        int size = e.width ? e.width : 256;
+        sizes.push_back(size);
+        // A PNG file of 8-bit RGBA at the entry's size (IHDR comes first).
         std::vector<unsigned char> image = Resource(e.id, RT_ICON);
-        ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER));
-        BITMAPINFOHEADER header;
-        memcpy(&header, image.data(), sizeof header);
-        EXPECT_EQ(header.biSize, 40u) << "image " << i << " is not a bitmap (PNG?)";
-        EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_RGB));
-        EXPECT_EQ(header.biBitCount, 32);
-        EXPECT_EQ(header.biWidth, sizes.back());
+        ASSERT_GE(image.size(), 33u) << size;
+        EXPECT_EQ(memcmp(image.data(), PNG_SIGNATURE, sizeof PNG_SIGNATURE), 0) << size << " px is no PNG";
+        EXPECT_EQ(memcmp(&image[12], "IHDR", 4), 0) << size;
+        EXPECT_EQ(BigEndian(&image[16]), static_cast<uint32_t>(size));
+        EXPECT_EQ(BigEndian(&image[20]), static_cast<uint32_t>(size));
+        EXPECT_EQ(image[24], 8) << size;  // bits a channel
+        EXPECT_EQ(image[25], 6) << size;  // RGBA
+
+        // The system decodes it: the tile's rounded corner is clear, its
+        // middle opaque.
+        HICON icon = static_cast<HICON>(
+            LoadImageW(g_state.ui.instance, MAKEINTRESOURCEW(102), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+        ASSERT_NE(icon, nullptr) << size;
+        GpBitmap* bitmap = nullptr;
+        ASSERT_EQ(GdipCreateBitmapFromHICON(icon, &bitmap), Ok) << size;
+        UINT w = 0, h = 0;
+        GdipGetImageWidth(bitmap, &w);
+        GdipGetImageHeight(bitmap, &h);
+        EXPECT_EQ(w, static_cast<UINT>(size));
+        EXPECT_EQ(h, static_cast<UINT>(size));
+        ARGB corner = 0, middle = 0;
+        GdipBitmapGetPixel(bitmap, 0, 0, &corner);
+        GdipBitmapGetPixel(bitmap, size / 2, size / 8, &middle);
+        EXPECT_LT(corner >> 24, 0x10u) << size;
+        EXPECT_EQ(middle >> 24, 0xFFu) << size;
+        GdipDisposeImage(bitmap);
+        DestroyIcon(icon);
     }
     EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 128, 256}));
+}
+
+// Every text of both languages, and what a typed folder name is likely to
+// hold, has its glyph in the embedded font: the font is cut at build time.
+TEST_F(BrandAssets, FontHoldsTheGlyphsOfEveryTextAndOfTypedNames) {
+    std::vector<unsigned char> font = Resource(105, RT_RCDATA);
+    ASSERT_FALSE(font.empty());
+    DWORD installed = 0;
+    HANDLE handle = AddFontMemResourceEx(font.data(), static_cast<DWORD>(font.size()), nullptr, &installed);
+    ASSERT_NE(handle, nullptr);
+    HFONT gdiFont = CreateFontW(15, 0, 0, 0, 400, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, FF_SWISS | DEFAULT_PITCH, L"Inter");
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, gdiFont);
+    ASSERT_EQ(GetFontData(dc, 0, 0, nullptr, 0), font.size());  // the embedded font, not a fallback
+
+    // The one character of the texts that Inter never had: the license's
+    // rule, which the edit's font fallback draws.
+    const wchar_t NOT_IN_INTER = L'\u2500';
+    auto missing = [&](const wchar_t* text) {
+        std::wstring lost;
+        int length = static_cast<int>(wcslen(text));
+        std::vector<WORD> glyphs(length + 1);
+        GetGlyphIndicesW(dc, text, length, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+        for (int i = 0; i < length; ++i)
+            if (glyphs[i] == 0xFFFF && text[i] != NOT_IN_INTER && text[i] >= L' ') lost += text[i];
+        return lost;
+    };
+    for (int id = 0; id < STRING_COUNT; ++id) {
+        for (int language = 0; language < 2; ++language) {
+            if (!UiStrings[id][language]) continue;
+            EXPECT_EQ(missing(UiStrings[id][language]), L"") << id << " " << language;
+        }
+    }
+    const wchar_t* typed[] = {
+        L"C:\\Program Files\\Zażółć gęślą jaźń ŻÓŁĆ",  // Polish
+        L"D:\\Ærø Façade Ðåß ÿ ¿¡ «»",                 // Latin-1
+        L"Œuvre Ŋ ĳ ſ Ŧ",                              // Latin Extended-A
+        L"ƒ ǅ Ǻǻ Ș ț ɏ",                               // Latin Extended-B
+        L"‰ ‹› „“ † ‡ • ⁄ ‐",                          // general punctuation
+    };
+    for (const wchar_t* text : typed) EXPECT_EQ(missing(text), L"") << text;
+
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(gdiFont);
+    RemoveFontMemResourceEx(handle);
 }
 
 TEST_F(BrandAssets, FontIsRegisteredWithGdiAndGdiPlusAsInter) {

@@ -18,7 +18,8 @@ note "Language page"
 expect "list shown with both languages, English selected" eq "$(visible 1009)" 1
 expect "items" eq "$(printf '%s\n' "$STATE" | awk -F'\t' '$1=="item"{printf "%s%s:%s ", $3, ($4 ? "*" : ""), $5}')" "0*:English 1:Polski "
 expect "Back hidden on Language" eq "$(visible 1002)" 0
-expect "license and folder hidden" eq "$(visible 1003)$(visible 1004)" 00
+# The other pages' controls are made when their page is first shown.
+expect "license and folder not made for the Language page" eq "$(visible 1003)$(visible 1004)" ""
 expect "focus on the list" eq "$(focus)" 1009
 wait_pixels "Language page colours" language-en \
     400,5=$GROUND 400,88=$RULE 29,127=$RULE 10,478=$FOOTER_LINE 10,500=$GROUND 660,516=$ACCENT

@@ -113,11 +113,13 @@ TEST_F(WizardWindow, FrameIsAllClientAreaWithCaptionBandAndFixedSize) {
     EXPECT_EQ(info.ptMinTrackSize.x, 800);
     EXPECT_EQ(info.ptMaxTrackSize.y, 552);
     EXPECT_EQ(SendMessageW(g_state.ui.mainWindow, WM_ERASEBKGND, 0, 0), 1);
-    EXPECT_NE(g_state.ui.logoBitmap, nullptr);
+    EXPECT_NE(LogoBitmap(), nullptr);
 }
 
 TEST_F(WizardWindow, ChildControlsHaveTheirStylesTextsAndPlaces) {
     // The list drops WS_VSCROLL while it need not scroll, so it is not compared.
+    ShowPage(PAGE_LICENSE);  // the pages that show the other controls
+    ShowPage(PAGE_OPTIONS);
     struct Row {
         HWND w;
         int id;
@@ -342,8 +344,18 @@ public:
 // loads the common controls.
 TEST_F(WizardWindow, WhatOnlyLaterPagesShowIsMadeWhenFirstShown) {
     EXPECT_EQ(GetModuleHandleW(L"comctl32.dll"), nullptr);
-    { Frame f; }  // the Language page painted
+    // Before the first frame: the Language page's own list and the push
+    // buttons, no other page's controls, no logo, no COM apartment.
+    EXPECT_NE(g_state.ui.languageList, nullptr);
+    EXPECT_NE(g_state.ui.nextButton, nullptr);
+    EXPECT_EQ(g_state.ui.licenseEdit, nullptr);
+    EXPECT_EQ(g_state.ui.folderEdit, nullptr);
+    EXPECT_EQ(g_state.ui.logoBitmap, nullptr);
+    { Frame f; }                                // the Language page painted
+    EXPECT_NE(g_state.ui.logoBitmap, nullptr);  // the title bar drew it
     EXPECT_FALSE(g_state.brand.wordmarkTried);
+    EXPECT_FALSE(g_state.ui.comTried);
+    EXPECT_EQ(g_state.ui.licenseEdit, nullptr);
 
     ShowPage(PAGE_WELCOME);
     {
@@ -360,8 +372,18 @@ TEST_F(WizardWindow, WhatOnlyLaterPagesShowIsMadeWhenFirstShown) {
     EXPECT_EQ(g_state.brand.wordmarkImage, wordmark);  // decoded once
 
     ShowPage(PAGE_LICENSE);
+    HWND license = g_state.ui.licenseEdit;
+    ASSERT_NE(license, nullptr);
+    EXPECT_TRUE(IsWindowVisible(license));
+    EXPECT_EQ(g_state.ui.folderEdit, nullptr);
     ShowPage(PAGE_OPTIONS);
+    ASSERT_NE(g_state.ui.folderEdit, nullptr);
+    EXPECT_TRUE(IsWindowVisible(g_state.ui.folderEdit));
+    EXPECT_FALSE(IsWindowVisible(license));
+    ShowPage(PAGE_LICENSE);
+    EXPECT_EQ(g_state.ui.licenseEdit, license);  // made once
     EXPECT_EQ(GetModuleHandleW(L"comctl32.dll"), nullptr);
+    EXPECT_FALSE(g_state.ui.comTried);
 }
 
 // The push buttons' hover, through their subclass: a move over a button
