@@ -26,6 +26,12 @@ set(KAVRO_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
 # that comes with it) stays out of the setup program. The test programs keep
 # both in their own files.
 set(KAVRO_NO_CXX_RUNTIME_FLAGS -fno-exceptions -fno-rtti)
+# The setup program is downloaded and started once: its code is built for
+# size. The descrambler's files, the one loop whose speed shows, keep the
+# build type's optimisation (install/pure.cmake).
+if(WIN32)
+  list(APPEND KAVRO_NO_CXX_RUNTIME_FLAGS -Os)
+endif()
 set_property(GLOBAL PROPERTY KAVRO_LAYERED_HEADERS "")
 
 # kavro_layer(TARGET [OVER layers...] [HEADERS headers...] [SOURCES sources...])

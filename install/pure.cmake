@@ -18,9 +18,9 @@ if(kavro_seed_check GREATER 4294967295 OR kavro_seed_check LESS 0)
 endif()
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/descramble.cpp PROPERTIES
   COMPILE_DEFINITIONS "KAVRO_PACKAGE_SEED=${KAVRO_PACKAGE_SEED}u;KAVRO_DESCRAMBLE_AVX2"
-  COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU,Clang>:-mxsave>")
+  COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU,Clang>:-mxsave>;$<$<CXX_COMPILER_ID:GNU,Clang>:-O3>")
 # Only this file may hold AVX2 code; the descrambler enters it after checking
 # the processor (-mxsave above lets descramble.cpp read the system's XCR0).
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/descramble_avx2.cpp PROPERTIES
   COMPILE_DEFINITIONS "KAVRO_DESCRAMBLE_AVX2"
-  COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU,Clang>:-mavx2>")
+  COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU,Clang>:-mavx2>;$<$<CXX_COMPILER_ID:GNU,Clang>:-O3>")
