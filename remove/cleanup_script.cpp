@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include "app/private_folder.h"
+#include "app/private_folder_logic.h"
 #include "app/single_setup.h"
 #include "app/strings.h"
 #include "app/text.h"
@@ -66,31 +68,85 @@ static int ScriptBytesForFolder(const wchar_t* folder, bool removeFolder, char* 
     }
 }
 
-CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, bool removeFolder,
-                                         wchar_t (&scriptPath)[PATH_CAPACITY]) {
-    scriptPath[0] = 0;
-    wchar_t temp[PATH_CAPACITY];
-    DWORD n = GetTempPathW(PATH_CAPACITY, temp);
-    // Without a temporary folder the script has nowhere to go.
-    if (n == 0 || n >= PATH_CAPACITY) return CLEANUP_FILE_NOT_CREATED;
-    if (!CleanupScriptPath(temp, scriptPath)) return CLEANUP_PATH_TOO_LONG;
+// True when file holds exactly length bytes, and they are bytes.
+static bool HoldsExactly(HANDLE file, const char* bytes, int length) {
+    char read[SCRIPT_BYTES_CAPACITY + 1];
+    DWORD n = 0;
+    if (!ReadFile(file, read, sizeof read, &n, nullptr) || n != static_cast<DWORD>(length)) return false;
+    for (int i = 0; i < length; ++i)
+        if (read[i] != bytes[i]) return false;
+    return true;
+}
 
+// The file's identity: its volume and its index there.
+struct FileIdentity {
+    DWORD volume, high, low;
+};
+static bool IdentityOf(HANDLE file, FileIdentity* id) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) return false;
+    *id = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return true;
+}
+
+// Writes bytes into a new file of the private folder and keeps it open
+// for reading only, letting others only read: the handle in script->held.
+static bool WriteAndHold(const char* bytes, int length, CleanupScriptFile* script) {
+    HANDLE writer =
+        CreatePrivateFile(script->folder, CLEANUP_SCRIPT_NAME, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL, script->path);
+    if (writer == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    FileIdentity wrote = {};
+    bool ok = WriteFile(writer, bytes, static_cast<DWORD>(length), &written, nullptr) &&
+              written == static_cast<DWORD>(length) && IdentityOf(writer, &wrote);
+    ok = CloseHandle(writer) && ok;
+    if (!ok) return false;
+    // The interpreter opens the script to read it while this process still
+    // holds it, which a handle that may write would forbid (the interpreter
+    // does not let others write). So the writer goes and a reader takes its
+    // place; that it is the same file with the same bytes is checked once
+    // the reader forbids writing, and a changed script never runs.
+    HANDLE reader = CreateFileW(script->path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (reader == INVALID_HANDLE_VALUE) return false;
+    FileIdentity held = {};
+    if (!IdentityOf(reader, &held) || held.volume != wrote.volume || held.high != wrote.high || held.low != wrote.low ||
+        !HoldsExactly(reader, bytes, length)) {
+        CloseHandle(reader);
+        return false;
+    }
+    script->held = reader;
+    return true;
+}
+
+CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, bool removeFolder, CleanupScriptFile* script) {
+    *script = {};
     // The interpreter reads scripts in the OEM code page; no BOM, no terminator.
     char bytes[SCRIPT_BYTES_CAPACITY];
     int length = ScriptBytesForFolder(folder, removeFolder, bytes);
     if (length == 0) return CLEANUP_FILE_NOT_CREATED;
-
-    HANDLE file = CreateFileW(scriptPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return CLEANUP_FILE_NOT_CREATED;
-    DWORD written = 0;
-    BOOL ok = WriteFile(file, bytes, static_cast<DWORD>(length), &written, nullptr);
-    ok = CloseHandle(file) && ok;
-    // A cut script would run whatever its first lines say.
-    if (!ok || written != static_cast<DWORD>(length)) {
-        DeleteFileW(scriptPath);
+    // Without a temporary folder the script has nowhere to go.
+    wchar_t temp[PATH_CAPACITY], folderPath[PATH_CAPACITY], scriptPath[PATH_CAPACITY];
+    if (!ProcessTempFolder(temp)) return CLEANUP_FILE_NOT_CREATED;
+    if (!PrivateFolderPath(temp, 0, 0, folderPath) || !BuildText(scriptPath, {folderPath, L"\\", CLEANUP_SCRIPT_NAME}))
+        return CLEANUP_PATH_TOO_LONG;
+    if (!CreatePrivateFolder(script->folder)) return CLEANUP_FILE_NOT_CREATED;
+    if (!WriteAndHold(bytes, length, script)) {
+        DiscardCleanupScript(script);
         return CLEANUP_FILE_NOT_CREATED;
     }
     return CLEANUP_WRITTEN;
+}
+
+void ReleaseCleanupScript(CleanupScriptFile* script) {
+    if (script->held) CloseHandle(script->held);
+    script->held = nullptr;
+}
+
+void DiscardCleanupScript(CleanupScriptFile* script) {
+    if (script->held) CloseHandle(script->held);
+    if (script->folder[0]) RemovePrivateFolder(script->folder);
+    *script = {};
 }
 
 // A job that ends its processes when its last handle closes, which the
@@ -105,17 +161,17 @@ static HANDLE KillOnCloseJob() {
     return nullptr;
 }
 
-CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath, CleanupScriptProcess* script) {
+CleanupScriptResult StartCleanupScript(const CleanupScriptFile& file, CleanupScriptProcess* script) {
     script->thread = nullptr;
     script->job = nullptr;
+    // Run from the folder above the script's, which it must be free to remove.
     wchar_t temp[PATH_CAPACITY];
-    DWORD n = GetTempPathW(PATH_CAPACITY, temp);
-    if (n == 0 || n >= PATH_CAPACITY) return CLEANUP_NOT_STARTED;
+    if (!file.held || !ProcessTempFolder(temp)) return CLEANUP_NOT_STARTED;
     wchar_t system[PATH_CAPACITY];
     wchar_t interpreter[PATH_CAPACITY];
-    wchar_t commandLine[PATH_CAPACITY * 2 + 16];
+    wchar_t commandLine[PATH_CAPACITY * 3 + 64];
     if (!SystemFolder(system) || !BuildText(interpreter, {system, L"\\cmd.exe"}) ||
-        !CleanupCommandLine(system, scriptPath, commandLine))
+        !CleanupCommandLine(system, file.path, file.folder, commandLine))
         return CLEANUP_NOT_STARTED;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;

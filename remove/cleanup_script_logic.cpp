@@ -44,6 +44,17 @@ static bool Escape(const wchar_t* value, wchar_t (&out)[ESCAPED_CAPACITY]) {
     return value && !BreaksScriptLine(value) && EscapeScriptValue(value, out, ESCAPED_CAPACITY);
 }
 
+// Sets _a to "-" and the attributes of folder\name (d a folder, l a link or
+// other reparse point; none when it is missing).
+const size_t ATTRIBUTE_LINES_CAPACITY = ESCAPED_CAPACITY + 128;
+static bool AttributeLines(const wchar_t* folder, const wchar_t* name, wchar_t (&out)[ATTRIBUTE_LINES_CAPACITY]) {
+    return BuildText(out,
+                     {L"set \"_a=-\"\r\n", L"for %%A in (\"", folder, L"\\", name, L"\") do set \"_a=-%%~aA\"\r\n"});
+}
+// True in the script when what AttributeLines saw is a plain file or
+// nothing: _a holds neither d nor l.
+const wchar_t PLAIN_OR_MISSING[] = L"\"%_a:d=%%_a:l=%\"==\"%_a%%_a%\"";
+
 bool BuildCleanupScript(const CleanupScriptFacts& facts, wchar_t* out, size_t capacity) {
     EscapedFacts e;
     if (!Escape(facts.folder, e.folder) || !Escape(facts.systemFolder, e.system) || !Escape(facts.keyPath, e.key)) {
@@ -55,12 +66,23 @@ bool BuildCleanupScript(const CleanupScriptFacts& facts, wchar_t* out, size_t ca
     const wchar_t* sys = e.system;
     wchar_t attempts[12];
     DecimalText(REMOVAL_ATTEMPTS, attempts);
+    wchar_t uninstaller[ATTRIBUTE_LINES_CAPACITY], record[ATTRIBUTE_LINES_CAPACITY], language[ATTRIBUTE_LINES_CAPACITY];
+    if (!AttributeLines(f, UNINSTALLER_FILE_NAME, uninstaller) || !AttributeLines(f, RECORD_FILE_NAME, record) ||
+        !AttributeLines(f, LANGUAGE_FILE_NAME, language)) {
+        if (capacity) out[0] = 0;
+        return false;
+    }
     // No delayed expansion: '!' in a folder name stays a '!'. The counter is
-    // read afresh each time the loop's goto parses its line again.
+    // read afresh each time the loop's goto parses its line again. A folder
+    // or a link where uninstall.exe was is no installation of ours to finish.
     return BuildText(out, capacity,
                      {L"@echo off\r\n",
                       L"set _n=0\r\n",
                       L":del\r\n",
+                      uninstaller,
+                      L"if not ",
+                      PLAIN_OR_MISSING,
+                      L" goto finish\r\n",
                       L"del /f /q \"",
                       f,
                       L"\\",
@@ -79,12 +101,18 @@ bool BuildCleanupScript(const CleanupScriptFacts& facts, wchar_t* out, size_t ca
                       L"\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n",
                       L"goto finish\r\n",
                       L":gone\r\n",
-                      L"del /f /q \"",
+                      record,
+                      L"if ",
+                      PLAIN_OR_MISSING,
+                      L" del /f /q \"",
                       f,
                       L"\\",
                       RECORD_FILE_NAME,
                       L"\" >nul 2>&1\r\n",
-                      L"del /f /q \"",
+                      language,
+                      L"if ",
+                      PLAIN_OR_MISSING,
+                      L" del /f /q \"",
                       f,
                       L"\\",
                       LANGUAGE_FILE_NAME,
@@ -106,12 +134,19 @@ bool BuildCleanupScript(const CleanupScriptFacts& facts, wchar_t* out, size_t ca
                       L"del /f /q \"%~f0\" >nul 2>&1\r\n"});
 }
 
-bool CleanupScriptPath(const wchar_t* tempFolder, wchar_t* out, size_t capacity) {
-    return BuildText(out, capacity, {tempFolder, L"kavro_cleanup.bat"});
-}
+const wchar_t CLEANUP_SCRIPT_NAME[] = L"kavro_cleanup.bat";
 
-bool CleanupCommandLine(const wchar_t* systemFolder, const wchar_t* scriptPath, wchar_t* out, size_t capacity) {
-    return BuildText(out, capacity, {L"\"", systemFolder, L"\\cmd.exe\" /c \"", scriptPath, L"\""});
+bool CleanupCommandLine(const wchar_t* systemFolder, const wchar_t* scriptPath, const wchar_t* scriptFolder,
+                        wchar_t* out, size_t capacity) {
+    if (BreaksScriptLine(scriptPath) || BreaksScriptLine(scriptFolder)) {
+        if (capacity) out[0] = 0;
+        return false;
+    }
+    // More than two quotes: the interpreter takes away the first and the
+    // last and runs what is between as one line.
+    return BuildText(
+        out, capacity,
+        {L"\"", systemFolder, L"\\cmd.exe\" /d /c \"call \"", scriptPath, L"\" & rmdir \"", scriptFolder, L"\"\""});
 }
 
 ScriptConversion ScriptConversionFor(unsigned int codePage) {

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 // The script's text buffer, in characters.
-const size_t CLEANUP_SCRIPT_CAPACITY = 4096;
+const size_t CLEANUP_SCRIPT_CAPACITY = 8192;
 
 // value with every '%' doubled, so that the command interpreter (delayed
 // expansion off, every value inside quotes) reads it literally. False, out
@@ -23,25 +23,32 @@ struct CleanupScriptFacts {
 // The script (CR LF after every line) that, once the uninstaller's file
 // can go, deletes uninstall.exe, then the record and the language file,
 // removes the folder if asked and empty, deletes the uninstall key of each
-// hive asked for, and finally itself. It never removes a tree and runs no
+// hive asked for, and finally itself. Each of the three files goes only
+// when it is a plain file: a folder or a link in its place stays, and with
+// it everything it leads to (del on a folder empties it), and in place of
+// uninstall.exe it ends the script. It never removes a tree and runs no
 // program but by its full path. False, out empty, when it does not fit, or
 // when a value holds a double quote, a CR or a LF (no Windows path does;
 // none may end the quoted argument or the line early).
 bool BuildCleanupScript(const CleanupScriptFacts& facts, wchar_t* out, size_t capacity);
 
-// tempFolder (ending with a separator) + "kavro_cleanup.bat".
-bool CleanupScriptPath(const wchar_t* tempFolder, wchar_t* out, size_t capacity);
-template <size_t N>
-bool CleanupScriptPath(const wchar_t* tempFolder, wchar_t (&out)[N]) {
-    return CleanupScriptPath(tempFolder, out, N);
-}
+// The script's file name, in the uninstaller's private folder (a new one
+// for each uninstall, so that no two share a script).
+extern const wchar_t CLEANUP_SCRIPT_NAME[];
 
-// "systemFolder\cmd.exe" /c "scriptPath": the interpreter by its full path,
-// not one found in the uninstaller's folder or the current one.
-bool CleanupCommandLine(const wchar_t* systemFolder, const wchar_t* scriptPath, wchar_t* out, size_t capacity);
+// "systemFolder\cmd.exe" /d /c "call "scriptPath" & rmdir "scriptFolder"":
+// the interpreter by its full path, not one found in the uninstaller's
+// folder or the current one, without the AutoRun commands of the registry
+// (/d); once the script has deleted itself, its private folder goes too
+// (from inside the script that would fail where the interpreter keeps the
+// script open while it runs). False, out empty, when it does not fit or a
+// path holds a double quote.
+bool CleanupCommandLine(const wchar_t* systemFolder, const wchar_t* scriptPath, const wchar_t* scriptFolder,
+                        wchar_t* out, size_t capacity);
 template <size_t N>
-bool CleanupCommandLine(const wchar_t* systemFolder, const wchar_t* scriptPath, wchar_t (&out)[N]) {
-    return CleanupCommandLine(systemFolder, scriptPath, out, N);
+bool CleanupCommandLine(const wchar_t* systemFolder, const wchar_t* scriptPath, const wchar_t* scriptFolder,
+                        wchar_t (&out)[N]) {
+    return CleanupCommandLine(systemFolder, scriptPath, scriptFolder, out, N);
 }
 
 // What starting the cleanup script came to.

@@ -26,7 +26,7 @@ static bool ReadRecord(RemovalRun* run) {
 }
 
 static bool WriteScript(RemovalRun* run) {
-    run->scriptResult = PrepareCleanupScript(run->folder, run->record.record.folderCreated, run->scriptPath);
+    run->scriptResult = PrepareCleanupScript(run->folder, run->record.record.folderCreated, &run->scriptFile);
     return run->scriptResult == CLEANUP_WRITTEN;
 }
 
@@ -54,7 +54,7 @@ static bool DeleteFilesButMarkers(RemovalRun* run) {
     bool done = DeleteRecordedItems(run->folderHandle, run->record.record, false, keep);
     run->kept = FolderHoldsOtherItems(run->folderHandle, keep);
     if (done) return true;
-    DeleteFileW(run->scriptPath);
+    DiscardCleanupScript(&run->scriptFile);
     // Only a file that a program holds is "in use"; a link the walk could
     // not take is not.
     run->scriptResult = RecordedFilesHeld(run->folderHandle, run->record.record, keep) ? CLEANUP_FILES_IN_USE
@@ -67,7 +67,7 @@ static bool DeleteFilesButMarkers(RemovalRun* run) {
 static bool CheckFilesFree(RemovalRun* run) {
     wchar_t name[PATH_CAPACITY];
     if (!RecordedFilesHeld(run->folderHandle, run->record.record, KeptName(run, name))) return true;
-    DeleteFileW(run->scriptPath);
+    DiscardCleanupScript(&run->scriptFile);
     run->scriptResult = CLEANUP_FILES_IN_USE;
     return false;
 }
@@ -75,8 +75,10 @@ static bool CheckFilesFree(RemovalRun* run) {
 // A setup started later waits until the script is done with the folder.
 static void StartScript(RemovalRun* run) {
     MarkCleanupPending(run->allUsers);
-    run->scriptResult = StartCleanupScript(run->scriptPath, &run->script);
+    run->scriptResult = StartCleanupScript(run->scriptFile, &run->script);
     ReleaseCleanupMarker();
+    // A script that will never run is no file to keep.
+    if (run->scriptResult != CLEANUP_STARTED) DiscardCleanupScript(&run->scriptFile);
 }
 
 // The record's items, those that mark the installation last: a file held
@@ -122,7 +124,7 @@ static bool RunStep(RemovalStep step, RemovalRun* run) {
 }
 
 bool RunRemoval(RemovalRoad road, RemovalRun* run) {
-    run->scriptPath[0] = 0;
+    run->scriptFile = {};
     run->script = {};
     run->scriptResult = CLEANUP_NOT_STARTED;
     run->kept = false;

@@ -17,6 +17,15 @@ struct CleanupScriptProcess {
     HANDLE job;
 };
 
+// A written cleanup script: the uninstaller's private folder it lies in,
+// its path, and the handle that keeps anyone from writing to it (it lets
+// others only read) until the uninstaller ends.
+struct CleanupScriptFile {
+    wchar_t folder[PATH_CAPACITY];
+    wchar_t path[PATH_CAPACITY];
+    HANDLE held;  // null when none is written
+};
+
 // One removal of folder along a road (remove/removal_logic.h lists the
 // steps), and what its steps leave for the caller.
 struct RemovalRun {
@@ -32,7 +41,7 @@ struct RemovalRun {
     LoadedRecord record;  // what the installation made, read by STEP_READ_RECORD (freed at the end)
     bool folderCreated;   // what the record said of the folder, kept after the record is freed
     bool kept;            // the folder still holds what the installation did not make
-    wchar_t scriptPath[PATH_CAPACITY];
+    CleanupScriptFile scriptFile;
     CleanupScriptProcess script;  // the started, suspended script, for ResumeCleanupScript
     CleanupScriptResult scriptResult;
 };
@@ -126,20 +135,27 @@ bool RecordedFilesHeld(HANDLE folder, const InstallRecord& record, const wchar_t
 // when the system took the deletion.
 bool RemoveEmptyFolder(HANDLE folder);
 
-// Writes the whole cleanup script for folder into the temporary folder,
-// its path into scriptPath: CLEANUP_WRITTEN, or why not.
+// Writes the whole cleanup script for folder, as a new file in a private
+// folder of this process (app/private_folder.h), and holds it against
+// writing: CLEANUP_WRITTEN with *script filled in, or why not (nothing then
+// left behind).
 // The folder is named as it is, or by its short form when the OEM code page
 // cannot spell it; when neither can be spelled nothing is written.
 // removeFolder: the script removes the folder, once empty, after the files.
-CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, bool removeFolder,
-                                         wchar_t (&scriptPath)[PATH_CAPACITY]);
+CleanupScriptResult PrepareCleanupScript(const wchar_t* folder, bool removeFolder, CleanupScriptFile* script);
+// Lets go of a started script as the uninstaller's last act: from then on
+// only the private folder's access list keeps others from writing to it.
+void ReleaseCleanupScript(CleanupScriptFile* script);
+// Lets go of a written script that will not run and removes it with its
+// private folder.
+void DiscardCleanupScript(CleanupScriptFile* script);
 // Starts a written script hidden and suspended: CLEANUP_STARTED with its
 // thread and job in *script, or CLEANUP_NOT_STARTED (both null). The
 // script's attempts only begin with ResumeCleanupScript, so that they all
 // fall after the uninstaller's last message has been answered; until then
 // the job ends the script with the uninstaller, however that ends, so that
 // no suspended script holds the pending-cleanup marker for nothing.
-CleanupScriptResult StartCleanupScript(const wchar_t* scriptPath, CleanupScriptProcess* script);
+CleanupScriptResult StartCleanupScript(const CleanupScriptFile& file, CleanupScriptProcess* script);
 // Lets a started script run, free to outlive the uninstaller, and closes
 // its handles; a script that was not started is passed over.
 void ResumeCleanupScript(CleanupScriptProcess* script);

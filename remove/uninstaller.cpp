@@ -89,8 +89,10 @@ static SetupOutcome Uninstall(const wchar_t* programPath, const wchar_t* folder,
     wchar_t outcome[1024];
     if (FormatUninstallOutcome(run.scriptResult, run.kept, folder, outcome))
         Tell(silent, outcome, run.scriptResult == CLEANUP_STARTED ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
-    // The script waits for this process's end, not for the user's answer.
+    // The script waits for this process's end, not for the user's answer;
+    // it is held against writing until this process is done.
     ResumeCleanupScript(&run.script);
+    ReleaseCleanupScript(&run.scriptFile);
     return UninstallOutcomeFor(run.scriptResult);
 }
 

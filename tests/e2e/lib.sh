@@ -89,7 +89,7 @@ reset_state() {
            "$c/users/$user/AppData/Roaming/KAVRO" "$c/users/$user/AppData/Local/KAVRO" \
            "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$c/users/Public/Desktop/KAVRO.lnk" \
            "$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$USER_DESKTOP/KAVRO.lnk" \
-           "$SCRIPT_FILE"
+           "$E2E_USER_TEMP"/kavro-*
     local key
     for key in "HKLM\\$UNINSTALL_KEY" "HKCU\\$UNINSTALL_KEY"; do kreg delete "$key"; done
     for key in "HKLM\\$RUN_KEY" "HKCU\\$RUN_KEY"; do kreg delete "$key" KAVRO; done
@@ -173,8 +173,6 @@ reg_value() {
     printf '%s\n' "${rest#*    }"
 }
 UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\KAVRO'
-# The uninstaller's cleanup script, in the user's temporary folder.
-SCRIPT_FILE="$WINEPREFIX/drive_c/users/$(id -un)/Temp/kavro_cleanup.bat"
 folder_gone() { [ ! -e "$1" ]; }
 # Unix path of a Windows path in the prefix (drive C: directly, since
 # winepath is another slow Wine start; other drives through it).
@@ -184,6 +182,14 @@ unix_path() {
         *) winepath -u "$1" 2>/dev/null ;;
     esac
 }
+# The user's temporary folder, as Wine gives it to a program (where it lies
+# differs between Wine versions), as a Unix path.
+E2E_USER_TEMP=$(unix_path "$(wine cmd /d /c echo %TEMP% | tr -d '\r')")
+[ -d "$E2E_USER_TEMP" ] || fail "no temporary folder: $E2E_USER_TEMP"
+# The uninstallers' cleanup scripts, one a line: each in a private folder of
+# its uninstaller's (kavro-*) in the user's temporary folder.
+cleanup_scripts() { compgen -G "$E2E_USER_TEMP/kavro-*/kavro_cleanup.bat" || true; }
+no_cleanup_script() { [ -z "$(cleanup_scripts)" ]; }
 
 winquery() { support_tool kavro_winquery.exe "$@" | tr -d '\r'; }
 # keys_to TARGET KEY... | TARGET --type TEXT: keys for a window (class:NAME,
@@ -198,7 +204,7 @@ no_cleanup_pending() { probe cleanup >/dev/null; }
 # wait_script_ended: the cleanup script has deleted itself and its process
 # has ended, so the next uninstall's script (the same file) is its own.
 wait_script_ended() {
-    wait_for 60 "the cleanup script to delete itself" folder_gone "$SCRIPT_FILE"
+    wait_for 60 "the cleanup script to delete itself" no_cleanup_script
     wait_for 60 "the cleanup script's process to end" no_cleanup_pending
 }
 

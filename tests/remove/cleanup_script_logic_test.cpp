@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 
 #include "app/strings.h"
@@ -29,13 +30,19 @@ const std::wstring MACHINE_KEY_LINE =
 const std::wstring USER_KEY_LINE =
     L"\"C:\\Windows\\system32\\reg.exe\" delete \"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KAVRO\" /f >nul 2>&1\r\n";
 
+// The lines that set _a to the attributes of folder\name, and the test of
+// a plain file (or none) that follows them.
+std::wstring Attributes(const std::wstring& folder, const wchar_t* name) {
+    return L"set \"_a=-\"\r\nfor %%A in (\"" + folder + L"\\" + name + L"\") do set \"_a=-%%~aA\"\r\n";
+}
+const std::wstring PLAIN = L"\"%_a:d=%%_a:l=%\"==\"%_a%%_a%\"";
+
 // The script with the given (already escaped) text in place of the folder.
 std::wstring Expected(const std::wstring& folder) {
     return L"@echo off\r\n"
            L"set _n=0\r\n"
-           L":del\r\n"
-           L"del /f /q \"" +
-           folder +
+           L":del\r\n" +
+           Attributes(folder, L"uninstall.exe") + L"if not " + PLAIN + L" goto finish\r\n" + L"del /f /q \"" + folder +
            L"\\uninstall.exe\" >nul 2>&1\r\n"
            L"if not exist \"" +
            folder +
@@ -45,12 +52,10 @@ std::wstring Expected(const std::wstring& folder) {
            std::to_wstring(REMOVAL_ATTEMPTS) +
            L" ( \"C:\\Windows\\system32\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n"
            L"goto finish\r\n"
-           L":gone\r\n"
-           L"del /f /q \"" +
-           folder +
-           L"\\install-record.txt\" >nul 2>&1\r\n"
-           L"del /f /q \"" +
-           folder +
+           L":gone\r\n" +
+           Attributes(folder, L"install-record.txt") + L"if " + PLAIN + L" del /f /q \"" + folder +
+           L"\\install-record.txt\" >nul 2>&1\r\n" + Attributes(folder, L"install-lang.txt") + L"if " + PLAIN +
+           L" del /f /q \"" + folder +
            L"\\install-lang.txt\" >nul 2>&1\r\n"
            L"rmdir \"" +
            folder + L"\" >nul 2>&1\r\n" + MACHINE_KEY_LINE + USER_KEY_LINE +
@@ -64,10 +69,10 @@ std::wstring Without(std::wstring text, const std::wstring& line) {
     return at == std::wstring::npos ? text : text.erase(at, line.size());
 }
 
-TEST(CleanupScript, PlainFolderGivesTheSixteenLinesExactly) {
+TEST(CleanupScript, PlainFolderGivesTheTwentyThreeLinesExactly) {
     std::wstring text = Script(L"C:\\Program Files\\KAVRO");
     EXPECT_EQ(text, Expected(L"C:\\Program Files\\KAVRO"));
-    // 16 lines, each ended by CR LF, and no stray CR or LF.
+    // 23 lines, each ended by CR LF, and no stray CR or LF.
     size_t crlf = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'\r') {
@@ -79,7 +84,7 @@ TEST(CleanupScript, PlainFolderGivesTheSixteenLinesExactly) {
             EXPECT_EQ(text[i - 1], L'\r');
         }
     }
-    EXPECT_EQ(crlf, 16u);
+    EXPECT_EQ(crlf, 23u);
     EXPECT_EQ(text.substr(text.size() - 2), L"\r\n");
 }
 
@@ -168,23 +173,25 @@ TEST(CleanupScript, OnlyTheKeysOfTheFolderAndTheFolderTheInstallationMade) {
     EXPECT_EQ(Script(facts), Without(all, folderLine));
 }
 
-TEST(CleanupScript, ScriptPathAndCommandLine) {
-    wchar_t path[260];
-    ASSERT_TRUE(CleanupScriptPath(L"C:\\users\\me\\Temp\\", path, 260));
-    EXPECT_STREQ(path, L"C:\\users\\me\\Temp\\kavro_cleanup.bat");
-    // The longest temporary folder that fits: 242 + 17 characters and the terminator.
-    std::wstring temp = L"C:\\" + std::wstring(238, L't') + L"\\";
-    ASSERT_EQ(temp.size(), 242u);
-    EXPECT_TRUE(CleanupScriptPath(temp.c_str(), path, 260));
-    temp.insert(3, L"t");
-    EXPECT_FALSE(CleanupScriptPath(temp.c_str(), path, 260));
-    EXPECT_STREQ(path, L"");
-
-    wchar_t command[536];
-    ASSERT_TRUE(CleanupCommandLine(SYSTEM, L"C:\\a b\\kavro_cleanup.bat", command, 536));
-    EXPECT_STREQ(command, L"\"C:\\Windows\\system32\\cmd.exe\" /c \"C:\\a b\\kavro_cleanup.bat\"");
+// The interpreter by its full path, without AutoRun, the script called so
+// that its private folder can go once the script has ended; no value may
+// end a quoted argument early.
+TEST(CleanupScript, CommandLine) {
+    wchar_t command[260 * 3 + 64];
+    ASSERT_TRUE(
+        CleanupCommandLine(SYSTEM, L"C:\\a b\\kavro-1\\kavro_cleanup.bat", L"C:\\a b\\kavro-1", command, 260 * 3 + 64));
+    EXPECT_STREQ(command,
+                 L"\"C:\\Windows\\system32\\cmd.exe\" /d /c \"call \"C:\\a b\\kavro-1\\kavro_cleanup.bat\" & rmdir "
+                 L"\"C:\\a b\\kavro-1\"\"");
     std::wstring longest(259, L'x');
-    EXPECT_TRUE(CleanupCommandLine(std::wstring(259, L's').c_str(), longest.c_str(), command, 536));
+    EXPECT_TRUE(
+        CleanupCommandLine(std::wstring(259, L's').c_str(), longest.c_str(), longest.c_str(), command, 260 * 3 + 64));
+    for (const wchar_t* bad : {L"C:\\a\"b", L"C:\\a\nb", L"C:\\a\rb"}) {
+        wcscpy(command, L"stale");
+        EXPECT_FALSE(CleanupCommandLine(SYSTEM, bad, L"C:\\a", command, 260 * 3 + 64));
+        EXPECT_STREQ(command, L"");
+        EXPECT_FALSE(CleanupCommandLine(SYSTEM, L"C:\\a\\s.bat", bad, command, 260 * 3 + 64));
+    }
 }
 
 // The conversion into the OEM code page: UTF-8 takes no best-fit flag and no

@@ -16,32 +16,33 @@ namespace {
 
 // Started and running as the uninstaller starts it: marked as a pending
 // cleanup, a mark that then lasts exactly as long as the script's process.
-CleanupScriptResult StartMarkedScript(const wchar_t* scriptPath) {
+// The uninstaller's hold on the script ends with it, which here is once the
+// script is let run.
+CleanupScriptResult StartMarkedScript(CleanupScriptFile* file) {
     MarkCleanupPending(false);
     CleanupScriptProcess script;
-    CleanupScriptResult started = StartCleanupScript(scriptPath, &script);
+    CleanupScriptResult started = StartCleanupScript(*file, &script);
     ReleaseCleanupMarker();
     ResumeCleanupScript(&script);
+    CloseHandle(file->held);
+    file->held = nullptr;
     return started;
 }
 
 // The uninstaller's three steps at once, for tests that show no message
-// between them: prepared, started and running.
-CleanupScriptResult WriteCleanupScript(const wchar_t* folder) {
-    wchar_t scriptPath[PATH_CAPACITY];
-    CleanupScriptResult prepared = PrepareCleanupScript(folder, true, scriptPath);
+// between them: prepared, started and running. *file says where it went.
+CleanupScriptResult WriteCleanupScript(const wchar_t* folder, CleanupScriptFile* file) {
+    CleanupScriptResult prepared = PrepareCleanupScript(folder, true, file);
     if (prepared != CLEANUP_WRITTEN) return prepared;
-    return StartMarkedScript(scriptPath);
+    return StartMarkedScript(file);
+}
+CleanupScriptResult WriteCleanupScript(const wchar_t* folder) {
+    CleanupScriptFile file;
+    return WriteCleanupScript(folder, &file);
 }
 
 bool ScriptRunning() {
     return !peek::ProcessesWhoseCommandLineHolds(L"kavro_cleanup.bat").empty();
-}
-
-std::wstring ScriptPath() {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    return std::wstring(temp) + L"kavro_cleanup.bat";
 }
 
 bool KeyExists(HKEY hive) {
@@ -72,11 +73,14 @@ std::string SystemFolder() {
 // The script for a folder of plain ASCII characters, byte for byte.
 std::string ExpectedBytes(const std::string& folder) {
     const std::string system = SystemFolder();
+    auto attributes = [&](const char* name) {
+        return "set \"_a=-\"\r\nfor %%A in (\"" + folder + "\\" + name + "\") do set \"_a=-%%~aA\"\r\n";
+    };
+    const std::string plain = "\"%_a:d=%%_a:l=%\"==\"%_a%%_a%\"";
     return "@echo off\r\n"
            "set _n=0\r\n"
-           ":del\r\n"
-           "del /f /q \"" +
-           folder +
+           ":del\r\n" +
+           attributes("uninstall.exe") + "if not " + plain + " goto finish\r\n" + "del /f /q \"" + folder +
            "\\uninstall.exe\" >nul 2>&1\r\n"
            "if not exist \"" +
            folder +
@@ -86,11 +90,9 @@ std::string ExpectedBytes(const std::string& folder) {
            std::to_string(REMOVAL_ATTEMPTS) + " ( \"" + system +
            "\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )\r\n"
            "goto finish\r\n"
-           ":gone\r\n"
-           "del /f /q \"" +
-           folder +
-           "\\install-record.txt\" >nul 2>&1\r\n"
-           "del /f /q \"" +
+           ":gone\r\n" +
+           attributes("install-record.txt") + "if " + plain + " del /f /q \"" + folder +
+           "\\install-record.txt\" >nul 2>&1\r\n" + attributes("install-lang.txt") + "if " + plain + " del /f /q \"" +
            folder +
            "\\install-lang.txt\" >nul 2>&1\r\n"
            "rmdir \"" +
@@ -123,17 +125,22 @@ protected:
         // script file as its last step, and be counted with this case's.
         ASSERT_TRUE(WaitForPendingCleanup(CLEANUP_WAIT_MS)) << "an earlier cleanup is still marked";
         ASSERT_TRUE(WaitUntil([] { return !ScriptRunning(); }, 60000)) << "an earlier cleanup script still runs";
-        DeleteFileW(ScriptPath().c_str());
+        for (const std::wstring& script : CleanupScriptsInTemp()) {
+            DeleteFileW(script.c_str());
+            RemoveDirectoryW(script.substr(0, script.find_last_of(L'\\')).c_str());
+        }
         for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
             SetStringValue(hive, UNINSTALL_KEY_PATH, L"DisplayName", PRODUCT_NAME);
     }
     void TearDown() override {
         for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) DeleteKeyTree(hive, UNINSTALL_KEY_PATH);
     }
-    // The script deletes itself as its last step; its process, which holds
-    // the pending-cleanup mark, ends after that. Only then is it done.
+    // The script deletes itself and then its private folder as its last
+    // step; its process, which holds the pending-cleanup mark, ends after
+    // that. Only then is it done.
     bool WaitForScriptEnd(int limitMs) {
-        if (!WaitUntil([] { return !Exists(ScriptPath()); }, limitMs)) return false;
+        if (!WaitUntil([] { return CleanupScriptsInTemp().empty(); }, limitMs)) return false;
+        EXPECT_TRUE(WaitUntil([] { return !ScriptRunning(); }, limitMs)) << "the script's process did not end";
         bool unmarked = WaitForPendingCleanup(CLEANUP_WAIT_MS);
         EXPECT_TRUE(unmarked) << "the script deleted itself, but a cleanup is still marked";
         return unmarked;
@@ -189,17 +196,18 @@ TEST_F(CleanupScriptTest, FolderHeldForTheWholeLoopKeepsTheKeysAndTheScriptStill
     HANDLE held =
         CreateFileW((folder + L"\\uninstall.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    // The script of an earlier uninstall, longer than the new one.
-    HANDLE old = CreateFileW(ScriptPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    std::string junk(5000, 'x');
-    DWORD n = 0;
-    WriteFile(old, junk.data(), static_cast<DWORD>(junk.size()), &n, nullptr);
-    CloseHandle(old);
 
-    ASSERT_EQ(WriteCleanupScript(folder.c_str()), CLEANUP_STARTED);
-    // The loop lasts about a second an attempt, so the file can be read meanwhile: it was
-    // replaced whole, in the OEM code page, without a terminating zero.
-    std::string bytes = ReadBytes(ScriptPath());
+    CleanupScriptFile file;
+    ASSERT_EQ(WriteCleanupScript(folder.c_str(), &file), CLEANUP_STARTED);
+    // The loop lasts about a second an attempt, so the file can be read meanwhile: written
+    // whole, in the OEM code page, without a terminating zero, in a new folder of the
+    // temporary folder's.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring scriptFolder = file.folder;
+    EXPECT_EQ(scriptFolder.compare(0, wcslen(temp) + 6, std::wstring(temp) + L"kavro-"), 0);
+    EXPECT_EQ(std::wstring(file.path), scriptFolder + L"\\kavro_cleanup.bat");
+    std::string bytes = ReadBytes(file.path);
     EXPECT_EQ(bytes, ExpectedBytes(Narrow(folder)));
 
     // The interpreter runs the script from the temporary folder: a current
@@ -211,20 +219,97 @@ TEST_F(CleanupScriptTest, FolderHeldForTheWholeLoopKeepsTheKeysAndTheScriptStill
     ASSERT_EQ(script.size(), 1u);
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
-    EXPECT_EQ(script[0].commandLine, L"\"" + std::wstring(system) + L"\\cmd.exe\" /c \"" + ScriptPath() + L"\"");
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
+    EXPECT_EQ(script[0].commandLine, L"\"" + std::wstring(system) + L"\\cmd.exe\" /d /c \"call \"" +
+                                         std::wstring(file.path) + L"\" & rmdir \"" + scriptFolder + L"\"\"");
     EXPECT_EQ(script[0].currentFolder, temp);
     // The running script holds the mark a later setup waits on.
     EXPECT_FALSE(WaitForPendingCleanup(0)) << "no cleanup is marked while the script runs";
 
     // REMOVAL_ATTEMPTS attempts about a second apart; a loaded machine stretches each one.
     EXPECT_TRUE(WaitForScriptEnd(110000));
+    EXPECT_FALSE(Exists(scriptFolder)) << "the script's folder was left";
     EXPECT_TRUE(Exists(folder + L"\\uninstall.exe"));
     EXPECT_TRUE(Exists(folder + L"\\install-record.txt"));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER));
     CloseHandle(held);
+}
+
+// Until the uninstaller ends, nobody may write to its script (or put
+// another file in its place): it can only be read, as the interpreter does.
+TEST_F(CleanupScriptTest, TheScriptIsHeldAgainstWritingUntilTheUninstallerLetsGo) {
+    CleanupScriptFile file;
+    ASSERT_EQ(PrepareCleanupScript(L"C:\\Apps\\KAVRO", true, &file), CLEANUP_WRITTEN);
+    const std::wstring path = file.path;
+    const DWORD all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    for (DWORD access : {DWORD(GENERIC_WRITE), DWORD(FILE_APPEND_DATA), DWORD(DELETE)}) {
+        HANDLE writer = CreateFileW(path.c_str(), access, all, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_EQ(writer, INVALID_HANDLE_VALUE) << "opened with access " << std::hex << access;
+        if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    }
+    HANDLE replaced = CreateFileW(path.c_str(), GENERIC_WRITE, all, nullptr, CREATE_ALWAYS, 0, nullptr);
+    EXPECT_EQ(replaced, INVALID_HANDLE_VALUE) << "replaced";
+    if (replaced != INVALID_HANDLE_VALUE) CloseHandle(replaced);
+    EXPECT_FALSE(DeleteFileW(path.c_str()));
+    EXPECT_FALSE(MoveFileW(path.c_str(), (path + L".old").c_str()));
+    EXPECT_EQ(ReadBytes(path), ExpectedBytes("C:\\Apps\\KAVRO")) << "not readable, or changed";
+
+    DiscardCleanupScript(&file);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(Exists(path.substr(0, path.find_last_of(L'\\')))) << "the discarded script's folder was left";
+}
+
+// Two uninstalls at once (the second while the first's script still waits
+// for its uninstaller's file) each have a script of their own, and both
+// finish.
+TEST_F(CleanupScriptTest, TwoUninstallsAtOnceEachFinishWithAScriptOfTheirOwn) {
+    ScratchFolder dir(L"kavro-script");
+    const std::wstring first = dir.Child(L"First\\KAVRO"), second = dir.Child(L"Second\\KAVRO");
+    HANDLE running[2];
+    int i = 0;
+    for (const std::wstring& folder : {first, second}) {
+        CreateDirectoryW(folder.substr(0, folder.find_last_of(L'\\')).c_str(), nullptr);
+        CreateDirectoryW(folder.c_str(), nullptr);
+        PlaceMarkers(folder);
+        // As its running uninstaller does, until it ends.
+        running[i++] = CreateFileW((folder + L"\\uninstall.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+    }
+    CleanupScriptFile a, b;
+    ASSERT_EQ(WriteCleanupScript(first.c_str(), &a), CLEANUP_STARTED);
+    ASSERT_EQ(WriteCleanupScript(second.c_str(), &b), CLEANUP_STARTED);
+    EXPECT_STRNE(a.path, b.path) << "both uninstalls share one script";
+    for (HANDLE h : running) CloseHandle(h);
+    ASSERT_TRUE(WaitForScriptEnd(60000));
+    EXPECT_FALSE(Exists(first)) << "the first uninstall did not finish";
+    EXPECT_FALSE(Exists(second)) << "the second uninstall did not finish";
+}
+
+// A marker's name that holds a folder, or a link to one, is no marker: del
+// would empty what it leads to. It stays with everything in it; a folder in
+// place of uninstall.exe ends the script before anything else goes.
+TEST_F(CleanupScriptTest, AMarkerNameThatIsAFolderStaysWithWhatItHolds) {
+    const struct {
+        const wchar_t* folderName;  // of the three names, the one that is a folder
+        bool rest;                  // the other markers still go
+    } cases[] = {{L"install-lang.txt", true}, {L"install-record.txt", true}, {L"uninstall.exe", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.folderName));
+        ScratchFolder dir(L"kavro-script");
+        const std::wstring folder = dir.Child(L"KAVRO");
+        CreateDirectoryW(folder.c_str(), nullptr);
+        PlaceMarkers(folder);
+        const std::wstring victim = folder + L"\\" + c.folderName;
+        DeleteFileW(victim.c_str());
+        ASSERT_TRUE(CreateDirectoryW(victim.c_str(), nullptr));
+        MakeFile(victim + L"\\precious.txt");
+
+        ASSERT_EQ(WriteCleanupScript(folder.c_str()), CLEANUP_STARTED);
+        ASSERT_TRUE(WaitForScriptEnd(60000));
+        EXPECT_TRUE(Exists(victim + L"\\precious.txt")) << "emptied through the marker's name";
+        for (const wchar_t* name : {L"uninstall.exe", L"install-record.txt", L"install-lang.txt"})
+            if (std::wstring(name) != c.folderName) EXPECT_EQ(Exists(folder + L"\\" + name), !c.rest) << Narrow(name);
+    }
 }
 
 // Restores an environment variable at the end of a scope.
@@ -242,7 +327,7 @@ TEST_F(CleanupScriptTest, UnusableTemporaryFolderWritesAndStartsNothing) {
     SetEnvironmentVariableW(L"TEMP", L"C:\\no-such-kavro-temp");
     EXPECT_EQ(WriteCleanupScript(L"C:\\Apps\\KAVRO"), CLEANUP_FILE_NOT_CREATED);
 
-    // A temporary folder of 243 characters leaves no room for the script's name.
+    // A temporary folder of 243 characters leaves no room for the private folder and the script.
     std::wstring deep = L"C:\\" + std::wstring(239, L't');
     SetEnvironmentVariableW(L"TMP", deep.c_str());
     SetEnvironmentVariableW(L"TEMP", deep.c_str());
@@ -258,7 +343,7 @@ TEST_F(CleanupScriptTest, FolderTheOemCodePageCannotSpellWritesAndStartsNothing)
                                       L"C:\\Apps\\\u4E2D\\KAVRO"};
     for (const wchar_t* folder : folders) {
         EXPECT_EQ(WriteCleanupScript(folder), CLEANUP_FILE_NOT_CREATED);
-        EXPECT_FALSE(Exists(ScriptPath()));
+        EXPECT_TRUE(CleanupScriptsInTemp().empty());
     }
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER));
@@ -279,17 +364,17 @@ TEST_F(CleanupScriptTest, FolderTheOemCodePageCannotSpellIsNamedByItsShortForm) 
     ASSERT_TRUE(n > 0 && n < MAX_PATH);
     ASSERT_NE(std::wstring(shortFolder), folder);
 
-    wchar_t scriptPath[PATH_CAPACITY];
-    ASSERT_EQ(PrepareCleanupScript(folder.c_str(), true, scriptPath), CLEANUP_WRITTEN);
-    EXPECT_EQ(ReadBytes(ScriptPath()), ExpectedBytes(Narrow(shortFolder)));
-    ASSERT_EQ(StartMarkedScript(scriptPath), CLEANUP_STARTED);
+    CleanupScriptFile file;
+    ASSERT_EQ(PrepareCleanupScript(folder.c_str(), true, &file), CLEANUP_WRITTEN);
+    EXPECT_EQ(ReadBytes(file.path), ExpectedBytes(Narrow(shortFolder)));
+    ASSERT_EQ(StartMarkedScript(&file), CLEANUP_STARTED);
     ASSERT_TRUE(WaitForScriptEnd(20000));
     EXPECT_FALSE(Exists(folder));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE));
 
     const std::wstring missing = dir.Child(L"\u0141ukasz-missing\\KAVRO");
-    EXPECT_EQ(PrepareCleanupScript(missing.c_str(), true, scriptPath), CLEANUP_FILE_NOT_CREATED);
-    EXPECT_FALSE(Exists(ScriptPath()));
+    EXPECT_EQ(PrepareCleanupScript(missing.c_str(), true, &file), CLEANUP_FILE_NOT_CREATED);
+    EXPECT_TRUE(CleanupScriptsInTemp().empty());
 }
 
 }  // namespace

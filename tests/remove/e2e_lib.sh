@@ -108,7 +108,7 @@ wait_removed() {
 report_left_behind() {
     echo "left in $REMOVED_FOLDER:"
     ls -la "$REMOVED_FOLDER" || true
-    if [ -e "$SCRIPT_FILE" ]; then echo "the cleanup script is still there"; else echo "the cleanup script is gone"; fi
+    if no_cleanup_script; then echo "no cleanup script is left"; else echo "cleanup scripts left: $(cleanup_scripts | tr '\n' ' ')"; fi
     if no_cleanup_pending; then echo "no cleanup pending"; else echo "a cleanup is pending"; fi
     echo "uninstall.exe processes: $(probe pids uninstall.exe | tr '\n' ' ')"
     echo "cmd.exe processes: $(probe pids cmd.exe | tr '\n' ' ')"

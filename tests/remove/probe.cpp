@@ -146,6 +146,32 @@ static int Short(const wchar_t* path) {
     return 0;
 }
 
+// What a program of another user would do to a cleanup script it can
+// reach: open it for writing and put a line of its own first, which writes
+// marker. NO when the script cannot be opened for writing.
+static int Rewrite(const wchar_t* script, const wchar_t* marker) {
+    HANDLE file =
+        CreateFileW(script, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        wprintf(L"not opened for writing: error %lu\n", GetLastError());
+        return NO;
+    }
+    std::string bytes(65536, '\0');
+    DWORD n = 0;
+    ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &n, nullptr);
+    bytes.resize(n);
+    char line[MAX_PATH * 3];
+    WideCharToMultiByte(CP_OEMCP, 0, marker, -1, line, sizeof line, nullptr, nullptr);
+    bytes = std::string("@echo off\r\necho rewritten>\"") + line + "\"\r\n" + bytes;
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    wprintf(L"rewritten\n");
+    return 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
     if ((argc == 2 || argc == 3) && std::wstring(argv[1]) == L"box")
         return Box(argc == 3 ? argv[2] : L"KAVRO Uninstall");
@@ -156,8 +182,9 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring(argv[1]) == L"free") return Free(argv[2]);
     if (argc == 3 && std::wstring(argv[1]) == L"short") return Short(argv[2]);
     if (argc == 4 && std::wstring(argv[1]) == L"catch") return Catch(argv[2], wcstoul(argv[3], nullptr, 10));
+    if (argc == 4 && std::wstring(argv[1]) == L"rewrite") return Rewrite(argv[2], argv[3]);
     fwprintf(stderr,
              L"usage: remove_probe box [CAPTION] | pids NAME | windows CLASS | kill PID NAME | cleanup"
-             L" | free FILE | catch PART SECONDS | short PATH\n");
+             L" | free FILE | catch PART SECONDS | short PATH | rewrite SCRIPT MARKER\n");
     return 2;
 }

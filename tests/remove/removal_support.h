@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "tests/support/scratch.h"
 
@@ -147,4 +148,21 @@ inline std::string Narrow(const std::wstring& s) {
     std::string out;
     for (wchar_t c : s) out += (c < 128) ? static_cast<char>(c) : '?';
     return out;
+}
+
+// The cleanup scripts in this process's temporary folder: each in a private
+// folder of its uninstaller's (kavro-*), named kavro_cleanup.bat.
+inline std::vector<std::wstring> CleanupScriptsInTemp() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::vector<std::wstring> scripts;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((std::wstring(temp) + L"kavro-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return scripts;
+    do {
+        std::wstring script = std::wstring(temp) + found.cFileName + L"\\kavro_cleanup.bat";
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && Exists(script)) scripts.push_back(script);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return scripts;
 }

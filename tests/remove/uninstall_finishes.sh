@@ -37,7 +37,7 @@ expect_box 'ok*' 'KAVRO has been uninstalled.'
 # The user answers late: longer than the script's forty attempts (about one
 # second apart) could last, had they started with the box.
 sleep 50
-[[ -d "$UFOLDER" && -f "$SCRIPT_FILE" ]] || fail "the cleanup script ran while the final box was open"
+[[ -d "$UFOLDER" && -n "$(cleanup_scripts)" ]] || fail "the cleanup script ran while the final box was open"
 answer Return
 wait_exit "$UNINSTALLER_PID" 10
 wait_removed "$UFOLDER"
@@ -67,7 +67,7 @@ expect_exit "$EXIT_FAILED" "the uninstall stopped by a held file" wine "$FOLDER\
 # up half way.
 snapshot "$E2E_DIR/held-silent"
 compare_state "$E2E_DIR/installed-held" "$E2E_DIR/held-silent"
-[ ! -e "$SCRIPT_FILE" ] || fail "a cleanup script was left for the stopped uninstall"
+no_cleanup_script || fail "a cleanup script was left for the stopped uninstall"
 reg_key_exists "HKCU\\$UNINSTALL_KEY" || fail "the key went although the folder stayed"
 kill "$HOLDER_PID"; wait "$HOLDER_PID" 2>/dev/null || true
 # The wineserver lets go of the ended holder's handle in its own time.

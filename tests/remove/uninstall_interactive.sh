@@ -41,7 +41,7 @@ expect_box 'ok*' 'KAVRO has been uninstalled.'
 wait_exit "$PRODUCT_PID" 5
 # While the message is open the uninstaller's own file keeps the folder.
 [ -e "$UFOLDER/uninstall.exe" ] || fail "the folder went while the uninstaller was still running"
-[ ! -e "$UFOLDER/kavro.exe" ] || [ -e "$SCRIPT_FILE" ] || fail "no cleanup script while the folder waits"
+[ ! -e "$UFOLDER/kavro.exe" ] || [ -n "$(cleanup_scripts)" ] || fail "no cleanup script while the folder waits"
 answer Return
 wait_exit "$UNINSTALLER_PID" 10
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"

@@ -16,7 +16,7 @@ echo "the user's own" > "$E2E_DIR/kavro.exe"
 expect_files_kept() {
     [[ -f "$E2E_DIR/KavroInstaller.exe" && $(cat "$E2E_DIR/notes.txt") == "my notes" &&
         $(cat "$E2E_DIR/kavro.exe") == "the user's own" ]] || fail "a file of the download folder was touched"
-    [ ! -e "$SCRIPT_FILE" ] || fail "a cleanup script was written"
+    no_cleanup_script || fail "a cleanup script was written"
 }
 
 # The Desktop and Downloads themselves, with the setup program, a kavro.exe
@@ -38,7 +38,7 @@ for place in Desktop Downloads; do
         wine "$wplace\\KavroInstaller.exe" --uninstall --silent --removedata
     [[ $(cat "$uplace/kavro.exe") == "the user's own" && $(cat "$uplace/thesis.docx") == thesis &&
         -f "$uplace/KavroInstaller.exe" ]] || fail "a file in $place was touched"
-    [ ! -e "$SCRIPT_FILE" ] || fail "a cleanup script was written for $place"
+    no_cleanup_script || fail "a cleanup script was written for $place"
     rm -f "$uplace/KavroInstaller.exe" "$uplace/kavro.exe" "$uplace/thesis.docx"
 done
 
@@ -101,5 +101,5 @@ expect_box 'ok*' "$INVALID"
 answer Return
 wait_exit "$UNINSTALLER_PID" 10
 rm -f "$WINEPREFIX/drive_c/kavro-uninstall.exe"
-[ ! -e "$SCRIPT_FILE" ] || fail "a cleanup script was written for the drive root"
+no_cleanup_script || fail "a cleanup script was written for the drive root"
 echo "uninstall_refusals: ok"

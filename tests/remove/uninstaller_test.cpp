@@ -26,12 +26,6 @@ std::wstring ShellFolder(int csidl) {
     return path;
 }
 
-std::wstring ScriptPath() {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    return std::wstring(temp) + L"kavro_cleanup.bat";
-}
-
 void PlaceFile(const std::wstring& path) {
     SHCreateDirectoryExW(nullptr, path.substr(0, path.find_last_of(L'\\')).c_str(), nullptr);
     CloseHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
@@ -75,7 +69,10 @@ protected:
         DeleteKeyTree(HKEY_LOCAL_MACHINE, (std::wstring(PROFILE_LIST) + L"\\" + OTHER_PROFILE).c_str());
         ShellDelete(ShellFolder(CSIDL_APPDATA) + L"\\KAVRO");
         ShellDelete(ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\KAVRO");
-        DeleteFileW(ScriptPath().c_str());
+        for (const std::wstring& script : CleanupScriptsInTemp()) {
+            DeleteFileW(script.c_str());
+            RemoveDirectoryW(script.substr(0, script.find_last_of(L'\\')).c_str());
+        }
     }
     // What an installation in folder leaves: its program and language file,
     // both uninstall keys naming it and the run value.
@@ -102,7 +99,7 @@ protected:
     // process, which holds the pending-cleanup mark, ends after that. Only
     // then is it done: a script still running would meet the next one.
     static bool ScriptEnded() {
-        if (!WaitUntil([] { return !Exists(ScriptPath()); }, 60000)) return false;
+        if (!WaitUntil([] { return CleanupScriptsInTemp().empty(); }, 60000)) return false;
         bool unmarked = WaitForPendingCleanup(CLEANUP_WAIT_MS);
         EXPECT_TRUE(unmarked) << "the script deleted itself, but a cleanup is still marked";
         return unmarked;
@@ -130,6 +127,7 @@ TEST_F(UninstallerTest, TheScriptHoldsTheMarkFromBeforeItRuns) {
         ASSERT_EQ(run.scriptResult, CLEANUP_STARTED);
         EXPECT_FALSE(WaitForPendingCleanup(0)) << "the started script holds no mark";
         ResumeCleanupScript(&run.script);
+        ReleaseCleanupScript(&run.scriptFile);
         ASSERT_TRUE(ScriptEnded());
         Installed(folder);
         ASSERT_TRUE(RecordInstalledFiles(folder));
@@ -158,7 +156,7 @@ TEST_F(UninstallerTest, AHeldFileStopsTheUninstallWithAMessage) {
     EXPECT_FALSE(RunRemoval(ROAD_UNINSTALL, &run));
     CloseHandle(held);
     EXPECT_EQ(run.script.thread, nullptr) << "a script was started";
-    EXPECT_FALSE(Exists(ScriptPath())) << "the script was left written";
+    EXPECT_TRUE(CleanupScriptsInTemp().empty()) << "the script was left written";
     wchar_t text[1024];
     ASSERT_TRUE(FormatUninstallOutcome(run.scriptResult, run.kept, folder.c_str(), text)) << "nothing said";
     EXPECT_STRNE(text, L"");
@@ -223,7 +221,7 @@ TEST_F(UninstallerTest, MeetingAnotherSetupEndsWith1618AndRemovesNothing) {
                                  : nullptr;
         EXPECT_EQ(Uninstall(folder, true), 1618);
         if (window) DestroyWindow(window);
-        EXPECT_FALSE(Exists(ScriptPath())) << "a cleanup script was written";
+        EXPECT_TRUE(CleanupScriptsInTemp().empty()) << "a cleanup script was written";
         EXPECT_TRUE(Exists(folder + L"\\kavro.exe"));
         EXPECT_TRUE(Exists(ownRoaming)) << "the data went";
         EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER));
@@ -248,7 +246,7 @@ TEST_F(UninstallerTest, RefusedFolderOrOneWithoutTheProductLosesNothing) {
                 SetStringValue(hive, UNINSTALL_KEY_PATH, L"InstallLocation", shared);
         }
         EXPECT_EQ(Uninstall(shared, true), 1603) << "a refused folder reported as removed";
-        EXPECT_FALSE(Exists(ScriptPath())) << "a cleanup script for the shared desktop";
+        EXPECT_TRUE(CleanupScriptsInTemp().empty()) << "a cleanup script for the shared desktop";
         EXPECT_TRUE(Exists(shared + L"\\kavro.exe"));
         EXPECT_EQ(KeyExists(HKEY_CURRENT_USER), registered);
         EXPECT_TRUE(RunValueExists());
@@ -263,7 +261,7 @@ TEST_F(UninstallerTest, RefusedFolderOrOneWithoutTheProductLosesNothing) {
         }
         // Registered, its registration is what is removed; else it is refused.
         EXPECT_EQ(Uninstall(empty, true), registered ? 0 : 1603);
-        EXPECT_FALSE(Exists(ScriptPath())) << "a cleanup script for a folder without kavro.exe";
+        EXPECT_TRUE(CleanupScriptsInTemp().empty()) << "a cleanup script for a folder without kavro.exe";
         EXPECT_TRUE(Exists(empty + L"\\uninstall.exe"));
         EXPECT_TRUE(Exists(ownRoaming) && Exists(ownLocal)) << "data went with a folder without the product";
         // Registered there, the registration alone goes.

@@ -21,10 +21,10 @@ for folder in 'C:\windows' 'C:'; do
     : > "$dir/kavro.exe"
     : > "$dir/install-lang.txt"
     echo canary > "$dir/kavro-canary.txt"
-    rm -f "$SCRIPT_FILE"
+    rm -rf "$E2E_USER_TEMP"/kavro-*
     expect_exit "$EXIT_FAILED" "the uninstaller in $folder" wine "$folder\\uninstall.exe" --uninstall --silent
     [[ -f "$dir/kavro-canary.txt" && -f "$dir/kavro.exe" ]] || fail "the uninstaller in $folder deleted files there"
-    [ ! -e "$SCRIPT_FILE" ] || fail "the uninstaller in $folder wrote a cleanup script"
+    no_cleanup_script || fail "the uninstaller in $folder wrote a cleanup script"
     [ -d "$C/windows/system32" ] || fail "system32 is gone"
     rm -f "$dir/uninstall.exe" "$dir/kavro.exe" "$dir/install-lang.txt" "$dir/kavro-canary.txt"
 done

@@ -7,18 +7,26 @@
 namespace {
 
 // \x01 the escaped folder, \x02 the key, \x03 the system folder.
-const wchar_t* const kTemplate[16] = {
+const size_t kLines = 23;
+const wchar_t* const kTemplate[kLines] = {
     L"@echo off",
     L"set _n=0",
     L":del",
+    L"set \"_a=-\"",
+    L"for %%A in (\"\x01\\uninstall.exe\") do set \"_a=-%%~aA\"",
+    L"if not \"%_a:d=%%_a:l=%\"==\"%_a%%_a%\" goto finish",
     L"del /f /q \"\x01\\uninstall.exe\" >nul 2>&1",
     L"if not exist \"\x01\\uninstall.exe\" goto gone",
     L"set /a _n+=1",
     L"if %_n% lss 40 ( \"\x03\\ping.exe\" 127.0.0.1 -n 2 >nul & goto del )",
     L"goto finish",
     L":gone",
-    L"del /f /q \"\x01\\install-record.txt\" >nul 2>&1",
-    L"del /f /q \"\x01\\install-lang.txt\" >nul 2>&1",
+    L"set \"_a=-\"",
+    L"for %%A in (\"\x01\\install-record.txt\") do set \"_a=-%%~aA\"",
+    L"if \"%_a:d=%%_a:l=%\"==\"%_a%%_a%\" del /f /q \"\x01\\install-record.txt\" >nul 2>&1",
+    L"set \"_a=-\"",
+    L"for %%A in (\"\x01\\install-lang.txt\") do set \"_a=-%%~aA\"",
+    L"if \"%_a:d=%%_a:l=%\"==\"%_a%%_a%\" del /f /q \"\x01\\install-lang.txt\" >nul 2>&1",
     L"rmdir \"\x01\" >nul 2>&1",
     L"\"\x03\\reg.exe\" delete \"HKLM\\\x02\" /f >nul 2>&1",
     L"\"\x03\\reg.exe\" delete \"HKCU\\\x02\" /f >nul 2>&1",
@@ -27,7 +35,7 @@ const wchar_t* const kTemplate[16] = {
 };
 const wchar_t kSystem[] = L"C:\\Windows\\system32";
 
-// The script's lines; false when it is not exactly 16 lines ended by CR LF
+// The script's lines; false when it is not exactly kLines lines ended by CR LF
 // with no other CR or LF in them.
 bool Lines(const std::wstring& script, std::vector<std::wstring>* lines) {
     size_t at = 0;
@@ -39,7 +47,7 @@ bool Lines(const std::wstring& script, std::vector<std::wstring>* lines) {
         lines->push_back(line);
         at = end + 2;
     }
-    return lines->size() == 16;
+    return lines->size() == kLines;
 }
 
 // What the command interpreter (delayed expansion off) makes of a script
@@ -94,30 +102,43 @@ void CheckScript(const std::wstring& folder) {
     const std::wstring script(out.data());
     FUZZ_CHECK(script == expected, folder, script);
 
-    // Sixteen lines, each ended by CR LF and holding no other CR or LF.
+    // kLines lines, each ended by CR LF and holding no other CR or LF.
     std::vector<std::wstring> lines;
     FUZZ_CHECK(Lines(script, &lines), folder, script);
     // The lines that name the folder hand it, quoted, to the command whole:
     // no % of it is read as an expansion and the quotes hold exactly the
     // folder (and a name inside it).
+    // A guarded delete is read from its del on: the test before it expands
+    // the script's own variable.
+    const std::wstring plain = L"if \"%_a:d=%%_a:l=%\"==\"%_a%%_a%\" ";
     struct Line {
         size_t index;
         std::wstring head, tail;
+        size_t quotes;
+        bool guarded;
     } named[] = {
-        {3, L"del /f /q \"", L"\\uninstall.exe\" >nul 2>&1"},
-        {4, L"if not exist \"", L"\\uninstall.exe\" goto gone"},
-        {9, L"del /f /q \"", L"\\install-record.txt\" >nul 2>&1"},
-        {10, L"del /f /q \"", L"\\install-lang.txt\" >nul 2>&1"},
-        {11, L"rmdir \"", L"\" >nul 2>&1"},
+        {4, L"for %A in (\"", L"\\uninstall.exe\") do set \"_a=-%~aA\"", 4, false},
+        {6, L"del /f /q \"", L"\\uninstall.exe\" >nul 2>&1", 2, false},
+        {7, L"if not exist \"", L"\\uninstall.exe\" goto gone", 2, false},
+        {13, L"for %A in (\"", L"\\install-record.txt\") do set \"_a=-%~aA\"", 4, false},
+        {14, L"del /f /q \"", L"\\install-record.txt\" >nul 2>&1", 2, true},
+        {16, L"for %A in (\"", L"\\install-lang.txt\") do set \"_a=-%~aA\"", 4, false},
+        {17, L"del /f /q \"", L"\\install-lang.txt\" >nul 2>&1", 2, true},
+        {18, L"rmdir \"", L"\" >nul 2>&1", 2, false},
     };
     for (const Line& line : named) {
+        std::wstring text = lines[line.index];
+        if (line.guarded) {
+            FUZZ_CHECK(text.compare(0, plain.size(), plain) == 0, folder, text);
+            text = text.substr(plain.size());
+        }
         std::wstring read;
-        FUZZ_CHECK(ReadAsCmd(lines[line.index], &read), folder, lines[line.index]);
+        FUZZ_CHECK(ReadAsCmd(text, &read), folder, text);
         FUZZ_CHECK(read == line.head + folder + line.tail, folder, read);
-        // Exactly the two quotes of the template: the folder cannot close them.
+        // Exactly the quotes of the template: the folder cannot close them.
         size_t quotes = 0;
         for (wchar_t c : read) quotes += c == L'"';
-        FUZZ_CHECK(quotes == 2, folder, read);
+        FUZZ_CHECK(quotes == line.quotes, folder, read);
     }
 }
 
@@ -136,18 +157,17 @@ void CheckEscapeCapacity(const std::wstring& value, size_t capacity) {
 
 void CheckPaths(const std::wstring& temp) {
     fuzz::HeapText t(temp);
-    std::vector<wchar_t> path(261, 0x7777);
-    bool ok = CleanupScriptPath(t.get(), path.data(), 260);
-    FUZZ_CHECK(path[260] == 0x7777, temp);
-    FUZZ_CHECK(ok == (temp.size() + 17 <= 259), temp);
+    const std::wstring script = temp + L"\\" + CLEANUP_SCRIPT_NAME;
+    fuzz::HeapText s(script);
+    // Any folder and script that fit their 260 characters fit the command line.
+    std::vector<wchar_t> command(801, 0x7777);
+    bool ok = CleanupCommandLine(kSystem, s.get(), t.get(), command.data(), 800);
+    FUZZ_CHECK(command[800] == 0x7777, temp);
+    bool quoteOrBreak = temp.find_first_of(L"\"\r\n") != std::wstring::npos;
+    if (script.size() < 260) FUZZ_CHECK(ok == !quoteOrBreak, temp);
     if (!ok) return;
-    FUZZ_CHECK(std::wstring(path.data()) == temp + L"kavro_cleanup.bat", temp);
-    // Any script path that fits its 260 characters fits the command line.
-    std::vector<wchar_t> command(537, 0x7777);
-    FUZZ_CHECK(CleanupCommandLine(kSystem, path.data(), command.data(), 536), temp);
-    FUZZ_CHECK(command[536] == 0x7777, temp);
-    FUZZ_CHECK(std::wstring(command.data()) ==
-                   L"\"" + std::wstring(kSystem) + L"\\cmd.exe\" /c \"" + temp + L"kavro_cleanup.bat\"",
+    FUZZ_CHECK(std::wstring(command.data()) == L"\"" + std::wstring(kSystem) + L"\\cmd.exe\" /d /c \"call \"" + script +
+                                                   L"\" & rmdir \"" + temp + L"\"\"",
                temp);
 }
 
