@@ -184,7 +184,7 @@ unix_path() {
 }
 # The user's temporary folder, as Wine gives it to a program (where it lies
 # differs between Wine versions), as a Unix path.
-E2E_USER_TEMP=$(unix_path "$(wine cmd /d /c echo %TEMP% | tr -d '\r')")
+E2E_USER_TEMP=$(unix_path "$(wine cmd /d /c echo %TEMP% 2>/dev/null | tr -d '\r')")
 [ -d "$E2E_USER_TEMP" ] || fail "no temporary folder: $E2E_USER_TEMP"
 # The uninstallers' cleanup scripts, one a line: each in a private folder of
 # its uninstaller's (kavro-*) in the user's temporary folder.

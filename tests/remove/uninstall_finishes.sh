@@ -8,7 +8,10 @@
 #    before anything is removed, saying so: the next uninstall, once the
 #    file is free, removes it all;
 #  - the uninstaller of a copy of the folder elsewhere removes the copy, and
-#    the real installation keeps its key, shortcuts, Run value and Path entry.
+#    the real installation keeps its key, shortcuts, Run value and Path entry;
+#  - while the final box is open, another program cannot write to the
+#    script: a line it would put first never runs;
+#  - a marker's name that is a link to a folder: what the folder holds stays.
 source "$(dirname "$0")/e2e_lib.sh"
 remove_init uninstall-finishes
 cp "$KAVRO_BUILD/tests/remove/remove_fake_product.exe" "$E2E_ROOT/support/"
@@ -38,9 +41,16 @@ expect_box 'ok*' 'KAVRO has been uninstalled.'
 # second apart) could last, had they started with the box.
 sleep 50
 [[ -d "$UFOLDER" && -n "$(cleanup_scripts)" ]] || fail "the cleanup script ran while the final box was open"
+# Meanwhile a program tries to put a line of its own first in the script,
+# as any user could where the script lay in a folder that user may write.
+script=$(cleanup_scripts)
+[ "$(wc -l <<<"$script")" = 1 ] || fail "more than one cleanup script: $script"
+script_rest=${script#"$WINEPREFIX/drive_c"}
+rewritten=$(probe rewrite "C:${script_rest//\//\\}" "$E2E_WROOT\rewritten.txt") && fail "the script was opened for writing while its uninstaller ran: $rewritten"
 answer Return
 wait_exit "$UNINSTALLER_PID" 10
 wait_removed "$UFOLDER"
+[ ! -e "$E2E_ROOT/rewritten.txt" ] || fail "a line put into the script ran"
 snapshot "$E2E_DIR/after-late"
 compare_state "$E2E_DIR/before" "$E2E_DIR/after-late"
 
@@ -92,4 +102,20 @@ wait_removed "$UFOLDER"
 rmdir "$(unix_path 'C:\kavro-backup')"
 snapshot "$E2E_DIR/after"
 compare_state "$E2E_DIR/before" "$E2E_DIR/after"
+
+note "A marker's name that is a link to a folder"
+install_product "$FOLDER" per-user
+VICTIM="$E2E_ROOT/victim"
+mkdir -p "$VICTIM"
+echo keep >"$VICTIM/precious.txt"
+rm "$UFOLDER/install-lang.txt"
+ln -s "$VICTIM" "$UFOLDER/install-lang.txt"
+wine "$FOLDER\\uninstall.exe" --uninstall --silent
+wait_script_ended
+[ -f "$VICTIM/precious.txt" ] || fail "the folder the language file's name linked to was emptied"
+[[ ! -e "$UFOLDER/uninstall.exe" && ! -e "$UFOLDER/install-record.txt" ]] || fail "the plain markers stayed"
+# The link stays, and with it the folder.
+rm "$UFOLDER/install-lang.txt"
+rmdir "$UFOLDER"
+rm -r "$VICTIM"
 echo "uninstall_finishes: ok"

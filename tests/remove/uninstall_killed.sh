@@ -21,6 +21,10 @@ wait_for 60 "the suspended cleanup script to end with its uninstaller" no_cleanu
 [ ! -e "$UFOLDER/kavro.exe" ] || fail "the product's files stayed"
 [ -e "$UFOLDER/uninstall.exe" ] || fail "uninstall.exe went although no script ran"
 [ "$(reg_value "HKCU\\$UNINSTALL_KEY" InstallLocation)" = "$FOLDER" ] || fail "the key went although no script ran"
+# The script that never ran stays behind in the killed uninstaller's
+# private folder, for nobody to run: it is the only one there.
+[ "$(cleanup_scripts | wc -l)" = 1 ] || fail "not one script left by the killed uninstaller: $(cleanup_scripts)"
+rm -r "$(dirname "$(cleanup_scripts)")"
 
 note "the next uninstall finishes the removal"
 start_uninstaller "$FOLDER\\uninstall.exe" --uninstall --silent
