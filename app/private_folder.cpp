@@ -70,6 +70,31 @@ HANDLE CreatePrivateFile(const wchar_t* folder, const wchar_t* name, DWORD acces
     return file;
 }
 
+// The file's identity: its volume and its index there.
+struct FileIdentity {
+    DWORD volume, high, low;
+};
+static bool IdentityOf(HANDLE file, FileIdentity* id) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) return false;
+    *id = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return true;
+}
+
+HANDLE HoldForReading(HANDLE writer, const wchar_t* path) {
+    FileIdentity wrote = {};
+    bool known = IdentityOf(writer, &wrote);
+    if (!CloseHandle(writer) || !known) return INVALID_HANDLE_VALUE;
+    HANDLE reader = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (reader == INVALID_HANDLE_VALUE) return reader;
+    FileIdentity held = {};
+    if (IdentityOf(reader, &held) && held.volume == wrote.volume && held.high == wrote.high && held.low == wrote.low)
+        return reader;
+    CloseHandle(reader);
+    return INVALID_HANDLE_VALUE;
+}
+
 bool RemovePrivateFolder(const wchar_t* folder) {
     DWORD attributes = GetFileAttributesW(folder);
     if (attributes == INVALID_FILE_ATTRIBUTES) {

@@ -43,6 +43,14 @@ bool CreatePrivateFolder(wchar_t (&out)[N]) {
 HANDLE CreatePrivateFile(const wchar_t* folder, const wchar_t* name, DWORD access, DWORD share, DWORD flags,
                          wchar_t (&path)[PATH_CAPACITY]);
 
+// Closes writer, the handle a file at path was just written through, and
+// opens that file again for reading only, letting others only read: from
+// then on nobody can change it, and the programs that read it (which do not
+// let others write while they read) still can. The handle, or
+// INVALID_HANDLE_VALUE when the file could not be closed or opened again or
+// is no longer the one written (its identity differs).
+HANDLE HoldForReading(HANDLE writer, const wchar_t* path);
+
 // Removes what lies directly in folder (files; a folder or a link inside
 // goes only as itself, and only if empty), then folder itself. True when
 // the folder is gone or was never there; false when something is left (a

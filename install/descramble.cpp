@@ -236,3 +236,13 @@ void DescrambleWithSeed(unsigned char* bytes, uint32_t length, uint32_t seed) {
 void DescramblePackage(unsigned char* bytes, uint32_t length) {
     DescrambleWithSeed(bytes, length, PACKAGE_SEED);
 }
+
+DescrambleStream DescrambleStreamWithSeed(uint32_t seed) {
+    return {seed};
+}
+
+void DescrambleNext(DescrambleStream* stream, unsigned char* bytes, uint32_t length) {
+    // Every route takes the state before its first byte as its seed.
+    DescrambleWithSeed(bytes, length, stream->state);
+    stream->state = Jumped(LcgJumpOf(length), stream->state);
+}

@@ -25,6 +25,16 @@ void DescramblePackage(unsigned char* bytes, uint32_t length);
 // The same with an explicit seed, by the fastest route this processor has.
 void DescrambleWithSeed(unsigned char* bytes, uint32_t length, uint32_t seed);
 
+// The keystream carried across pieces of one buffer: descrambling the
+// pieces in order, each with DescrambleNext, gives the bytes one call on the
+// whole buffer gives, wherever the pieces begin and end.
+struct DescrambleStream {
+    uint32_t state;  // the generator's state before the next piece's first byte
+};
+DescrambleStream DescrambleStreamWithSeed(uint32_t seed);
+// In place, by the fastest route; then on past the piece.
+void DescrambleNext(DescrambleStream* stream, unsigned char* bytes, uint32_t length);
+
 // k steps of the generator as one affine map: state -> multiplier * state +
 // increment (mod 2^32). Derived from LCG_MULTIPLIER and LCG_INCREMENT by
 // squaring, so any k costs at most 64 multiplications.

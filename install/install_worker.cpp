@@ -68,8 +68,7 @@ struct InstallRun {
     HKEY hive;
     const wchar_t* folder;
     bool folderCreated;
-    wchar_t zipPath[PATH_CAPACITY];
-    bool havePath;
+    PackageArchive package;
     wchar_t target[PATH_CAPACITY];  // the main program, once looked for
     bool targetLooked;
 };
@@ -97,8 +96,8 @@ static bool RunInstallStep(InstallStep step, InstallRun* run) {
     switch (step) {
     // Per user, the extraction makes the folder with what it inherits.
     case INSTALL_FOLDER: return !perMachine || PrepareMachineFolder(run->folder);
-    case INSTALL_PACKAGE_FILE: return run->havePath && WritePackageFile(run->zipPath);
-    case INSTALL_EXTRACTION: return ExtractPackage(run->zipPath, run->folder);
+    case INSTALL_PACKAGE_FILE: return WritePackageFile(&run->package);
+    case INSTALL_EXTRACTION: return ExtractPackage(run->package.path, run->folder);
     case INSTALL_LANGUAGE_FILE: return WriteLanguageFile(run->folder, g_state.model.language);
     case INSTALL_UNINSTALLER: return CopyUninstaller(run->folder);
     case INSTALL_RECORD:
@@ -141,11 +140,10 @@ DWORD WINAPI InstallWorker(LPVOID) {
     InstallRun run = {};
     run.hive = g_state.model.perMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
     run.folder = g_state.model.installFolder;
-    run.havePath = PackageFilePath(run.zipPath);
     run.folderCreated = FolderIsOurs(run.folder);
     bool succeeded = RunInstallSteps(&run);
 
-    if (run.havePath) DeleteFileW(run.zipPath);  // also when it was never created
+    RemovePackageFile(&run.package);
     CoUninitialize();
     PostMessageW(g_state.ui.mainWindow, MSG_INSTALL_FINISHED, succeeded ? 1 : 0, 0);
     return 0;

@@ -3,22 +3,36 @@
 #include <shldisp.h>
 #include <shlobj.h>
 
+#include "app/private_folder.h"
 #include "app/state.h"
 #include "app/text.h"
 #include "install/descramble.h"
 #include "install/extraction_check.h"
 
-bool PackageFilePath(wchar_t (&out)[PATH_CAPACITY]) {
-    wchar_t temp[PATH_CAPACITY];
-    DWORD length = GetTempPathW(PATH_CAPACITY, temp);
-    if (length == 0 || length >= PATH_CAPACITY) {
-        out[0] = 0;
-        return false;
+const wchar_t PACKAGE_FILE_NAME[] = L"KavroSetup.zip";
+
+// Descrambles the resource into file a piece at a time, through one buffer
+// of at most PACKAGE_PIECE_BYTES (resource memory is read-only).
+static bool WriteDescrambled(HANDLE file, const unsigned char* resource, DWORD size) {
+    DWORD pieceBytes = size < PACKAGE_PIECE_BYTES ? size : PACKAGE_PIECE_BYTES;
+    unsigned char* piece = static_cast<unsigned char*>(HeapAlloc(GetProcessHeap(), 0, pieceBytes));
+    if (!piece) return false;
+    DescrambleStream stream = DescrambleStreamWithSeed(PACKAGE_SEED);
+    bool ok = true;
+    for (DWORD done = 0; ok && done < size;) {
+        DWORD length = size - done < pieceBytes ? size - done : pieceBytes;
+        CopyMemory(piece, resource + done, length);
+        DescrambleNext(&stream, piece, length);
+        DWORD written = 0;
+        ok = WriteFile(file, piece, length, &written, nullptr) && written == length;
+        done += length;
     }
-    return BuildText(out, {temp, L"KavroSetup.zip"});
+    HeapFree(GetProcessHeap(), 0, piece);
+    return ok;
 }
 
-bool WritePackageFile(const wchar_t* zipPath) {
+bool WritePackageFile(PackageArchive* package) {
+    *package = {};
     HINSTANCE module = g_state.ui.instance;
     HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(PACKAGE_RESOURCE_ID), MAKEINTRESOURCEW(10));  // RT_RCDATA
     if (!found) return false;
@@ -27,22 +41,26 @@ bool WritePackageFile(const wchar_t* zipPath) {
     const void* resource = loaded ? LockResource(loaded) : nullptr;
     if (!resource || size == 0) return false;
 
-    // Resource memory is read-only: descramble a copy.
-    unsigned char* block = static_cast<unsigned char*>(HeapAlloc(GetProcessHeap(), 0, size));
-    if (!block) return false;
-    CopyMemory(block, resource, size);
-    DescramblePackage(block, size);
-
-    HANDLE file = CreateFileW(zipPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        HeapFree(GetProcessHeap(), 0, block);
-        return false;
+    if (!CreatePrivateFolder(package->folder)) return false;
+    HANDLE file =
+        CreatePrivateFile(package->folder, PACKAGE_FILE_NAME, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL, package->path);
+    bool ok = file != INVALID_HANDLE_VALUE && WriteDescrambled(file, static_cast<const unsigned char*>(resource), size);
+    // Held from now on for reading only, as the Shell reads it.
+    if (ok) {
+        package->held = HoldForReading(file, package->path);
+        ok = package->held != INVALID_HANDLE_VALUE;
+        if (!ok) package->held = nullptr;
+    } else if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
     }
-    DWORD written = 0;
-    BOOL ok = WriteFile(file, block, size, &written, nullptr);
-    CloseHandle(file);
-    HeapFree(GetProcessHeap(), 0, block);
-    return ok && written == size;
+    if (!ok) RemovePackageFile(package);
+    return ok;
+}
+
+void RemovePackageFile(PackageArchive* package) {
+    if (package->held) CloseHandle(package->held);
+    if (package->folder[0]) RemovePrivateFolder(package->folder);
+    *package = {};
 }
 
 static bool EnsureFolder(const wchar_t* folder) {

@@ -78,40 +78,25 @@ static bool HoldsExactly(HANDLE file, const char* bytes, int length) {
     return true;
 }
 
-// The file's identity: its volume and its index there.
-struct FileIdentity {
-    DWORD volume, high, low;
-};
-static bool IdentityOf(HANDLE file, FileIdentity* id) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file, &info)) return false;
-    *id = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-    return true;
-}
-
 // Writes bytes into a new file of the private folder and keeps it open
 // for reading only, letting others only read: the handle in script->held.
+// The interpreter reads the script while this process still holds it.
 static bool WriteAndHold(const char* bytes, int length, CleanupScriptFile* script) {
     HANDLE writer =
         CreatePrivateFile(script->folder, CLEANUP_SCRIPT_NAME, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL, script->path);
     if (writer == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    FileIdentity wrote = {};
     bool ok = WriteFile(writer, bytes, static_cast<DWORD>(length), &written, nullptr) &&
-              written == static_cast<DWORD>(length) && IdentityOf(writer, &wrote);
-    ok = CloseHandle(writer) && ok;
-    if (!ok) return false;
-    // The interpreter opens the script to read it while this process still
-    // holds it, which a handle that may write would forbid (the interpreter
-    // does not let others write). So the writer goes and a reader takes its
-    // place; that it is the same file with the same bytes is checked once
-    // the reader forbids writing, and a changed script never runs.
-    HANDLE reader = CreateFileW(script->path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+              written == static_cast<DWORD>(length);
+    if (!ok) {
+        CloseHandle(writer);
+        return false;
+    }
+    HANDLE reader = HoldForReading(writer, script->path);
     if (reader == INVALID_HANDLE_VALUE) return false;
-    FileIdentity held = {};
-    if (!IdentityOf(reader, &held) || held.volume != wrote.volume || held.high != wrote.high || held.low != wrote.low ||
-        !HoldsExactly(reader, bytes, length)) {
+    // Between the two handles the file could be written to: what is held
+    // now is checked, and a changed script never runs.
+    if (!HoldsExactly(reader, bytes, length)) {
         CloseHandle(reader);
         return false;
     }

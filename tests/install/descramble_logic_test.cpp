@@ -2,6 +2,7 @@
 // up to a few hundred bytes at every alignment, and one 64 MB buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -118,5 +119,33 @@ TEST(DescramblerRoutes, PublicCallAroundTheRouteThreshold) {
         DescrambleByRoute(DESCRAMBLE_REFERENCE, expected.data(), length, 0x12345678u);
         DescrambleWithSeed(got.data(), length, 0x12345678u);
         EXPECT_EQ(got, expected) << "length " << length;
+    }
+}
+
+// The package is descrambled a piece at a time: pieces of any length, most
+// of them neither multiples of 4 nor of 32 (the lanes' widths), and long
+// enough to take the fast routes, give the whole-buffer bytes.
+TEST(DescramblerStream, PiecesOfAnyLengthGiveTheWholeBuffersBytes) {
+    const size_t SIZE = 3 * 65536 + 77;
+    const uint32_t pieceSets[][6] = {{1, 3, 5, 31, 33, 63},
+                                     {257, 1001, 4099, 97, 2, 65},
+                                     {65536 + 13, 300, 7, 40000, 1, 129},
+                                     {4096, 32, 64, 4, 8, 256}};
+    for (uint32_t seed : SEEDS) {
+        std::vector<unsigned char> whole = Noise(SIZE, seed);
+        const std::vector<unsigned char> plain = whole;
+        DescrambleByRoute(DESCRAMBLE_REFERENCE, whole.data(), static_cast<uint32_t>(SIZE), seed);
+        for (const auto& pieces : pieceSets) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", pieces from " << pieces[0]);
+            std::vector<unsigned char> bytes = plain;
+            DescrambleStream stream = DescrambleStreamWithSeed(seed);
+            size_t done = 0;
+            for (int i = 0; done < SIZE; i = (i + 1) % 6) {
+                uint32_t length = static_cast<uint32_t>(std::min<size_t>(pieces[i], SIZE - done));
+                DescrambleNext(&stream, bytes.data() + done, length);
+                done += length;
+            }
+            ASSERT_TRUE(bytes == whole);
+        }
     }
 }

@@ -42,6 +42,21 @@ inline std::wstring TempFolder() {
     return path;
 }
 
+// The private folders (kavro-*) of the temporary folder that hold a
+// package file: none once an installation has ended.
+inline std::vector<std::wstring> PackageFilesInTemp() {
+    std::vector<std::wstring> files;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((TempFolder() + L"kavro-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        std::wstring file = TempFolder() + found.cFileName + L"\\KavroSetup.zip";
+        if (Exists(file)) files.push_back(file);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return files;
+}
+
 inline std::wstring OwnPath() {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);

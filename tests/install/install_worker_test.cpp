@@ -36,11 +36,11 @@ protected:
         g_state.ui.instance = GetModuleHandleW(nullptr);
         g_state.ui.mainWindow = window_.window;
         BuildFolder(dir_.Child(L"Programs\\KAVRO"));
-        wchar_t zip[PATH_CAPACITY];
-        PackageFilePath(zip);
-        zipPath_ = zip;
+        // Another run's, killed before it could remove its own, is no concern here.
+        packagesBefore_ = PackageFilesInTemp();
     }
     void TearDown() override { Clean(); }
+    std::vector<std::wstring> packagesBefore_;
     static void Clean() {
         DeleteKeyTree(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH);
         DeleteKeyTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH);
@@ -90,7 +90,6 @@ protected:
     TestWindow window_;
     ScratchFolder dir_;
     std::wstring folder_;
-    std::wstring zipPath_;
     SavedValue userPath_{HKEY_CURRENT_USER, USER_ENVIRONMENT, L"Path"};
     SavedValue machinePath_{HKEY_LOCAL_MACHINE, MACHINE_ENVIRONMENT, L"Path"};
 };
@@ -151,7 +150,7 @@ TEST_F(Installation, PerUserWithEveryOptionInstallsEverythingUnderHkcu) {
     EXPECT_FALSE(Exists(ShellFolder(CSIDL_COMMON_PROGRAMS) + L"\\KAVRO.lnk"));
     EXPECT_FALSE(Exists(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\KAVRO.lnk"));
     EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").Text(), L"\"" + target + L"\"");
-    EXPECT_FALSE(Exists(zipPath_));
+    EXPECT_EQ(PackageFilesInTemp(), packagesBefore_) << "a package file stayed";
     // The record of all it made: the package's tree, its own files, the
     // folder and the user's Path entry.
     EXPECT_EQ(ReadBytes(folder_ + L"\\install-record.txt"),
@@ -249,7 +248,7 @@ TEST_F(Installation, PerMachineUsesHklmAndCommonFoldersButTheUsersRunKey) {
     EXPECT_FALSE(Exists(links[3]));
     EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists);
     EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, RUN_KEY_PATH, L"KAVRO").exists);
-    EXPECT_FALSE(Exists(zipPath_));
+    EXPECT_EQ(PackageFilesInTemp(), packagesBefore_) << "a package file stayed";
 }
 
 TEST_F(Installation, WithEveryOptionOffNoShortcutNorRunValue) {
@@ -268,12 +267,12 @@ TEST_F(Installation, FailuresOfThePackageAndOfTheDestination) {
     struct Case {
         const char* what;
         bool noPackage;
-        bool holdZip;
+        bool noTemporaryFolder;
         bool destinationUnderAFile;
         const wchar_t* text;
     } cases[] = {
         {"no package resource", true, false, false, English(STR_INSTALL_PACKAGE_FAILED)},
-        {"temporary file held open", false, true, false, English(STR_INSTALL_PACKAGE_FAILED)},
+        {"no temporary folder", false, true, false, English(STR_INSTALL_PACKAGE_FAILED)},
         {"destination cannot be created", false, false, true, English(STR_INSTALL_EXTRACT_FAILED)},
     };
     EXPECT_STREQ(English(STR_INSTALL_EXTRACT_FAILED),
@@ -286,15 +285,14 @@ TEST_F(Installation, FailuresOfThePackageAndOfTheDestination) {
         g_state.ui.instance = c.noPackage ? GetModuleHandleW(L"kernel32.dll") : GetModuleHandleW(nullptr);
         BuildFolder(c.destinationUnderAFile ? dir_.Child(L"file\\KAVRO") : dir_.Child(L"KAVRO-" + std::to_wstring(i)));
         dir_.WriteFile(L"file", "a file, not a folder");
-        HANDLE held = c.holdZip ? CreateFileW(zipPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)
-                                : INVALID_HANDLE_VALUE;
+        wchar_t temp[MAX_PATH] = {};
+        GetEnvironmentVariableW(L"TMP", temp, MAX_PATH);
+        if (c.noTemporaryFolder) SetEnvironmentVariableW(L"TMP", L"C:\\no-such-kavro-temp");
         Run();
+        SetEnvironmentVariableW(L"TMP", temp);
         EXPECT_EQ(window_.outcome, 0u);
         EXPECT_STREQ(g_state.model.resultText, c.text);
-        // The worker's deletion fails only while another handle holds the file.
-        EXPECT_EQ(Exists(zipPath_), c.holdZip);
-        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
-        DeleteFileW(zipPath_.c_str());
+        EXPECT_EQ(PackageFilesInTemp(), packagesBefore_) << "a package file stayed";
         EXPECT_FALSE(Exists(folder_ + L"\\kavro.exe"));
         EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, UNINSTALL_KEY_PATH, L"DisplayName").exists);
         EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, RUN_KEY_PATH, L"KAVRO").exists);
@@ -340,7 +338,7 @@ TEST_F(Installation, IncompleteFilesFailAndRegisterNothing) {
         for (const std::wstring& link : AllShortcutFiles()) {
             EXPECT_FALSE(Exists(link)) << std::string(link.begin(), link.end());
         }
-        EXPECT_FALSE(Exists(zipPath_));
+        EXPECT_EQ(PackageFilesInTemp(), packagesBefore_) << "a package file stayed";
     }
 }
 

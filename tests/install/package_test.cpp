@@ -63,55 +63,76 @@ protected:
     void SetUp() override {
         g_state = InstallerState();
         g_state.ui.instance = GetModuleHandleW(nullptr);  // test programs carry the package too
-        ASSERT_TRUE(PackageFilePath(zipPath_));
-        DeleteFileW(zipPath_);
+        package_ = {};
     }
-    void TearDown() override { DeleteFileW(zipPath_); }
+    void TearDown() override { RemovePackageFile(&package_); }
 
     // Extracts the real package into destination; returns the milliseconds it
     // took, by the steady clock: Wine's tick count can lag on a loaded machine.
     long long Extract(const std::wstring& destination, bool* result) {
         Apartment apartment;
-        if (!WritePackageFile(zipPath_)) {
+        if (!WritePackageFile(&package_)) {
             ADD_FAILURE() << "package not written";
             *result = false;
             return 0;
         }
         auto start = std::chrono::steady_clock::now();
-        *result = ExtractPackage(zipPath_, destination.c_str());
+        *result = ExtractPackage(package_.path, destination.c_str());
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     }
 
-    wchar_t zipPath_[PATH_CAPACITY];
+    PackageArchive package_;
     const std::map<std::wstring, std::string> product_ = Tree(FromBuild(KAVRO_PRODUCT_ROOT));
 };
 
-TEST_F(Package, TemporaryFileIsTheBuildsZipArchive) {
-    EXPECT_EQ(std::wstring(zipPath_), TempFolder() + L"KavroSetup.zip");
-    ScratchFolder dir;
-    // A leftover file is replaced.
-    HANDLE leftover = CreateFileW(zipPath_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(leftover, INVALID_HANDLE_VALUE);
-    DWORD n;
-    WriteFile(leftover, "leftover from an earlier run, longer than nothing", 50, &n, nullptr);
-    CloseHandle(leftover);
-    ASSERT_TRUE(WritePackageFile(zipPath_));
-    std::string zip = ReadBytes(zipPath_);
+// The build's ZIP, written anew into a new folder of this run's, where
+// nobody can change it while it is extracted, and then removed with it.
+TEST_F(Package, ThePackageFileIsTheBuildsZipArchiveInAFolderOfItsOwn) {
+    ASSERT_TRUE(WritePackageFile(&package_));
+    const std::wstring folder = package_.folder, path = package_.path;
+    EXPECT_EQ(folder.compare(0, TempFolder().size() + 6, TempFolder() + L"kavro-"), 0) << "not a private folder";
+    EXPECT_EQ(path, folder + L"\\KavroSetup.zip");
+    std::string zip = ReadBytes(path);
     EXPECT_EQ(zip.substr(0, 4), std::string("PK\x03\x04", 4));
     // The program's descrambler and the build's scrambler agree on the seed.
     EXPECT_TRUE(zip == ReadBytes(FromBuild(KAVRO_PACKAGE_ZIP))) << "descrambled package differs from the build's ZIP";
+    HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE) << "the package could be changed while held";
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+
+    // Two installations at once have one each.
+    PackageArchive other;
+    ASSERT_TRUE(WritePackageFile(&other));
+    EXPECT_STRNE(other.folder, package_.folder);
+    RemovePackageFile(&other);
+
+    RemovePackageFile(&package_);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(Exists(folder)) << "the package's folder was left";
 }
 
-TEST_F(Package, NoPackageOrAHeldFileWritesNothing) {
+// Restores an environment variable at the end of a scope.
+struct SavedVariable {
+    const wchar_t* name;
+    wchar_t value[4096];
+    bool present;
+    explicit SavedVariable(const wchar_t* n) : name(n) { present = GetEnvironmentVariableW(name, value, 4096) > 0; }
+    ~SavedVariable() { SetEnvironmentVariableW(name, present ? value : nullptr); }
+};
+
+TEST_F(Package, NoPackageOrNoTemporaryFolderWritesNothing) {
     g_state.ui.instance = GetModuleHandleW(L"kernel32.dll");  // a module without RCDATA 103
-    EXPECT_FALSE(WritePackageFile(zipPath_));
-    EXPECT_FALSE(Exists(zipPath_));
+    const std::vector<std::wstring> before = PackageFilesInTemp();
+    EXPECT_FALSE(WritePackageFile(&package_));
+    EXPECT_EQ(PackageFilesInTemp(), before);
 
     g_state.ui.instance = GetModuleHandleW(nullptr);
-    HANDLE held = CreateFileW(zipPath_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(WritePackageFile(zipPath_));
-    CloseHandle(held);
+    SavedVariable tmp(L"TMP"), temp(L"TEMP");
+    SetEnvironmentVariableW(L"TMP", L"C:\\no-such-kavro-temp");
+    SetEnvironmentVariableW(L"TEMP", L"C:\\no-such-kavro-temp");
+    EXPECT_FALSE(WritePackageFile(&package_));
+    EXPECT_STREQ(package_.folder, L"");
 }
 
 TEST_F(Package, ExtractsTheWholeTreeIntoAFolderWhoseParentsAreMissing) {
@@ -165,26 +186,28 @@ TEST_F(Package, ArchiveWithAnEmptyRootFails) {
     Apartment apartment;
     ScratchFolder dir;
     const char endOfCentralDirectory[22] = {'P', 'K', 5, 6};
-    HANDLE file = CreateFileW(zipPath_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const std::wstring zip = dir.Child(L"empty.zip");
+    HANDLE file = CreateFileW(zip.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     WriteFile(file, endOfCentralDirectory, sizeof endOfCentralDirectory, &written, nullptr);
     CloseHandle(file);
     ASSERT_EQ(written, sizeof endOfCentralDirectory);
-    EXPECT_FALSE(ExtractPackage(zipPath_, dir.Child(L"dest").c_str()));
+    EXPECT_FALSE(ExtractPackage(zip.c_str(), dir.Child(L"dest").c_str()));
 }
 
 TEST_F(Package, UnusableDestinationOrMissingArchiveFails) {
     Apartment apartment;
     ScratchFolder dir;
     dir.WriteFile(L"file", "x");
-    ASSERT_TRUE(WritePackageFile(zipPath_));
-    EXPECT_FALSE(ExtractPackage(zipPath_, dir.Child(L"file\\sub").c_str()));
-    EXPECT_FALSE(ExtractPackage(zipPath_, dir.Child(L"file").c_str()));
-    DeleteFileW(zipPath_);
+    ASSERT_TRUE(WritePackageFile(&package_));
+    const std::wstring zip = package_.path;
+    EXPECT_FALSE(ExtractPackage(zip.c_str(), dir.Child(L"file\\sub").c_str()));
+    EXPECT_FALSE(ExtractPackage(zip.c_str(), dir.Child(L"file").c_str()));
+    RemovePackageFile(&package_);
     // No archive Folder: no polling, which would go on for two minutes.
     bool result = true;
-    EXPECT_TRUE(ReturnsWithin([&] { result = ExtractPackage(zipPath_, dir.Child(L"dest").c_str()); }, 60000))
+    EXPECT_TRUE(ReturnsWithin([&] { result = ExtractPackage(zip.c_str(), dir.Child(L"dest").c_str()); }, 60000))
         << "polls without an archive";
     EXPECT_FALSE(result);
 }

@@ -42,12 +42,17 @@ wait_for 30 "the extraction to begin" has_entries
 kill -KILL "$driver"
 wait "$driver" 2>/dev/null || true
 reg_key_exists "HKLM\\$UNINSTALL_KEY" && fail "the killed installation registered itself"
+# The killed installation's package stays in its own private folder (no
+# later installation writes or deletes there); the reinstallation's must not.
+killed_package=$(compgen -G "$E2E_USER_TEMP/kavro-*/KavroSetup.zip") || fail "no package file of the killed installation"
 end_extraction_hold
 install_product "$KILLED" per-machine
 [[ -f "$killed_dir/kavro.exe" && -f "$killed_dir/bin/kavro-helper.exe" ]] || fail "reinstallation incomplete"
 reg_key_exists "HKLM\\$UNINSTALL_KEY" || fail "reinstallation not registered"
 uninstall_silently "$KILLED" HKLM
-[ ! -e "$C/users/$(id -un)/Temp/KavroSetup.zip" ] || fail "the package file stayed in the temporary folder"
+[ "$(compgen -G "$E2E_USER_TEMP/kavro-*/KavroSetup.zip")" = "$killed_package" ] ||
+    fail "the package file stayed in the temporary folder"
+rm -r "$(dirname "$killed_package")"
 
 note "target folders that cannot be created"
 echo "not a folder" > "$E2E_DIR/afile"
