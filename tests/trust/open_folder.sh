@@ -22,7 +22,7 @@ files_kept() {
     for f in kavro.exe bin/kavro-helper.exe uninstall.exe install-lang.txt install-record.txt; do
         [ -f "$dir/$f" ] || fail "$1: $f was deleted"
     done
-    [ ! -e "$SCRIPT_FILE" ] || fail "$1: a cleanup script was written"
+    no_cleanup_script || fail "$1: a cleanup script was written"
 }
 
 note "The elevated uninstaller refuses the folder, asked or silent"
