@@ -66,6 +66,7 @@ e2e_init() {
     cp "$KAVRO_BUILD"/support/*.exe "$KAVRO_BUILD/tests/remove/remove_probe.exe" "$E2E_ROOT/support/"
     E2E_EXE="$E2E_WDIR\\KavroInstaller.exe"
     trap e2e_cleanup EXIT
+    wine_facts
     reset_state
 }
 
@@ -173,8 +174,31 @@ reg_value() {
     printf '%s\n' "${rest#*    }"
 }
 UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\KAVRO'
-# The uninstaller's cleanup script, in the user's temporary folder.
-SCRIPT_FILE="$WINEPREFIX/drive_c/users/$(id -un)/Temp/kavro_cleanup.bat"
+# wine_facts: what the prefix's Wine does that tests rely on, asked of it
+# once per prefix and Wine version and kept beside the prefix:
+#   WTEMP, TEMP_DIR  the user's temporary folder as the setup program finds
+#                    it (GetTempPathW), Windows and Unix path: Wine 8 has
+#                    C:\users\USER\Temp, Wine 10 C:\users\USER\AppData\Local\Temp
+#                    (as Windows);
+#   START_TOKEN      the token of a program started from Linux: "full"
+#                    under Wine 8, "limited" under Wine 10 (as Windows starts
+#                    an administrator's program without elevation).
+# Sets SCRIPT_FILE, the uninstaller's cleanup script in WTEMP, too. e2e_init
+# calls it.
+wine_facts() {
+    local version kept answer token
+    version=$(wine --version 2>/dev/null)
+    kept="$WINEPREFIX/kavro-wine-facts-${version//[^A-Za-z0-9.~-]/_}"
+    if [ ! -s "$kept" ]; then
+        answer=$(winquery temp) || fail "could not ask Wine for the temporary folder"
+        [[ $answer == [Cc]:\\* ]] || fail "Wine's temporary folder is '$answer', not a folder of drive C:"
+        token=$(winquery token) || fail "could not ask Wine for the token it starts a program with"
+        printf '%s\n%s\n' "$answer" "$token" >"$kept.$$" && mv "$kept.$$" "$kept"
+    fi
+    { read -r WTEMP; read -r START_TOKEN; } <"$kept"
+    TEMP_DIR=$(unix_path "$WTEMP")
+    SCRIPT_FILE="$TEMP_DIR/kavro_cleanup.bat"
+}
 folder_gone() { [ ! -e "$1" ]; }
 # Unix path of a Windows path in the prefix (drive C: directly, since
 # winepath is another slow Wine start; other drives through it).
@@ -189,7 +213,11 @@ winquery() { support_tool kavro_winquery.exe "$@" | tr -d '\r'; }
 # keys_to TARGET KEY... | TARGET --type TEXT: keys for a window (class:NAME,
 # title:TEXT or hwnd:HEX) once it is the active window; see kavro_keys.
 keys_to() { support_tool kavro_keys.exe "$@"; }
+# lowlaunch PROGRAM ARGS...: PROGRAM with the limited token, fulllaunch with
+# the full one, whichever Wine starts a program with (kavro_lowlaunch); each
+# waits for it and ends with its code.
 lowlaunch() { wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" "$@"; }
+fulllaunch() { wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" --full "$@"; }
 probe() { support_tool remove_probe.exe "$@" | tr -d '\r'; }
 
 # An uninstall's cleanup script is done only once its process has ended: its
@@ -202,10 +230,11 @@ wait_script_ended() {
     wait_for 60 "the cleanup script's process to end" no_cleanup_pending
 }
 
-# start_setup ARGS...: starts the setup program in the background; its pid
-# (the wine process, whose exit code is the program's) goes to SETUP_PID.
+# start_setup ARGS...: starts the setup program with the full token (as an
+# administrator's elevated prompt would) in the background; its pid (the
+# wine process, whose exit code is the program's) goes to SETUP_PID.
 start_setup() {
-    wine "$E2E_EXE" "$@" &
+    if [ "$START_TOKEN" = full ]; then wine "$E2E_EXE" "$@" & else fulllaunch "$E2E_EXE" "$@" & fi
     SETUP_PID=$!
     E2E_PIDS+=("$SETUP_PID")
 }

@@ -119,7 +119,7 @@ report_left_behind() {
 # hives, both Path values and both run values.
 snapshot() {
     {
-        (cd "$WINEPREFIX/drive_c" && find . \( -path ./windows -o -path "./users/$(id -un)/Temp" \
+        (cd "$WINEPREFIX/drive_c" && find . \( -path ./windows -o -path "./${TEMP_DIR#"$WINEPREFIX/drive_c/"}" \
               -o -path ./kavro-e2e -o -path ./kavro-support \) -prune -o -print | sed 's/^/file /' | LC_ALL=C sort)
         local key
         for key in "HKLM\\$UNINSTALL_KEY" "HKCU\\$UNINSTALL_KEY"; do

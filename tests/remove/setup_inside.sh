@@ -11,7 +11,7 @@ remove_init setup-inside
 
 FOLDER='C:\Program Files\KAVRO'
 UFOLDER=$(unix_path "$FOLDER")
-TEMP_FOLDER="C:\\users\\$(id -un)\\Temp"
+TEMP_FOLDER=$WTEMP
 no_copy_running() { none_running KavroSetup.exe; }
 SESSION_MANAGER='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager'
 

@@ -47,7 +47,7 @@ install_product "$KILLED" per-machine
 [[ -f "$killed_dir/kavro.exe" && -f "$killed_dir/bin/kavro-helper.exe" ]] || fail "reinstallation incomplete"
 reg_key_exists "HKLM\\$UNINSTALL_KEY" || fail "reinstallation not registered"
 uninstall_silently "$KILLED" HKLM
-[ ! -e "$C/users/$(id -un)/Temp/KavroSetup.zip" ] || fail "the package file stayed in the temporary folder"
+[ ! -e "$TEMP_DIR/KavroSetup.zip" ] || fail "the package file stayed in the temporary folder"
 
 note "target folders that cannot be created"
 echo "not a folder" > "$E2E_DIR/afile"
