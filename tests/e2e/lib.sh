@@ -182,7 +182,8 @@ UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\KAVRO'
 #                    (as Windows);
 #   START_TOKEN      the token of a program started from Linux: "full"
 #                    under Wine 8, "limited" under Wine 10 (as Windows starts
-#                    an administrator's program without elevation).
+#                    an administrator's program without elevation);
+#   RUNAS_ELEVATED   1 where the "runas" relaunch elevates (Wine 10), else 0.
 # Sets SCRIPT_FILE, the uninstaller's cleanup script in WTEMP, too. e2e_init
 # calls it.
 wine_facts() {
@@ -198,6 +199,12 @@ wine_facts() {
     { read -r WTEMP; read -r START_TOKEN; } <"$kept"
     TEMP_DIR=$(unix_path "$WTEMP")
     SCRIPT_FILE="$TEMP_DIR/kavro_cleanup.bat"
+    # What the elevated relaunch ("runas") of a limited copy gives: Wine 10
+    # elevates it, as Windows does once the prompt is answered (Wine shows
+    # none); Wine 8 keeps the caller's limited token. The Wine that starts a
+    # program with the limited token is the one that elevates.
+    RUNAS_ELEVATED=0
+    [ "$START_TOKEN" != limited ] || RUNAS_ELEVATED=1
 }
 folder_gone() { [ ! -e "$1" ]; }
 # Unix path of a Windows path in the prefix (drive C: directly, since
@@ -230,11 +237,18 @@ wait_script_ended() {
     wait_for 60 "the cleanup script's process to end" no_cleanup_pending
 }
 
-# start_setup ARGS...: starts the setup program with the full token (as an
-# administrator's elevated prompt would) in the background; its pid (the
-# wine process, whose exit code is the program's) goes to SETUP_PID.
+# as_admin PROGRAM ARGS...: PROGRAM with the full token, as an administrator's
+# elevated prompt or deployment tool starts it: no relaunch, and its own exit
+# code. Wine 8 starts it so by itself; under Wine 10 the launcher does.
+as_admin() {
+    if [ "$START_TOKEN" = full ]; then wine "$@"; else fulllaunch "$@"; fi
+}
+
+# start_setup ARGS...: starts the setup program with the full token in the
+# background; its pid (the wine process, whose exit code is the program's)
+# goes to SETUP_PID.
 start_setup() {
-    if [ "$START_TOKEN" = full ]; then wine "$E2E_EXE" "$@" & else fulllaunch "$E2E_EXE" "$@" & fi
+    as_admin "$E2E_EXE" "$@" &
     SETUP_PID=$!
     E2E_PIDS+=("$SETUP_PID")
 }

@@ -50,7 +50,7 @@ start_product() {
 
 # start_uninstaller WINPATH ARGS...: in the background; pid in UNINSTALLER_PID.
 start_uninstaller() {
-    wine "$@" &
+    as_admin "$@" &
     UNINSTALLER_PID=$!
     E2E_PIDS+=("$UNINSTALLER_PID")
 }

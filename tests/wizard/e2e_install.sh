@@ -81,8 +81,11 @@ reg_key_exists "HKLM\\$UNINSTALL_KEY" && fail "the previous version's uninstall 
 close_wizard
 wait_exit "$SETUP_PID" 20
 
-note "Per user, in Polish, through the non-elevated launcher and the relaunch"
-lowlaunch "$E2E_EXE" || fail "first instance exit code $?"
+# The per-user path: a copy given --elevated that has only the limited token
+# (what Wine 8's relaunch gave; Wine 10's relaunch elevates, as Windows').
+note "Per user, in Polish: the --elevated copy without administrator rights"
+lowlaunch "$E2E_EXE" --elevated &
+E2E_PIDS+=("$!")
 wait_window 30
 wait_next "Next  ›"
 key Down; wait_next "Dalej  ›"
