@@ -35,7 +35,7 @@ remove_cleanup() {
 # setup program takes that place, as after an installation by the wizard.
 install_product() {
     local folder=$1 kind=$2
-    wine "$E2E_WROOT\\support\\remove_install_driver.exe" "$folder" "$kind" >/dev/null || fail "install into $folder"
+    as_admin "$E2E_WROOT\\support\\remove_install_driver.exe" "$folder" "$kind" >/dev/null || fail "install into $folder"
     cp "$KAVRO_BUILD/KavroInstaller.exe" "$(unix_path "$folder")/uninstall.exe"
 }
 
