@@ -36,14 +36,16 @@ start_setup
 wait_window 30
 wait_next "Next  ›"
 status=0
-window=$(uia tree 2>&1) || status=$?
+window=$(uia tree 2>"$E2E_DIR/uia.err") || status=$?
+# What the probe said, without the wine wrapper's note on wine32.
+said=$(grep -F 'kavro_uia:' "$E2E_DIR/uia.err" || true)
 if [ "$status" = 4 ]; then
     close_wizard
     wait_exit "$SETUP_PID" 20
-    echo "SKIP: this Wine ($(wine --version 2>/dev/null)) has no working UI Automation core: $window"
+    echo "SKIP: this Wine ($(wine --version 2>/dev/null)) has no working UI Automation core: $said"
     exit 77
 fi
-[ "$status" = 0 ] || fail "kavro_uia tree ended with $status: $window"
+[ "$status" = 0 ] || fail "kavro_uia tree ended with $status: $said"
 expect "the window's element" eq "$(head -n1 <<<"$window" | cut -f2)" "KAVRO Installer"
 
 note "English"

@@ -109,7 +109,12 @@ static bool Line(uia::Element* e) {
     int type = 0;
     BSTR name = nullptr;
     BOOL focused = FALSE;
-    if (FAILED(e->get_CurrentControlType(&type)) || FAILED(e->get_CurrentName(&name))) return false;
+    HRESULT typeRead = e->get_CurrentControlType(&type);
+    HRESULT nameRead = e->get_CurrentName(&name);
+    if (FAILED(typeRead) || FAILED(nameRead)) {
+        fwprintf(stderr, L"kavro_uia: control type 0x%08lx, name 0x%08lx\n", typeRead, nameRead);
+        return false;
+    }
     e->get_CurrentHasKeyboardFocus(&focused);
     VARIANT toggle;
     VariantInit(&toggle);
@@ -147,7 +152,12 @@ int wmain(int argc, wchar_t** argv) {
         return 4;
     }
     uia::Walker* walker = nullptr;
-    if (FAILED(automation->get_RawViewWalker(&walker)) || !walker || !Line(root)) return 5;
+    hr = automation->get_RawViewWalker(&walker);
+    if (FAILED(hr) || !walker) {
+        fwprintf(stderr, L"kavro_uia: no raw view walker (0x%08lx)\n", hr);
+        return 5;
+    }
+    if (!Line(root)) return 5;
     uia::Element* child = nullptr;
     walker->GetFirstChildElement(root, &child);
     while (child) {
