@@ -68,7 +68,8 @@ wait_next "Next  ›"
 key Return
 wait_next "Uninstall and continue"
 expect "Back shown and enabled" eq "$(visible 1002)$(enabled 1002)" 11
-wait_pixels "PreviousVersion page" previous-version 400,88=$RULE 660,516=$ACCENT
+# Above the caption: "Uninstall and continue" spans x 660 in Debian 13's Inter.
+wait_pixels "PreviousVersion page" previous-version 400,88=$RULE 660,502=$ACCENT
 key Tab
 focus_is 1002 || fail "Tab from Next goes to Back on PreviousVersion"
 key Tab
