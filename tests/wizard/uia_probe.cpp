@@ -2,7 +2,8 @@
 // wizard, through the system's UI Automation core (CUIAutomation), which
 // reaches the window's Active Accessibility objects through its bridge.
 //   kavro_uia tree   the window's element, then each element of the raw view
-//                    below it, one a line: ROLE NAME FOCUS TOGGLE, tab
+//                    (or, where there is none, the control view) below it,
+//                    one a line: ROLE NAME FOCUS TOGGLE, tab
 //                    separated (ROLE in kavro_access's words; FOCUS
 //                    "focused" or "-"; TOGGLE "on", "off" or "-")
 // Exit codes: 0 read; 3 no wizard window; 4 no UI Automation core here (the
@@ -34,7 +35,7 @@ struct Automation : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE ElementFromPointBuildCache() = 0;
     virtual HRESULT STDMETHODCALLTYPE GetFocusedElementBuildCache() = 0;
     virtual HRESULT STDMETHODCALLTYPE CreateTreeWalker() = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_ControlViewWalker() = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_ControlViewWalker(Walker** walker) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_ContentViewWalker() = 0;
     virtual HRESULT STDMETHODCALLTYPE get_RawViewWalker(Walker** walker) = 0;
 };
@@ -152,9 +153,12 @@ int wmain(int argc, wchar_t** argv) {
         return 4;
     }
     uia::Walker* walker = nullptr;
+    // The raw view where the core has one; Wine 10's answers E_NOTIMPL
+    // there, and its control view holds every element of these pages.
     hr = automation->get_RawViewWalker(&walker);
+    if (FAILED(hr) || !walker) hr = automation->get_ControlViewWalker(&walker);
     if (FAILED(hr) || !walker) {
-        fwprintf(stderr, L"kavro_uia: no raw view walker (0x%08lx)\n", hr);
+        fwprintf(stderr, L"kavro_uia: no raw or control view walker (0x%08lx)\n", hr);
         return 5;
     }
     if (!Line(root)) return 5;
