@@ -2,7 +2,7 @@
 # What a UI Automation client (Narrator, NVDA) gets: the system's UI
 # Automation core reads the wizard through its bridge to our Active
 # Accessibility objects (kavro_uia, a CUIAutomation client walking the raw
-# view, or the control view where the core has no raw one). Each page before
+# view, or finding its children where the core has no walker). Each page before
 # the installation, in English and in Polish, must give the elements of
 # access_tables/ by role and name, in reading order.
 # Wine 8's core answers E_NOTIMPL for every window: there the test says so and

@@ -1,9 +1,9 @@
 // kavro_uia: what a UI Automation client (Narrator, NVDA) gets from the
 // wizard, through the system's UI Automation core (CUIAutomation), which
 // reaches the window's Active Accessibility objects through its bridge.
-//   kavro_uia tree   the window's element, then each element of the raw view
-//                    (or, where there is none, the control view) below it,
-//                    one a line: ROLE NAME FOCUS TOGGLE, tab
+//   kavro_uia tree   the window's element, then each of its children in the
+//                    raw view (walked, or found where the core has no
+//                    walker), one a line: ROLE NAME FOCUS TOGGLE, tab
 //                    separated (ROLE in kavro_access's words; FOCUS
 //                    "focused" or "-"; TOGGLE "on", "off" or "-")
 // Exit codes: 0 read; 3 no wizard window; 4 no UI Automation core here (the
@@ -23,6 +23,11 @@ namespace uia {
 struct Element;
 struct Walker;
 
+struct ElementArray : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE get_Length(int* length) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetElement(int index, Element** element) = 0;
+};
+
 struct Automation : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE CompareElements() = 0;
     virtual HRESULT STDMETHODCALLTYPE CompareRuntimeIds() = 0;
@@ -38,6 +43,11 @@ struct Automation : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_ControlViewWalker(Walker** walker) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_ContentViewWalker() = 0;
     virtual HRESULT STDMETHODCALLTYPE get_RawViewWalker(Walker** walker) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_RawViewCondition() = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_ControlViewCondition() = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_ContentViewCondition() = 0;
+    virtual HRESULT STDMETHODCALLTYPE CreateCacheRequest() = 0;
+    virtual HRESULT STDMETHODCALLTYPE CreateTrueCondition(IUnknown** condition) = 0;
 };
 
 struct Walker : IUnknown {
@@ -51,7 +61,7 @@ struct Element : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetFocus() = 0;
     virtual HRESULT STDMETHODCALLTYPE GetRuntimeId() = 0;
     virtual HRESULT STDMETHODCALLTYPE FindFirst() = 0;
-    virtual HRESULT STDMETHODCALLTYPE FindAll() = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindAll(int scope, IUnknown* condition, ElementArray** found) = 0;
     virtual HRESULT STDMETHODCALLTYPE FindFirstBuildCache() = 0;
     virtual HRESULT STDMETHODCALLTYPE FindAllBuildCache() = 0;
     virtual HRESULT STDMETHODCALLTYPE BuildUpdatedCache() = 0;
@@ -77,6 +87,7 @@ struct Element : IUnknown {
 const CLSID CLSID_CUIAutomation = {0xFF48DBA4, 0x60EF, 0x4201, {0xAA, 0x87, 0x54, 0x10, 0x3E, 0xEF, 0x59, 0x4E}};
 const IID IID_IUIAutomation = {0x30CBE57D, 0xD9D0, 0x452A, {0xAB, 0x13, 0x7A, 0xC5, 0xAC, 0x48, 0x25, 0xEE}};
 const int TOGGLE_STATE_PROPERTY = 30086;  // UIA_ToggleToggleStatePropertyId
+const int SCOPE_CHILDREN = 2;             // TreeScope_Children
 
 }  // namespace uia
 
@@ -152,26 +163,41 @@ int wmain(int argc, wchar_t** argv) {
         fwprintf(stderr, L"kavro_uia: no UI Automation core: ElementFromHandle answered 0x%08lx\n", hr);
         return 4;
     }
+    // The raw view where the core walks one; Wine 10's answers E_NOTIMPL for
+    // every walker, and finds the children by a condition that every
+    // element meets instead.
     uia::Walker* walker = nullptr;
-    // The raw view where the core has one; Wine 10's answers E_NOTIMPL
-    // there, and its control view holds every element of these pages.
     hr = automation->get_RawViewWalker(&walker);
-    if (FAILED(hr) || !walker) hr = automation->get_ControlViewWalker(&walker);
-    if (FAILED(hr) || !walker) {
-        fwprintf(stderr, L"kavro_uia: no raw or control view walker (0x%08lx)\n", hr);
-        return 5;
-    }
     if (!Line(root)) return 5;
-    uia::Element* child = nullptr;
-    walker->GetFirstChildElement(root, &child);
-    while (child) {
-        if (!Line(child)) return 5;
-        uia::Element* next = nullptr;
-        walker->GetNextSiblingElement(child, &next);
-        child->Release();
-        child = next;
+    if (SUCCEEDED(hr) && walker) {
+        uia::Element* child = nullptr;
+        walker->GetFirstChildElement(root, &child);
+        while (child) {
+            if (!Line(child)) return 5;
+            uia::Element* next = nullptr;
+            walker->GetNextSiblingElement(child, &next);
+            child->Release();
+            child = next;
+        }
+        walker->Release();
+    } else {
+        IUnknown* every = nullptr;
+        uia::ElementArray* children = nullptr;
+        int count = 0;
+        if (FAILED(hr = automation->CreateTrueCondition(&every)) ||
+            FAILED(hr = root->FindAll(uia::SCOPE_CHILDREN, every, &children)) || !children ||
+            FAILED(hr = children->get_Length(&count))) {
+            fwprintf(stderr, L"kavro_uia: no raw view walker, and no children found (0x%08lx)\n", hr);
+            return 5;
+        }
+        for (int i = 0; i < count; ++i) {
+            uia::Element* child = nullptr;
+            if (FAILED(children->GetElement(i, &child)) || !child || !Line(child)) return 5;
+            child->Release();
+        }
+        children->Release();
+        every->Release();
     }
-    walker->Release();
     root->Release();
     automation->Release();
     CoUninitialize();
