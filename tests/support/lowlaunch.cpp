@@ -44,12 +44,15 @@ int wmain(int argc, wchar_t** argv) {
     }
     CloseHandle(token);
 
+    // Each argument as typed, quoted only where it holds a blank or is empty
+    // (cmd.exe takes a quoted "/c" for a command).
     std::wstring commandLine;
     for (int i = first; i < argc; ++i) {
         if (i > first) commandLine += L' ';
-        commandLine += L'"';
+        bool quote = !*argv[i] || wcspbrk(argv[i], L" \t");
+        if (quote) commandLine += L'"';
         commandLine += argv[i];
-        commandLine += L'"';
+        if (quote) commandLine += L'"';
     }
     STARTUPINFOW si = {};
     si.cb = sizeof si;
