@@ -205,6 +205,9 @@ wine_facts() {
     # program with the limited token is the one that elevates.
     RUNAS_ELEVATED=0
     [ "$START_TOKEN" != limited ] || RUNAS_ELEVATED=1
+    # The command that starts a program with the full token (as_admin).
+    AS_ADMIN=(wine)
+    [ "$START_TOKEN" = full ] || AS_ADMIN+=("$E2E_WROOT\\support\\kavro_lowlaunch.exe" --full)
 }
 folder_gone() { [ ! -e "$1" ]; }
 # Unix path of a Windows path in the prefix (drive C: directly, since
@@ -240,15 +243,15 @@ wait_script_ended() {
 # as_admin PROGRAM ARGS...: PROGRAM with the full token, as an administrator's
 # elevated prompt or deployment tool starts it: no relaunch, and its own exit
 # code. Wine 8 starts it so by itself; under Wine 10 the launcher does.
-as_admin() {
-    if [ "$START_TOKEN" = full ]; then wine "$@"; else fulllaunch "$@"; fi
-}
+as_admin() { "${AS_ADMIN[@]}" "$@"; }
 
 # start_setup ARGS...: starts the setup program with the full token in the
 # background; its pid (the wine process, whose exit code is the program's)
 # goes to SETUP_PID.
 start_setup() {
-    as_admin "$E2E_EXE" "$@" &
+    # A plain command: its pid is wine's own, and its exit code is wait_exit's
+    # to read, not the ERR trap's.
+    "${AS_ADMIN[@]}" "$E2E_EXE" "$@" &
     SETUP_PID=$!
     E2E_PIDS+=("$SETUP_PID")
 }

@@ -50,7 +50,7 @@ start_product() {
 
 # start_uninstaller WINPATH ARGS...: in the background; pid in UNINSTALLER_PID.
 start_uninstaller() {
-    as_admin "$@" &
+    "${AS_ADMIN[@]}" "$@" &
     UNINSTALLER_PID=$!
     E2E_PIDS+=("$UNINSTALLER_PID")
 }
