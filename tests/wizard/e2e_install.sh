@@ -85,7 +85,7 @@ wait_exit "$SETUP_PID" 20
 # The per-user path: a copy given --elevated that has only the limited token
 # (what Wine 8's relaunch gave; Wine 10's relaunch elevates, as Windows').
 note "Per user, in Polish: the --elevated copy without administrator rights"
-lowlaunch "$E2E_EXE" --elevated &
+wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" "$E2E_EXE" --elevated &
 E2E_PIDS+=("$!")
 wait_window 30
 wait_next "Next  ›"
@@ -109,7 +109,11 @@ mkdir -p "$dir/saves"
 echo slot >"$dir/saves/slot1.sav"
 echo mine >"$dir/notes.txt"
 # Per user, as it was installed: an elevated upgrade would not read HKCU.
-lowlaunch "$E2E_EXE" --upgrade || fail "first upgrade instance exit code $?"
+# The --elevated copy with the limited token, as for the installation (Wine
+# 10's relaunch would elevate).
+wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" "$E2E_EXE" --upgrade --elevated &
+SETUP_PID=$!
+E2E_PIDS+=("$SETUP_PID")
 wait_window 30
 wait_next "Zaktualizuj"
 expect "Update: Back hidden, Next focused" eq "$(visible 1002)$(focus)" 01001
