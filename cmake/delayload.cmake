@@ -31,3 +31,11 @@ set(KAVRO_DELAY_LIBS)
 foreach(dll dwmapi gdiplus oleacc)
   kavro_delay_library(${dll})
 endforeach()
+
+# The helper that makes the address slot writable before MinGW's helper
+# writes it (delay_load_helper.cpp): every program of the build links its
+# wrapper in place of __delayLoadHelper2, and the library goes between the
+# delay-import libraries that call it and delayimp that it calls.
+add_library(kavro_delay_helper STATIC ${CMAKE_CURRENT_LIST_DIR}/delay_load_helper.cpp)
+target_compile_options(kavro_delay_helper PRIVATE -fno-exceptions -fno-rtti)
+add_link_options(-Wl,--wrap=__delayLoadHelper2)

@@ -27,10 +27,15 @@ TEST(IsProcessElevated, AnswersForTheFullAndForTheLimitedToken) {
     std::wstring folder = self;
     folder.erase(folder.find_last_of(L'\\'));
     const std::wstring probe = L"\"" + folder + L"\\app_elevation_probe.exe\"";
-    // Wine starts every process with the full token; kavro_lowlaunch starts
-    // the probe with the linked, limited one.
-    EXPECT_EQ(ExitCodeOf(probe), 1);
-    EXPECT_EQ(ExitCodeOf(L"\"" + folder + L"\\..\\..\\support\\kavro_lowlaunch.exe\" " + probe), 0);
+    const std::wstring launcher = L"\"" + folder + L"\\..\\..\\support\\kavro_lowlaunch.exe\" ";
+    // Wine 8 starts this test with the full token, Wine 10 with the limited
+    // one: kavro_lowlaunch gives the probe the one asked for under both, and
+    // also where the launcher itself starts with the other token.
+    EXPECT_EQ(ExitCodeOf(launcher + L"--full " + probe), 1);
+    EXPECT_EQ(ExitCodeOf(launcher + probe), 0);
+    EXPECT_EQ(ExitCodeOf(launcher + L"--full " + launcher + probe), 0);
+    EXPECT_EQ(ExitCodeOf(launcher + launcher + L"--full " + probe), 1);
+    EXPECT_EQ(ExitCodeOf(launcher + launcher + probe), 0);
 }
 
 }  // namespace

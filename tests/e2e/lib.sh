@@ -66,6 +66,7 @@ e2e_init() {
     cp "$KAVRO_BUILD"/support/*.exe "$KAVRO_BUILD/tests/remove/remove_probe.exe" "$E2E_ROOT/support/"
     E2E_EXE="$E2E_WDIR\\KavroInstaller.exe"
     trap e2e_cleanup EXIT
+    wine_facts
     reset_state
 }
 
@@ -89,7 +90,7 @@ reset_state() {
            "$c/users/$user/AppData/Roaming/KAVRO" "$c/users/$user/AppData/Local/KAVRO" \
            "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$c/users/Public/Desktop/KAVRO.lnk" \
            "$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/KAVRO.lnk" "$USER_DESKTOP/KAVRO.lnk" \
-           "$E2E_USER_TEMP"/kavro-*
+           "${E2E_USER_TEMP:?}"/kavro-*
     local key
     for key in "HKLM\\$UNINSTALL_KEY" "HKCU\\$UNINSTALL_KEY"; do kreg delete "$key"; done
     for key in "HKLM\\$RUN_KEY" "HKCU\\$RUN_KEY"; do kreg delete "$key" KAVRO; done
@@ -173,6 +174,40 @@ reg_value() {
     printf '%s\n' "${rest#*    }"
 }
 UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\KAVRO'
+# wine_facts: what the prefix's Wine does that tests rely on, asked of it
+# once per prefix and Wine version and kept beside the prefix:
+#   WTEMP, TEMP_DIR  the user's temporary folder as the setup program finds
+#                    it (GetTempPathW), Windows and Unix path: Wine 8 has
+#                    C:\users\USER\Temp, Wine 10 C:\users\USER\AppData\Local\Temp
+#                    (as Windows);
+#   START_TOKEN      the token of a program started from Linux: "full"
+#                    under Wine 8, "limited" under Wine 10 (as Windows starts
+#                    an administrator's program without elevation);
+#   RUNAS_ELEVATED   1 where the "runas" relaunch elevates (Wine 10), else 0.
+# Sets E2E_USER_TEMP (TEMP_DIR) too. e2e_init calls it.
+wine_facts() {
+    local version kept answer token
+    version=$(wine --version 2>/dev/null)
+    kept="$WINEPREFIX/kavro-wine-facts-${version//[^A-Za-z0-9.~-]/_}"
+    if [ ! -s "$kept" ]; then
+        answer=$(winquery temp) || fail "could not ask Wine for the temporary folder"
+        [[ $answer == [Cc]:\\* ]] || fail "Wine's temporary folder is '$answer', not a folder of drive C:"
+        token=$(winquery token) || fail "could not ask Wine for the token it starts a program with"
+        printf '%s\n%s\n' "$answer" "$token" >"$kept.$$" && mv "$kept.$$" "$kept"
+    fi
+    { read -r WTEMP; read -r START_TOKEN; } <"$kept"
+    TEMP_DIR=$(unix_path "$WTEMP")
+    E2E_USER_TEMP=$TEMP_DIR
+    # What the elevated relaunch ("runas") of a limited copy gives: Wine 10
+    # elevates it, as Windows does once the prompt is answered (Wine shows
+    # none); Wine 8 keeps the caller's limited token. The Wine that starts a
+    # program with the limited token is the one that elevates.
+    RUNAS_ELEVATED=0
+    [ "$START_TOKEN" != limited ] || RUNAS_ELEVATED=1
+    # The command that starts a program with the full token (as_admin).
+    AS_ADMIN=(wine)
+    [ "$START_TOKEN" = full ] || AS_ADMIN+=("$E2E_WROOT\\support\\kavro_lowlaunch.exe" --full)
+}
 folder_gone() { [ ! -e "$1" ]; }
 # Unix path of a Windows path in the prefix (drive C: directly, since
 # winepath is another slow Wine start; other drives through it).
@@ -182,10 +217,6 @@ unix_path() {
         *) winepath -u "$1" 2>/dev/null ;;
     esac
 }
-# The user's temporary folder, as Wine gives it to a program (where it lies
-# differs between Wine versions), as a Unix path.
-E2E_USER_TEMP=$(unix_path "$(wine cmd /d /c echo %TEMP% 2>/dev/null | tr -d '\r')")
-[ -d "$E2E_USER_TEMP" ] || fail "no temporary folder: $E2E_USER_TEMP"
 # The uninstallers' cleanup scripts, one a line: each in a private folder of
 # its uninstaller's (kavro-*) in the user's temporary folder.
 cleanup_scripts() { compgen -G "$E2E_USER_TEMP/kavro-*/kavro_cleanup.bat" || true; }
@@ -195,7 +226,11 @@ winquery() { support_tool kavro_winquery.exe "$@" | tr -d '\r'; }
 # keys_to TARGET KEY... | TARGET --type TEXT: keys for a window (class:NAME,
 # title:TEXT or hwnd:HEX) once it is the active window; see kavro_keys.
 keys_to() { support_tool kavro_keys.exe "$@"; }
+# lowlaunch PROGRAM ARGS...: PROGRAM with the limited token, fulllaunch with
+# the full one, whichever Wine starts a program with (kavro_lowlaunch); each
+# waits for it and ends with its code.
 lowlaunch() { wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" "$@"; }
+fulllaunch() { wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" --full "$@"; }
 probe() { support_tool remove_probe.exe "$@" | tr -d '\r'; }
 
 # An uninstall's cleanup script is done only once its process has ended: its
@@ -208,10 +243,18 @@ wait_script_ended() {
     wait_for 60 "the cleanup script's process to end" no_cleanup_pending
 }
 
-# start_setup ARGS...: starts the setup program in the background; its pid
-# (the wine process, whose exit code is the program's) goes to SETUP_PID.
+# as_admin PROGRAM ARGS...: PROGRAM with the full token, as an administrator's
+# elevated prompt or deployment tool starts it: no relaunch, and its own exit
+# code. Wine 8 starts it so by itself; under Wine 10 the launcher does.
+as_admin() { "${AS_ADMIN[@]}" "$@"; }
+
+# start_setup ARGS...: starts the setup program with the full token in the
+# background; its pid (the wine process, whose exit code is the program's)
+# goes to SETUP_PID.
 start_setup() {
-    wine "$E2E_EXE" "$@" &
+    # A plain command: its pid is wine's own, and its exit code is wait_exit's
+    # to read, not the ERR trap's.
+    "${AS_ADMIN[@]}" "$E2E_EXE" "$@" &
     SETUP_PID=$!
     E2E_PIDS+=("$SETUP_PID")
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Started without elevation, the setup program relaunches itself once with
-# "--elevated" (plus "--upgrade" in upgrade mode) and ends with 0; under Wine
-# the relaunched copy keeps the caller's token and runs per user.
+# "--elevated" (plus "--upgrade" in upgrade mode) and ends with 0. Under Wine
+# 10 the relaunch elevates, as on Windows; under Wine 8 the relaunched copy
+# keeps the caller's limited token (and would install per user).
 source "$(dirname "$0")/lib.sh"
 e2e_init relaunch
 
@@ -16,7 +17,7 @@ for args in "" "--upgrade --silent"; do
     read -r _ pid _ < <(winquery find KavroInstallerWnd)
     IFS=$'\t' read -r elevated cmdline < <(winquery proc "$pid")
     note "relaunched ($args): elevated=$elevated cmdline=$cmdline"
-    [ "$elevated" = 0 ] || fail "relaunched copy is elevated ($elevated)"
+    [ "$elevated" = "$RUNAS_ELEVATED" ] || fail "relaunched copy's elevation is $elevated, expected $RUNAS_ELEVATED"
     expected="--elevated"
     [ -n "$args" ] && expected="--elevated --upgrade"
     case "$cmdline" in

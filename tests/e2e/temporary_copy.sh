@@ -8,7 +8,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init temporary-copy
 
-TEMP_DIR=$(unix_path "C:\\users\\$(id -un)\\Temp")
 copies_running() { [ -n "$(probe pids KavroSetup.exe)" ]; }
 no_copy_running() { none_running KavroSetup.exe; }
 wait_for 30 "a copy started by an earlier script to end" no_copy_running
@@ -28,7 +27,7 @@ note "a copy left behind, which nothing runs from: deleted with its folder"
 cp "$KAVRO_BUILD/KavroInstaller.exe" "$LEFT/KavroSetup.exe"
 note "a copy that runs, a folder with more than the copy, a folder of the copy's name, a link for a folder, another name: kept"
 cp "$KAVRO_BUILD/tests/remove/remove_fake_product.exe" "$RUNNING/KavroSetup.exe"
-wine "C:\\users\\$(id -un)\\Temp\\$(basename "$RUNNING")\\KavroSetup.exe" --windowless &
+wine "$WTEMP\\$(basename "$RUNNING")\\KavroSetup.exe" --windowless &
 held=$!
 E2E_PIDS+=("$held")
 wait_for 30 "the copy to run" copies_running

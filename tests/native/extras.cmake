@@ -4,7 +4,7 @@
 # tests. tests/fuzz/run-fuzz runs one of them longer by hand.
 find_program(KAVRO_CLANGXX NAMES clang++ clang++-14)
 if(NOT KAVRO_CLANGXX)
-  message(FATAL_ERROR "clang++ not found: the fuzz targets need Debian's clang and libclang-rt-14-dev "
+  message(FATAL_ERROR "clang++ not found: the fuzz targets need Debian's clang and libclang-rt-dev "
                       "(tools/install-deps installs them)")
 endif()
 

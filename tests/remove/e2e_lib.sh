@@ -35,7 +35,7 @@ remove_cleanup() {
 # setup program takes that place, as after an installation by the wizard.
 install_product() {
     local folder=$1 kind=$2
-    wine "$E2E_WROOT\\support\\remove_install_driver.exe" "$folder" "$kind" >/dev/null || fail "install into $folder"
+    as_admin "$E2E_WROOT\\support\\remove_install_driver.exe" "$folder" "$kind" >/dev/null || fail "install into $folder"
     cp "$KAVRO_BUILD/KavroInstaller.exe" "$(unix_path "$folder")/uninstall.exe"
 }
 
@@ -50,7 +50,7 @@ start_product() {
 
 # start_uninstaller WINPATH ARGS...: in the background; pid in UNINSTALLER_PID.
 start_uninstaller() {
-    wine "$@" &
+    "${AS_ADMIN[@]}" "$@" &
     UNINSTALLER_PID=$!
     E2E_PIDS+=("$UNINSTALLER_PID")
 }
@@ -119,7 +119,7 @@ report_left_behind() {
 # hives, both Path values and both run values.
 snapshot() {
     {
-        (cd "$WINEPREFIX/drive_c" && find . \( -path ./windows -o -path "./users/$(id -un)/Temp" \
+        (cd "$WINEPREFIX/drive_c" && find . \( -path ./windows -o -path "./${TEMP_DIR#"$WINEPREFIX/drive_c/"}" \
               -o -path ./kavro-e2e -o -path ./kavro-support \) -prune -o -print | sed 's/^/file /' | LC_ALL=C sort)
         local key
         for key in "HKLM\\$UNINSTALL_KEY" "HKCU\\$UNINSTALL_KEY"; do

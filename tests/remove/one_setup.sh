@@ -2,7 +2,8 @@
 # One setup at a time, for real under Wine (where every process is elevated,
 # so each setup takes the machine's guard as well as the session's):
 #  - two wizards started together: one window, and the other process ends
-#    with 1618 (ERROR_INSTALL_ALREADY_RUNNING);
+#    with 1618 (ERROR_INSTALL_ALREADY_RUNNING); a third started without
+#    administrator rights hands over to its relaunch, which meets the guard;
 #  - a setup started while an uninstall shows its final message waits for
 #    it, and with the message still open refuses: "KAVRO Setup is already
 #    running.", 1618, no window;
@@ -32,6 +33,30 @@ wait_exit "$ended" 10
 wait_window 30
 [ "$(wizard_windows)" = 1 ] || fail "$(wizard_windows) wizard windows"
 running "$survivor" || fail "the first wizard ended too"
+
+# The second one started without administrator rights, as a user starts it:
+# its first copy takes no guard and hands over to its relaunch, which meets
+# the running wizard's guard and ends. Under Wine 10 that copy is elevated,
+# as on Windows (under Wine 8 it is not, and meets the session's guard).
+note "a second wizard without administrator rights: only its relaunched copy meets the guard"
+caught="$E2E_DIR/relaunched"
+wine "$E2E_WROOT\\support\\remove_probe.exe" catch 'KavroInstaller.exe" --elevated' 120 >"$caught" &
+watcher=$!
+E2E_PIDS+=("$watcher")
+wait_for 30 "the watcher to start" grep -q '^watching' "$caught"
+expect_exit 0 "the second wizard's first copy, which hands over to its relaunch" lowlaunch "$E2E_EXE"
+wait_exit "$watcher" 150
+[ "$EXIT_CODE" = 0 ] || fail "no relaunched copy was seen (watcher exit $EXIT_CODE)"
+IFS=$'\t' read -r relaunched elevated _ < <(sed -n '2s/\r$//p' "$caught")
+[ "$elevated" = "$RUNAS_ELEVATED" ] || fail "the relaunched copy's elevation is $elevated, expected $RUNAS_ELEVATED"
+relaunch_ended() {
+    local pids
+    pids=$(probe pids KavroInstaller.exe) || return 1
+    ! grep -qx "$relaunched" <<<"$pids"
+}
+wait_for 60 "the relaunched copy to end at the guard" relaunch_ended
+[ "$(wizard_windows)" = 1 ] || fail "$(wizard_windows) wizard windows after the second start"
+running "$survivor" || fail "the first wizard ended at the second start"
 close_wizard
 wait_exit "$survivor" 20
 [ "$EXIT_CODE" = "$EXIT_CANCELLED" ] || fail "the wizard that ran ended with $EXIT_CODE, expected the cancel's 1602 ($EXIT_CANCELLED)"

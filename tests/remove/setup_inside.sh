@@ -11,7 +11,7 @@ remove_init setup-inside
 
 FOLDER='C:\Program Files\KAVRO'
 UFOLDER=$(unix_path "$FOLDER")
-TEMP_FOLDER="C:\\users\\$(id -un)\\Temp"
+TEMP_FOLDER=$WTEMP
 no_copy_running() { none_running KavroSetup.exe; }
 SESSION_MANAGER='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager'
 
@@ -30,7 +30,7 @@ expect_no_restart_delete() {
 # process started ends at once, its copy shows the wizard.
 start_inside() {
     set +e
-    wine "$FOLDER\\uninstall.exe" "$@"
+    as_admin "$FOLDER\\uninstall.exe" "$@"
     local code=$?
     set -e
     [ "$code" = 0 ] || fail "uninstall.exe $* ended with $code"
@@ -87,7 +87,7 @@ wait_for 30 "the last copy to end" no_copy_running
 printf '@set TMP=C:\\kavro-no-such-folder\r\n@set TEMP=C:\\kavro-no-such-folder\r\n@"%s\\uninstall.exe"\r\n' \
     "$FOLDER" >"$E2E_DIR/no-temp.bat"
 installer_box() { probe box 'KAVRO Installer' >/dev/null; }
-wine cmd /c "$E2E_WDIR\\no-temp.bat" &
+as_admin 'C:\windows\system32\cmd.exe' /c "$E2E_WDIR\\no-temp.bat" &
 refused=$!
 E2E_PIDS+=("$refused")
 wait_for 30 "the refusal" installer_box

@@ -2,7 +2,8 @@
 # An installation under Program Files uninstalled from a process that is not
 # elevated: the first instance asks both questions, relaunches itself with
 # "--uninstall --elevated" and the answers, and ends; the second instance
-# (under Wine still not elevated) removes what it can and reports. Silent,
+# (elevated under Wine 10, as on Windows; still limited under Wine 8, whose
+# lack of access checks lets it remove all the same) removes and reports. Silent,
 # the relaunch carries --silent and --removedata and no message is shown.
 source "$(dirname "$0")/e2e_lib.sh"
 remove_init uninstall-elevation
@@ -14,11 +15,11 @@ DATA_QUESTION="Also remove KAVRO application data and settings for ALL users?\\n
 DATA_PATTERN="^> file \\./users/[^/]+/AppData/(Roaming|Local)/KAVRO(/(settings\\.ini|cache\\.bin))?\$"
 
 # relaunched_command PID: the command line of a relaunched instance, which
-# must not be elevated (Wine keeps the caller's token).
+# has the token the relaunch gives under this Wine.
 relaunched_command() {
     local elevated cmdline
     IFS=$'\t' read -r elevated cmdline < <(winquery proc "$1")
-    [ "$elevated" = 0 ] || fail "the relaunched uninstaller is elevated ($elevated)"
+    [ "$elevated" = "$RUNAS_ELEVATED" ] || fail "the relaunched uninstaller's elevation is $elevated, expected $RUNAS_ELEVATED"
     RELAUNCHED="$cmdline"
 }
 
@@ -70,7 +71,7 @@ set -e
 wait_exit "$watcher" 150
 [ "$EXIT_CODE" = 0 ] || fail "no relaunched instance was seen (watcher exit $EXIT_CODE)"
 IFS=$'\t' read -r _ elevated RELAUNCHED < <(sed -n '2s/\r$//p' "$CAUGHT")
-[ "$elevated" = 0 ] || fail "the relaunched uninstaller is elevated ($elevated)"
+[ "$elevated" = "$RUNAS_ELEVATED" ] || fail "the relaunched uninstaller's elevation is $elevated, expected $RUNAS_ELEVATED"
 case "$RELAUNCHED" in
     *'uninstall.exe" --uninstall --elevated --silent --removedata') ;;
     *) fail "silent relaunch command line '$RELAUNCHED'" ;;

@@ -71,7 +71,7 @@ wait_exit "$UNINSTALLER_PID" 10
 [ "$EXIT_CODE" = "$EXIT_FAILED" ] || fail "the uninstall stopped by a held file ended with $EXIT_CODE"
 snapshot "$E2E_DIR/held-asked"
 compare_state "$E2E_DIR/installed-held" "$E2E_DIR/held-asked"
-expect_exit "$EXIT_FAILED" "the uninstall stopped by a held file" wine "$FOLDER\\uninstall.exe" --uninstall --silent
+expect_exit "$EXIT_FAILED" "the uninstall stopped by a held file" as_admin "$FOLDER\\uninstall.exe" --uninstall --silent
 # Stopped by the held file before it removed anything: the installation
 # stays whole, and so does its registration; no script was left to give
 # up half way.
@@ -82,7 +82,7 @@ reg_key_exists "HKCU\\$UNINSTALL_KEY" || fail "the key went although the folder 
 kill "$HOLDER_PID"; wait "$HOLDER_PID" 2>/dev/null || true
 # The wineserver lets go of the ended holder's handle in its own time.
 wait_for 30 "the held file to be free" probe free "$FOLDER\\readme.txt"
-expect_exit 0 "the uninstall once the file is free" wine "$FOLDER\\uninstall.exe" --uninstall --silent
+expect_exit 0 "the uninstall once the file is free" as_admin "$FOLDER\\uninstall.exe" --uninstall --silent
 wait_removed "$UFOLDER"
 snapshot "$E2E_DIR/after-held"
 compare_state "$E2E_DIR/before" "$E2E_DIR/after-held"
@@ -93,11 +93,11 @@ COPY='C:\kavro-backup\KAVRO'
 mkdir -p "$(unix_path 'C:\kavro-backup')"
 snapshot "$E2E_DIR/installed"
 cp -a "$UFOLDER" "$(unix_path "$COPY")"
-wine "$COPY\\uninstall.exe" --uninstall --silent
+as_admin "$COPY\\uninstall.exe" --uninstall --silent
 wait_removed "$(unix_path "$COPY")"
 snapshot "$E2E_DIR/copy-removed"
 compare_state "$E2E_DIR/installed" "$E2E_DIR/copy-removed"
-wine "$FOLDER\\uninstall.exe" --uninstall --silent
+as_admin "$FOLDER\\uninstall.exe" --uninstall --silent
 wait_removed "$UFOLDER"
 rmdir "$(unix_path 'C:\kavro-backup')"
 snapshot "$E2E_DIR/after"

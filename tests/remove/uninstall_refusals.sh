@@ -35,7 +35,7 @@ for place in Desktop Downloads; do
     answer Return
     wait_exit "$UNINSTALLER_PID" 10
     expect_exit "$EXIT_FAILED" "the silent uninstaller in $place" \
-        wine "$wplace\\KavroInstaller.exe" --uninstall --silent --removedata
+        as_admin "$wplace\\KavroInstaller.exe" --uninstall --silent --removedata
     [[ $(cat "$uplace/kavro.exe") == "the user's own" && $(cat "$uplace/thesis.docx") == thesis &&
         -f "$uplace/KavroInstaller.exe" ]] || fail "a file in $place was touched"
     no_cleanup_script || fail "a cleanup script was written for $place"

@@ -22,7 +22,7 @@ for folder in 'C:\windows' 'C:'; do
     : > "$dir/install-lang.txt"
     echo canary > "$dir/kavro-canary.txt"
     rm -rf "$E2E_USER_TEMP"/kavro-*
-    expect_exit "$EXIT_FAILED" "the uninstaller in $folder" wine "$folder\\uninstall.exe" --uninstall --silent
+    expect_exit "$EXIT_FAILED" "the uninstaller in $folder" as_admin "$folder\\uninstall.exe" --uninstall --silent
     [[ -f "$dir/kavro-canary.txt" && -f "$dir/kavro.exe" ]] || fail "the uninstaller in $folder deleted files there"
     no_cleanup_script || fail "the uninstaller in $folder wrote a cleanup script"
     [ -d "$C/windows/system32" ] || fail "system32 is gone"

@@ -31,7 +31,7 @@ expect_box 'ok*' 'Uninstall aborted: invalid installation directory.'
 answer Return
 wait_exit "$UNINSTALLER_PID" 20
 [ "$EXIT_CODE" = "$EXIT_FAILED" ] || fail "the refused uninstall ended with $EXIT_CODE"
-expect_exit "$EXIT_FAILED" "the silent uninstaller" wine "$OPEN\\uninstall.exe" --uninstall --silent --removedata
+expect_exit "$EXIT_FAILED" "the silent uninstaller" as_admin "$OPEN\\uninstall.exe" --uninstall --silent --removedata
 files_kept "the uninstaller"
 [ "$(reg_value "HKLM\\$UNINSTALL_KEY" InstallLocation)" = "$OPEN" ] || fail "the uninstaller removed the registration"
 

@@ -68,7 +68,8 @@ wait_next "Next  ›"
 key Return
 wait_next "Uninstall and continue"
 expect "Back shown and enabled" eq "$(visible 1002)$(enabled 1002)" 11
-wait_pixels "PreviousVersion page" previous-version 400,88=$RULE 660,516=$ACCENT
+# Above the caption: "Uninstall and continue" spans x 660 in Debian 13's Inter.
+wait_pixels "PreviousVersion page" previous-version 400,88=$RULE 660,502=$ACCENT
 key Tab
 focus_is 1002 || fail "Tab from Next goes to Back on PreviousVersion"
 key Tab
@@ -81,8 +82,11 @@ reg_key_exists "HKLM\\$UNINSTALL_KEY" && fail "the previous version's uninstall 
 close_wizard
 wait_exit "$SETUP_PID" 20
 
-note "Per user, in Polish, through the non-elevated launcher and the relaunch"
-lowlaunch "$E2E_EXE" || fail "first instance exit code $?"
+# The per-user path: a copy given --elevated that has only the limited token
+# (what Wine 8's relaunch gave; Wine 10's relaunch elevates, as Windows').
+note "Per user, in Polish: the --elevated copy without administrator rights"
+wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" "$E2E_EXE" --elevated &
+E2E_PIDS+=("$!")
 wait_window 30
 wait_next "Next  ›"
 key Down; wait_next "Dalej  ›"
@@ -105,7 +109,11 @@ mkdir -p "$dir/saves"
 echo slot >"$dir/saves/slot1.sav"
 echo mine >"$dir/notes.txt"
 # Per user, as it was installed: an elevated upgrade would not read HKCU.
-lowlaunch "$E2E_EXE" --upgrade || fail "first upgrade instance exit code $?"
+# The --elevated copy with the limited token, as for the installation (Wine
+# 10's relaunch would elevate).
+wine "$E2E_WROOT\\support\\kavro_lowlaunch.exe" "$E2E_EXE" --upgrade --elevated &
+SETUP_PID=$!
+E2E_PIDS+=("$SETUP_PID")
 wait_window 30
 wait_next "Zaktualizuj"
 expect "Update: Back hidden, Next focused" eq "$(visible 1002)$(focus)" 01001

@@ -168,7 +168,7 @@ e2e_cleanup() {
 uninstalled() { [ ! -e "$1" ] && ! reg_key_exists "$2\\$UNINSTALL_KEY"; }
 uninstall_silently() {
     local folder=$1 hive=$2
-    expect_exit 0 "the silent uninstall of $folder" wine "$folder\\uninstall.exe" --uninstall --silent
+    expect_exit 0 "the silent uninstall of $folder" as_admin "$folder\\uninstall.exe" --uninstall --silent
     local dir
     dir=$(unix_path "$folder")
     wait_for 60 "the cleanup script to remove $folder and the uninstall key" \
