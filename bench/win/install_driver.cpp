@@ -13,6 +13,7 @@
 
 #include <cstdio>
 
+#include "app/own_image.h"
 #include "app/state.h"
 #include "install/install_worker.h"
 
@@ -21,6 +22,7 @@ int wmain(int argc, wchar_t** argv) {
         fwprintf(stderr, L"usage: kavro_bench_install FOLDER\n");
         return 2;
     }
+    HoldOwnImage();  // as the setup program does at its start: uninstall.exe is copied from it
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     lstrcpynW(g_state.model.installFolder, argv[1], 260);
     g_state.model.perMachine = true;
